@@ -1,0 +1,84 @@
+/*
+ * The machine: a directory that holds everything the platform persists (drive C:, the registry,
+ * machine.ini), and the translation between the platform's paths and the host's.
+ *
+ * This is our own interface, used by the platform's modules, the display hosts and the tests.
+ * Settings are read from machine.ini (re-read when the file changes, so that another process can
+ * plug or unplug the camera) and overridden by W32_VERSION, W32_CAPTURE, W32_AUDIO, W32_DISPLAY
+ * and W32_LANG.
+ */
+#ifndef W32_MACHINE_H
+#define W32_MACHINE_H
+
+#ifdef __cplusplus
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "types.h"
+
+namespace w32::machine {
+
+enum class Version { Win98, WinMe, Win2000 };
+
+// The machine directory on the host; created with its defaults on first use.
+std::filesystem::path root();
+
+// Points the process at another machine directory (tests). Forgets the current directory and
+// every cached setting.
+void reopen(const std::filesystem::path& root);
+
+// Modules that cache machine state (the registry connection, the window manager's desktop)
+// register here to be reset by reopen().
+void add_reopen_listener(void (*listener)());
+
+// A setting of machine.ini, after the environment's override. Sections: "machine", "drives".
+std::string setting(std::string_view section, std::string_view key, std::string_view fallback = "");
+// Writes a setting into machine.ini (the running program sees it at once).
+void set_setting(std::string_view section, std::string_view key, std::string_view value);
+
+Version version();
+int screen_width();
+int screen_height();
+std::string capture_device();  // "auto", "/dev/videoN", "testcam" or "none"
+std::string audio_input();     // "auto", "tone" or "none"
+std::string language();        // "auto" or a tag such as "en", "de", "zh-TW"
+
+// The platform's folders, as platform paths without a trailing backslash.
+std::string windows_directory();  // C:\WINDOWS
+std::string system_directory();   // C:\WINDOWS\SYSTEM on 98/Me, C:\WINDOWS\SYSTEM32 on 2000
+
+// The host folder a drive letter maps to, if it is mapped.
+std::optional<std::filesystem::path> drive_root(char letter);
+// Bit n set for each mapped drive 'A' + n.
+DWORD mapped_drives();
+
+}  // namespace w32::machine
+
+namespace w32::path {
+
+// The full, normalised platform path of a path given relative to the current folder
+// ("snap.bmp" -> "C:\SnapShot\snap.bmp"); "." and ".." folded, '/' accepted as a separator.
+// Fails with the platform's error (ERROR_PATH_NOT_FOUND for an unmapped drive,
+// ERROR_INVALID_NAME for a malformed path).
+bool full(std::string_view path, std::string& out, DWORD* error = nullptr);
+
+// The host path of a platform path. Existing components are matched case-insensitively; the
+// rest keep the case given, so a file created there gets the name as written.
+bool to_host(std::string_view path, std::filesystem::path& out, DWORD* error = nullptr);
+
+// The platform path of a host path: under a mapped drive's folder it is that drive, else Z:.
+std::string from_host(const std::filesystem::path& host);
+
+// The process's current folder (a platform path), initially the host's working folder.
+std::string current_directory();
+bool set_current_directory(std::string_view path, DWORD* error = nullptr);
+
+// Maps a host errno to the platform's error code.
+DWORD error_from_errno(int err);
+
+}  // namespace w32::path
+
+#endif
+#endif

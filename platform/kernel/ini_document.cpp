@@ -1,0 +1,192 @@
+/*
+ * Line-preserving ini documents; see ini_document.h.
+ */
+#include "kernel/ini_document.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace w32 {
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+IniDocument IniDocument::parse(std::string_view text) {
+  IniDocument doc;
+  std::string current;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string raw(text.substr(pos, end - pos));
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    pos = end + 1;
+    Line line;
+    line.raw = raw;
+    std::string t = trim(raw);
+    if (!t.empty() && t.front() == '[') {
+      size_t close = t.find(']');
+      current = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      line.is_header = true;
+    } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
+      size_t eq = t.find('=');
+      if (eq != std::string::npos) {
+        line.key = trim(t.substr(0, eq));
+        line.value = trim(t.substr(eq + 1));
+      }
+    }
+    line.section = current;
+    doc.lines_.push_back(std::move(line));
+  }
+  return doc;
+}
+
+IniDocument IniDocument::load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return IniDocument{};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str());
+}
+
+int IniDocument::find_key(std::string_view section, std::string_view key) const {
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    if (!l.is_header && !l.key.empty() && iequals(l.section, section) && iequals(l.key, key))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+  int i = find_key(section, key);
+  if (i < 0) return std::nullopt;
+  return lines_[i].value;
+}
+
+std::vector<std::string> IniDocument::sections() const {
+  std::vector<std::string> out;
+  for (const Line& l : lines_) {
+    if (!l.is_header) continue;
+    bool seen = false;
+    for (const auto& s : out) seen = seen || iequals(s, l.section);
+    if (!seen) out.push_back(l.section);
+  }
+  return out;
+}
+
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+  std::vector<std::string> out;
+  for (const Line& l : lines_) {
+    if (l.is_header || l.key.empty() || !iequals(l.section, section)) continue;
+    bool seen = false;
+    for (const auto& k : out) seen = seen || iequals(k, l.key);
+    if (!seen) out.push_back(l.key);
+  }
+  return out;
+}
+
+bool IniDocument::has_section(std::string_view section) const {
+  for (const Line& l : lines_)
+    if (l.is_header && iequals(l.section, section)) return true;
+  return false;
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+  Line line;
+  line.raw = std::string(key) + "=" + std::string(value);
+  line.section = std::string(section);
+  line.key = std::string(key);
+  line.value = std::string(value);
+  int i = find_key(section, key);
+  if (i >= 0) {
+    line.key = lines_[i].key;
+    line.raw = line.key + "=" + std::string(value);
+    line.section = lines_[i].section;
+    lines_[i] = std::move(line);
+    return;
+  }
+  // Insert after the last non-blank line of the section's first occurrence.
+  int header = -1;
+  for (size_t j = 0; j < lines_.size(); ++j) {
+    if (lines_[j].is_header && iequals(lines_[j].section, section)) {
+      header = static_cast<int>(j);
+      break;
+    }
+  }
+  if (header < 0) {
+    if (!lines_.empty() && !trim(lines_.back().raw).empty()) lines_.push_back(Line{});
+    Line h;
+    h.raw = "[" + std::string(section) + "]";
+    h.section = std::string(section);
+    h.is_header = true;
+    lines_.push_back(h);
+    lines_.push_back(std::move(line));
+    return;
+  }
+  line.section = lines_[header].section;
+  size_t insert = header + 1;
+  for (size_t j = header + 1; j < lines_.size() && !lines_[j].is_header; ++j) {
+    if (!trim(lines_[j].raw).empty()) insert = j + 1;
+  }
+  lines_.insert(lines_.begin() + insert, std::move(line));
+}
+
+void IniDocument::remove_key(std::string_view section, std::string_view key) {
+  int i;
+  while ((i = find_key(section, key)) >= 0) lines_.erase(lines_.begin() + i);
+}
+
+void IniDocument::remove_section(std::string_view section) {
+  std::vector<Line> kept;
+  for (auto& l : lines_)
+    if (!iequals(l.section, section) || (l.section.empty() && !l.is_header))
+      kept.push_back(std::move(l));
+  lines_ = std::move(kept);
+}
+
+std::string IniDocument::text() const {
+  std::string out;
+  for (const Line& l : lines_) {
+    out += l.raw;
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool IniDocument::save(const std::filesystem::path& file) const {
+  std::filesystem::path tmp = file;
+  tmp += ".tmp" + std::to_string(getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text();
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace w32

@@ -1,0 +1,206 @@
+/*
+ * The machine directory and its settings.
+ *
+ * Settings are cached with the file's modification time and re-read when it changes, so that a
+ * second process (or a test) switching the capture device is seen by a running program at once.
+ */
+#include "w32/machine.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "kernel/ini_document.h"
+
+namespace fs = std::filesystem;
+
+namespace w32::machine {
+namespace {
+
+struct State {
+  std::mutex mu;
+  fs::path root;
+  bool initialised = false;
+  IniDocument ini;
+  struct timespec mtime {};
+  off_t size = -1;
+  std::vector<void (*)()> listeners;
+};
+
+State& state() {
+  static State* s = new State;  // never destroyed: worker threads may outlive static teardown
+  return *s;
+}
+
+fs::path default_root() {
+  if (const char* r = std::getenv("W32_ROOT"); r && *r) return fs::path(r);
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / ".local/share/w32";
+}
+
+const char* kDefaultIni =
+    "; The emulated machine. Environment variables W32_VERSION, W32_CAPTURE, W32_AUDIO,\r\n"
+    "; W32_DISPLAY and W32_LANG override these values.\r\n"
+    "[machine]\r\n"
+    "version=win2000\r\n"
+    "screen=1024x768\r\n"
+    "capture=auto\r\n"
+    "audio=auto\r\n"
+    "display=auto\r\n"
+    "language=auto\r\n"
+    "display_modes=640x480x16,640x480x32,800x600x16,800x600x32,1024x768x16,1024x768x32\r\n"
+    "\r\n"
+    "; Drive letters: a folder relative to the machine directory, or an absolute host folder.\r\n"
+    "[drives]\r\n"
+    "C=drive_c\r\n"
+    "Z=/\r\n";
+
+void create_layout(const fs::path& root) {
+  std::error_code ec;
+  fs::create_directories(root / "drive_c/WINDOWS/SYSTEM", ec);
+  fs::create_directories(root / "drive_c/WINDOWS/SYSTEM32", ec);
+  fs::create_directories(root / "drive_c/WINDOWS/INF", ec);
+  fs::create_directories(root / "drive_c/WINDOWS/TEMP", ec);
+  fs::create_directories(root / "drive_c/Program Files", ec);
+  fs::path ini = root / "machine.ini";
+  if (!fs::exists(ini, ec)) IniDocument::parse(kDefaultIni).save(ini);
+}
+
+// Caller holds s.mu.
+void refresh(State& s) {
+  if (!s.initialised) {
+    if (s.root.empty()) s.root = default_root();
+    create_layout(s.root);
+    s.initialised = true;
+  }
+  fs::path ini = s.root / "machine.ini";
+  struct stat st {};
+  if (stat(ini.c_str(), &st) != 0) {
+    create_layout(s.root);
+    if (stat(ini.c_str(), &st) != 0) return;
+  }
+  if (st.st_mtim.tv_sec != s.mtime.tv_sec || st.st_mtim.tv_nsec != s.mtime.tv_nsec ||
+      st.st_size != s.size) {
+    s.ini = IniDocument::load(ini);
+    s.mtime = st.st_mtim;
+    s.size = st.st_size;
+  }
+}
+
+const char* env_override(std::string_view section, std::string_view key) {
+  if (section != "machine") return nullptr;
+  const char* name = nullptr;
+  if (key == "version") name = "W32_VERSION";
+  if (key == "capture") name = "W32_CAPTURE";
+  if (key == "audio") name = "W32_AUDIO";
+  if (key == "display") name = "W32_DISPLAY";
+  if (key == "language") name = "W32_LANG";
+  if (!name) return nullptr;
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+fs::path root() {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  refresh(s);
+  return s.root;
+}
+
+void reopen(const fs::path& new_root) {
+  State& s = state();
+  {
+    std::lock_guard<std::mutex> g(s.mu);
+    s.root = new_root;
+    s.initialised = false;
+    s.ini = IniDocument{};
+    s.mtime = {};
+    s.size = -1;
+    refresh(s);
+  }
+  w32::path::set_current_directory("C:\\");
+  std::vector<void (*)()> listeners;
+  {
+    std::lock_guard<std::mutex> g(s.mu);
+    listeners = s.listeners;
+  }
+  for (auto* l : listeners) l();
+}
+
+void add_reopen_listener(void (*listener)()) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.listeners.push_back(listener);
+}
+
+std::string setting(std::string_view section, std::string_view key, std::string_view fallback) {
+  if (const char* v = env_override(section, key)) return v;
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  refresh(s);
+  auto v = s.ini.get(section, key);
+  return v ? *v : std::string(fallback);
+}
+
+void set_setting(std::string_view section, std::string_view key, std::string_view value) {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  refresh(s);
+  IniDocument doc = IniDocument::load(s.root / "machine.ini");
+  doc.set(section, key, value);
+  doc.save(s.root / "machine.ini");
+  s.ini = doc;
+  s.size = -1;  // the rename may keep the same mtime granule; force a re-read next time
+}
+
+Version version() {
+  std::string v = setting("machine", "version", "win2000");
+  if (iequals(v, "win98") || iequals(v, "98")) return Version::Win98;
+  if (iequals(v, "winme") || iequals(v, "me")) return Version::WinMe;
+  return Version::Win2000;
+}
+
+static int screen_dim(bool height) {
+  std::string v = setting("machine", "screen", "1024x768");
+  int w = 0, h = 0;
+  if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+    w = 1024;
+    h = 768;
+  }
+  return height ? h : w;
+}
+int screen_width() { return screen_dim(false); }
+int screen_height() { return screen_dim(true); }
+
+std::string capture_device() { return setting("machine", "capture", "auto"); }
+std::string audio_input() { return setting("machine", "audio", "auto"); }
+std::string language() { return setting("machine", "language", "auto"); }
+
+std::string windows_directory() { return "C:\\WINDOWS"; }
+std::string system_directory() {
+  return version() == Version::Win2000 ? "C:\\WINDOWS\\SYSTEM32" : "C:\\WINDOWS\\SYSTEM";
+}
+
+std::optional<fs::path> drive_root(char letter) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  std::string v = setting("drives", std::string(1, letter));
+  if (v.empty()) return std::nullopt;
+  fs::path p(v);
+  if (p.is_relative()) p = root() / p;
+  return p.lexically_normal();
+}
+
+DWORD mapped_drives() {
+  DWORD bits = 0;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    if (drive_root(c)) bits |= 1u << (c - 'A');
+  return bits;
+}
+
+}  // namespace w32::machine
