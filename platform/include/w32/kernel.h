@@ -8,6 +8,7 @@
 #ifndef W32_KERNEL_H
 #define W32_KERNEL_H
 
+#include <stdarg.h>
 #include <stdio.h>
 
 #include "types.h"
@@ -52,7 +53,14 @@ W32_API void SetLastError(DWORD dwErrCode);
 #define FILE_CURRENT 1
 #define FILE_END 2
 
-typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
+/* Handles here are synchronous: an OVERLAPPED only gives the file position of the transfer. */
+typedef struct _OVERLAPPED {
+  ULONG_PTR Internal;
+  ULONG_PTR InternalHigh;
+  DWORD Offset;
+  DWORD OffsetHigh;
+  HANDLE hEvent;
+} OVERLAPPED, *LPOVERLAPPED;
 
 W32_API HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                            LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
@@ -124,6 +132,12 @@ W32_API int _access(const char* path, int mode);
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE 0x2000
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 W32_API HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
@@ -231,6 +245,7 @@ W32_API BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCS
 W32_API DWORD GetProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                 LPSTR lpReturnedString, DWORD nSize);
 W32_API BOOL WriteProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
+W32_API UINT GetProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault);
 
 /* ---- processes ---- */
 typedef struct _STARTUPINFOA {
@@ -264,8 +279,8 @@ W32_API UINT WinExec(LPCSTR lpCmdLine, UINT uCmdShow);
 W32_API BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
                             LPSECURITY_ATTRIBUTES lpProcessAttributes,
                             LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles,
-                            DWORD dwCreationFlags, LPVOID lpEnvironment,
-                            LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
+                            DWORD dwCreationFlags, LPVOID lpEnvironment, LPCSTR lpCurrentDirectory,
+                            LPSTARTUPINFOA lpStartupInfo,
                             LPPROCESS_INFORMATION lpProcessInformation);
 W32_API BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 W32_API void ExitProcess(UINT uExitCode);
@@ -286,6 +301,8 @@ W32_API BOOL FreeLibrary(HMODULE hLibModule);
 #define TOKEN_ADJUST_PRIVILEGES 0x0020
 #define TOKEN_QUERY 0x0008
 #define SE_PRIVILEGE_ENABLED 0x00000002L
+#define SE_PRIVILEGE_ENABLED_BY_DEFAULT 0x00000001L
+#define SE_PRIVILEGE_REMOVED 0x00000004L
 #define SE_SHUTDOWN_NAME "SeShutdownPrivilege"
 typedef struct _LUID {
   DWORD LowPart;
@@ -313,7 +330,9 @@ W32_API LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength);
 W32_API LPSTR lstrcatA(LPSTR lpString1, LPCSTR lpString2);
 W32_API int lstrcmpA(LPCSTR lpString1, LPCSTR lpString2);
 W32_API int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
+/* At most 1024 characters are stored, the terminating zero included, as on the platform. */
 W32_API int wsprintfA(LPSTR buffer, LPCSTR format, ...);
+W32_API int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 W32_API int _stricmp(const char* a, const char* b);
 W32_API int _strnicmp(const char* a, const char* b, size_t n);
 

@@ -1,0 +1,164 @@
+/*
+ * The process's registry connection, handles and anchors; see registry_state.h.
+ */
+#include "advapi/registry_state.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "advapi/registry_tree.h"
+#include "w32/machine.h"
+
+namespace w32::advapi {
+namespace {
+
+struct State {
+  std::mutex mu;
+  std::unique_ptr<Db> db;
+  HandleTable handles;
+  Anchors anchors;
+};
+
+void forget_machine();
+
+State& state() {
+  // Never destroyed: a thread still inside a registry call at exit must not find it gone.
+  static State* s = [] {
+    auto* st = new State;
+    w32::machine::add_reopen_listener(&forget_machine);
+    return st;
+  }();
+  return *s;
+}
+
+void forget_machine() {
+  State& s = state();
+  std::lock_guard<std::mutex> g(s.mu);
+  s.db.reset();
+  s.handles.clear();
+  s.anchors = Anchors{};
+}
+
+int64_t anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, Anchors& a) {
+  CreatedKey k;
+  LONG rc = create_path(db, hive, parts, {}, 0, k);
+  if (rc != ERROR_SUCCESS) throw RegError{rc};
+  for (int64_t id : ancestry(db, k.id)) a.fixed.push_back(id);
+  return k.id;
+}
+
+Anchors make_anchors(Db& db) {
+  Anchors a;
+  write_transaction(db, [&] {
+    ensure_hives(db);
+    a.classes = anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
+    a.current_user = anchor(db, kUsersHive, {".DEFAULT"}, a);
+    a.current_config = anchor(db, kMachineHive,
+                              {"SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}, a);
+  });
+  std::sort(a.fixed.begin(), a.fixed.end());
+  a.fixed.erase(std::unique(a.fixed.begin(), a.fixed.end()), a.fixed.end());
+  return a;
+}
+
+}  // namespace
+
+bool Anchors::is_fixed(int64_t id) const {
+  return std::binary_search(fixed.begin(), fixed.end(), id);
+}
+
+Session::Session() : lock_(state().mu) {}
+
+Db& Session::db() {
+  State& s = state();
+  if (!s.db) {
+    auto db = Db::open(w32::machine::root() / "registry.db");
+    s.anchors = make_anchors(*db);
+    s.db = std::move(db);
+  }
+  return *s.db;
+}
+
+HandleTable& Session::handles() {
+  return state().handles;
+}
+
+const Anchors& Session::anchors() {
+  db();
+  return state().anchors;
+}
+
+bool is_predefined(HKEY handle) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(handle);
+  uintptr_t base = reinterpret_cast<uintptr_t>(HKEY_CLASSES_ROOT);
+  return v >= base && v <= base + 6;
+}
+
+OpenKey Session::resolve(HKEY handle) {
+  if (is_predefined(handle)) {
+    OpenKey k;
+    k.access = KEY_ALL_ACCESS;
+    if (handle == HKEY_LOCAL_MACHINE) {
+      k.key = kMachineHive;
+    } else if (handle == HKEY_USERS) {
+      k.key = kUsersHive;
+    } else if (handle == HKEY_CLASSES_ROOT) {
+      k.key = anchors().classes;
+    } else if (handle == HKEY_CURRENT_USER) {
+      k.key = anchors().current_user;
+    } else if (handle == HKEY_CURRENT_CONFIG) {
+      k.key = anchors().current_config;
+    } else {
+      throw RegError{ERROR_INVALID_HANDLE};  // performance and dynamic data are not kept
+    }
+    return k;
+  }
+  const OpenKey* k = handles().find(handle);
+  if (!k) throw RegError{ERROR_INVALID_HANDLE};
+  return *k;
+}
+
+void Session::reset() {
+  Db& d = db();
+  const Anchors& a = anchors();
+  write_transaction(d, [&] {
+    Query(d, "DELETE FROM vals").run();
+    // Everything but the hives and the anchors' paths goes; their ids stay valid in every
+    // process that cached them.
+    std::vector<int64_t> doomed;
+    {
+      Query q(d, "SELECT id FROM keys");
+      while (q.step())
+        if (!a.is_fixed(q.integer(0))) doomed.push_back(q.integer(0));
+    }
+    for (int64_t id : doomed) {
+      Query q(d, "DELETE FROM keys WHERE id = ?1");
+      q.bind(1, id).run();
+    }
+    Query(d, "UPDATE keys SET flags = 0, dacl = NULL, class = x''").run();
+  });
+  handles().clear();
+}
+
+DWORD map_key_access(REGSAM desired) {
+  DWORD granted = desired & (KEY_ALL_ACCESS | ACCESS_SYSTEM_SECURITY);
+  if (desired & GENERIC_READ) granted |= KEY_READ;
+  if (desired & GENERIC_WRITE) granted |= KEY_WRITE;
+  if (desired & GENERIC_EXECUTE) granted |= KEY_EXECUTE;
+  if (desired & (GENERIC_ALL | MAXIMUM_ALLOWED)) granted |= KEY_ALL_ACCESS;
+  return granted;
+}
+
+bool access_is_checked() {
+  return w32::machine::version() == w32::machine::Version::Win2000;
+}
+
+void require(const OpenKey& key, DWORD rights) {
+  if (key.checked && (key.access & rights) != rights) throw RegError{ERROR_ACCESS_DENIED};
+}
+
+void require_alive(Db& db, const OpenKey& key) {
+  if (!key_exists(db, key.key)) throw RegError{ERROR_KEY_DELETED};
+}
+
+}  // namespace w32::advapi

@@ -1,0 +1,96 @@
+/*
+ * The virtual desktop's display mode and its change counter.
+ */
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <sstream>
+
+#include "w32/display.h"
+#include "w32/machine.h"
+#include "w32/user.h"
+
+namespace w32::display {
+namespace {
+
+struct ModeState {
+  std::mutex mu;
+  bool switched = false;
+  Mode mode{0, 0, 32};
+};
+ModeState& mode_state() {
+  static ModeState* m = new ModeState;
+  return *m;
+}
+std::atomic<uint64_t> g_generation{1};
+
+}  // namespace
+
+int screen_width() {
+  ModeState& m = mode_state();
+  std::lock_guard<std::mutex> g(m.mu);
+  return m.switched ? m.mode.width : w32::machine::screen_width();
+}
+
+int screen_height() {
+  ModeState& m = mode_state();
+  std::lock_guard<std::mutex> g(m.mu);
+  return m.switched ? m.mode.height : w32::machine::screen_height();
+}
+
+int screen_bits() {
+  ModeState& m = mode_state();
+  std::lock_guard<std::mutex> g(m.mu);
+  return m.switched ? m.mode.bits : 32;
+}
+
+std::vector<Mode> modes() {
+  std::vector<Mode> out;
+  std::stringstream ss(w32::machine::setting("machine", "display_modes",
+                                             "640x480x16,640x480x32,800x600x32,1024x768x32"));
+  std::string item;
+  while (std::getline(ss, item, ',')) {
+    Mode m{};
+    if (std::sscanf(item.c_str(), "%dx%dx%d", &m.width, &m.height, &m.bits) == 3) out.push_back(m);
+  }
+  Mode native{w32::machine::screen_width(), w32::machine::screen_height(), 32};
+  bool has_native = false;
+  for (const Mode& m : out)
+    has_native = has_native || (m.width == native.width && m.height == native.height && m.bits == 32);
+  if (!has_native) out.push_back(native);
+  return out;
+}
+
+bool set_mode(int width, int height, int bits) {
+  for (const Mode& m : modes()) {
+    if (m.width == width && m.height == height && m.bits == bits) {
+      {
+        ModeState& s = mode_state();
+        std::lock_guard<std::mutex> g(s.mu);
+        s.switched = true;
+        s.mode = m;
+      }
+      mark_dirty();
+      SendMessageA(HWND_BROADCAST, WM_DISPLAYCHANGE, bits, MAKELPARAM(width, height));
+      return true;
+    }
+  }
+  return false;
+}
+
+void restore_mode() {
+  {
+    ModeState& s = mode_state();
+    std::lock_guard<std::mutex> g(s.mu);
+    if (!s.switched) return;
+    s.switched = false;
+  }
+  mark_dirty();
+  SendMessageA(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
+               MAKELPARAM(w32::machine::screen_width(), w32::machine::screen_height()));
+}
+
+void mark_dirty() { g_generation.fetch_add(1, std::memory_order_relaxed); }
+uint64_t generation() { return g_generation.load(std::memory_order_relaxed); }
+
+}  // namespace w32::display

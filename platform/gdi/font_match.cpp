@@ -1,0 +1,149 @@
+/*
+ * From a platform face name to an installed font file. The platform's own faces are mapped
+ * explicitly onto fonts with the same metrics (fontconfig's own fallback would pick whatever
+ * it likes for a name it does not know); other names are taken when fontconfig really has
+ * that family, and otherwise fall back by pitch and family as the platform's mapper does.
+ */
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <tuple>
+
+#include "gdi/fonts.h"
+
+namespace w32::gdi {
+
+namespace {
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+constexpr const char* kSans = "Liberation Sans";
+constexpr const char* kSerif = "Liberation Serif";
+constexpr const char* kMono = "Liberation Mono";
+constexpr const char* kUi = "DejaVu Sans";
+
+const std::map<std::string, std::string>& aliases() {
+  static const std::map<std::string, std::string> m = {
+      {"arial", kSans},
+      {"helvetica", kSans},
+      {"times new roman", kSerif},
+      {"times", kSerif},
+      {"tms rmn", kSerif},
+      {"courier new", kMono},
+      {"courier", kMono},
+      {"fixedsys", kMono},
+      {"terminal", kMono},
+      {"ms sans serif", kUi},
+      {"microsoft sans serif", kUi},
+      {"ms shell dlg", kUi},
+      {"ms shell dlg 2", kUi},
+      {"system", kUi},
+      {"helv", kUi},
+      {"tahoma", kUi},
+      {"ms serif", kSerif},
+  };
+  return m;
+}
+
+std::string by_family(BYTE pitch_and_family) {
+  switch (pitch_and_family & 0xF0) {
+    case FF_ROMAN: return kSerif;
+    case FF_SWISS: return kSans;
+    case FF_MODERN: return kMono;
+    default: return (pitch_and_family & 0x03) == FIXED_PITCH ? kMono : kUi;
+  }
+}
+
+bool fc_ready() {
+  static bool ok = FcInit() == FcTrue;
+  return ok;
+}
+
+// Whether fontconfig has this exact family (not a substitute for it).
+bool installed(const std::string& family) {
+  if (!fc_ready()) return false;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(""));
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pat, os);
+  bool found = set && set->nfont > 0;
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pat);
+  return found;
+}
+
+int family_bits_of(const std::string& family) {
+  if (family == kSerif || lower(family).find("serif") != std::string::npos) {
+    if (lower(family).find("sans") == std::string::npos) return FF_ROMAN;
+  }
+  if (family == kMono || lower(family).find("mono") != std::string::npos) return FF_MODERN;
+  return FF_SWISS;
+}
+
+}  // namespace
+
+std::string family_for(const std::string& face, BYTE pitch_and_family) {
+  std::string key = lower(face);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  if (key.empty()) return by_family(pitch_and_family);
+  auto it = aliases().find(key);
+  if (it != aliases().end()) return it->second;
+  static std::map<std::string, bool> known;  // under the gdi lock
+  auto k = known.find(key);
+  if (k == known.end()) k = known.emplace(key, installed(face)).first;
+  return k->second ? face : by_family(pitch_and_family);
+}
+
+FontFile match_font(const std::string& family, bool bold, bool italic) {
+  static std::map<std::tuple<std::string, bool, bool>, FontFile> cache;  // under the gdi lock
+  auto key = std::make_tuple(family, bold, italic);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+
+  FontFile f;
+  f.family = family;
+  f.family_bits = family_bits_of(family);
+  if (fc_ready()) {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    if (match) {
+      FcChar8* file = nullptr;
+      int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        f.path = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+      FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+      f.index = index;
+      f.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+      f.oblique = italic && slant == FC_SLANT_ROMAN;
+      f.fixed = spacing == FC_MONO;
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+  }
+  if (f.path.empty()) {
+    // No fontconfig answer at all: the UI font's usual place, so text still shows.
+    f.path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    f.embolden = bold;
+    f.oblique = italic;
+  }
+  cache[key] = f;
+  return f;
+}
+
+}  // namespace w32::gdi

@@ -1,0 +1,134 @@
+/*
+ * Processes and modules: the machine's programs found as the platform finds them, what a
+ * child is told (command line, show flag, folder), exit codes, the failures WinExec reports,
+ * and libraries loaded by their platform names.
+ */
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "w32/kernel.h"
+#include "w32/machine.h"
+#include "w32test/fresh_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProcessTest : public w32test::MachineTest {
+ protected:
+  // Installs the probe program under a platform name, as the installer installs programs.
+  void install(const std::string& platform_path) {
+    fs::path host = machine_.host(platform_path);
+    fs::create_directories(host.parent_path());
+    fs::copy_file(KERNEL_PROBE_PROGRAM, host, fs::copy_options::overwrite_existing);
+  }
+
+  // WinExec gives no handle: the report's arrival (renamed into place whole) is the only sign
+  // that the child ran. Waits for it without any timing assertion.
+  std::string wait_for_report() {
+    fs::path report = machine_.root() / "drive_c/probe.txt";
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(report) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return machine_.read_file("C:\\probe.txt");
+  }
+};
+
+TEST_F(ProcessTest, WinExecFindsAProgramOfTheWindowsFolderWithoutItsExtensionInAnyCase) {
+  install("C:\\WINDOWS\\Usb_Uns.exe");
+  ASSERT_TRUE(CreateDirectoryA("C:\\Work", nullptr));
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\Work"));
+  UINT r = WinExec("USB_UNS \"C:\\My Folder\" second", 0);
+  ASSERT_GT(r, 31u);
+  EXPECT_EQ(wait_for_report(),
+            "cmdline=USB_UNS \"C:\\My Folder\" second\n"
+            "show=0\n"
+            "cwd=C:\\Work\n"
+            "args=C:\\My Folder|second\n");
+}
+
+TEST_F(ProcessTest, WinExecReportsThePlatformsFailureCodes) {
+  machine_.write_file("C:\\WINDOWS\\NOTEXE.EXE", "MZ this is no program of this machine");
+  struct Case {
+    const char* cmd;
+    UINT result;
+  } cases[] = {
+      {"usb_uns.exe", ERROR_FILE_NOT_FOUND},
+      {"C:\\WINDOWS\\nothere.exe", ERROR_FILE_NOT_FOUND},
+      {"C:\\NoFolder\\nothere.exe", ERROR_PATH_NOT_FOUND},
+      {"notexe", ERROR_BAD_FORMAT},
+      {"", ERROR_FILE_NOT_FOUND},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WinExec(c.cmd, 5), c.result) << c.cmd;
+}
+
+TEST_F(ProcessTest, CreateProcessGivesWaitableHandlesAndTheExitCode) {
+  install("C:\\Skivra-USB 300\\UNINSTAL.EXE");
+  char cmd[] = "\"C:\\Skivra-USB 300\\uninstal\" exit=7";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = 0;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, "C:\\WINDOWS", &si, &pi));
+  EXPECT_NE(pi.dwProcessId, 0u);
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(pi.hThread, 0), WAIT_OBJECT_0) << "the main thread ended too";
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 7u);
+  EXPECT_TRUE(CloseHandle(pi.hThread));
+  EXPECT_TRUE(CloseHandle(pi.hProcess));
+  EXPECT_EQ(machine_.read_file("C:\\probe.txt"),
+            "cmdline=\"C:\\Skivra-USB 300\\uninstal\" exit=7\n"
+            "show=0\n"
+            "cwd=C:\\WINDOWS\n"
+            "args=exit=7\n");
+
+  GetExitCodeProcess(GetCurrentProcess(), &code);
+  EXPECT_EQ(code, STILL_ACTIVE);
+  char missing[] = "nothere.exe";
+  EXPECT_FALSE(
+      CreateProcessA(nullptr, missing, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(ProcessTest, TheProgramAndItsLibrariesHaveTheirPlatformPaths) {
+  char buf[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(std::string(buf, n), w32::path::from_host(fs::read_symlink("/proc/self/exe")));
+  EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(nullptr));
+  std::string cmdline = GetCommandLineA();
+  EXPECT_EQ(cmdline.substr(0, n), std::string(buf, n)) << cmdline;
+
+  HMODULE lib = LoadLibraryA("KERNELPROBE");  // the program's folder, ".DLL" added, any case
+  ASSERT_NE(lib, nullptr);
+  FARPROC proc = GetProcAddress(lib, "kernel_probe_answer");
+  int (*answer)() = nullptr;
+  std::memcpy(&answer, &proc, sizeof answer);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(GetProcAddress(lib, "no_such_function"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(GetModuleHandleA("kernelprobe.dll"), lib);
+  n = GetModuleFileNameA(lib, buf, sizeof buf);
+  std::string path(buf, n);
+  EXPECT_EQ(path.substr(path.size() - 16), "\\kernelprobe.dll");
+  EXPECT_TRUE(FreeLibrary(lib));
+
+  EXPECT_EQ(LoadLibraryA("nosuch.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  machine_.write_file("C:\\WINDOWS\\SYSTEM32\\BROKEN.DLL", "not a library");
+  EXPECT_EQ(LoadLibraryA("broken.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+/*
+ * DefWindowProcA: what a window does with a message its procedure passes on.
+ */
+#include <algorithm>
+#include <cstring>
+
+#include "user/window_manager.h"
+
+namespace w32::user {
+LRESULT default_nccalcsize(HWND hwnd, LPARAM lp);
+LRESULT default_nchittest(HWND hwnd, POINT screen_pt);
+void default_ncpaint(HWND hwnd);
+BOOL default_erase_background(HWND hwnd, HDC dc);
+bool default_nc_mouse(HWND hwnd, UINT msg, WPARAM hit, LPARAM lp, LRESULT* result);
+}  // namespace w32::user
+
+using namespace w32::user;
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto w = find(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: return default_nccalcsize(hwnd, lp);
+    case WM_NCHITTEST: return default_nchittest(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    case WM_NCPAINT: default_ncpaint(hwnd); return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK: {
+      LRESULT r;
+      if (default_nc_mouse(hwnd, msg, wp, lp, &r)) return r;
+      return 0;
+    }
+    case WM_NCACTIVATE:
+      invalidate(hwnd, nullptr, false, true);
+      return TRUE;
+    case WM_SETTEXT: {
+      {
+        std::lock_guard<std::recursive_mutex> g(state().mu);
+        w->text = lp ? reinterpret_cast<const char*>(lp) : "";
+      }
+      if ((w->style & WS_CAPTION) == WS_CAPTION) invalidate(hwnd, nullptr, false, true);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      if (!wp || !lp) return 0;
+      char* buf = reinterpret_cast<char*>(lp);
+      std::lock_guard<std::recursive_mutex> g(state().mu);
+      size_t n = std::min<size_t>(w->text.size(), wp - 1);
+      std::memcpy(buf, w->text.data(), n);
+      buf[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: {
+      std::lock_guard<std::recursive_mutex> g(state().mu);
+      return static_cast<LRESULT>(w->text.size());
+    }
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+      switch (wp & 0xFFF0) {
+        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+      }
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+      if (!pos) return 0;
+      if (!(pos->flags & SWP_NOMOVE)) {
+        POINT o{w->rect.left + w->client.left, w->rect.top + w->client.top};
+        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
+      }
+      if (!(pos->flags & SWP_NOSIZE)) {
+        RECT c;
+        GetClientRect(hwnd, &c);
+        WPARAM kind = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(c.right, c.bottom));
+      }
+      return 0;
+    }
+    case WM_ERASEBKGND: return default_erase_background(hwnd, reinterpret_cast<HDC>(wp));
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) SetFocus(hwnd);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (w->parent) return SendMessageA(w->parent, WM_MOUSEACTIVATE, wp, lp);
+      return MA_ACTIVATE;
+    case WM_SETCURSOR:
+      if (w->parent && SendMessageA(w->parent, WM_SETCURSOR, wp, lp)) return TRUE;
+      if (LOWORD(lp) == HTCLIENT) {
+        SetCursor(w->cls->cursor);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_SYSKEYDOWN:
+      if (wp == VK_F4 && !w->parent) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      if (w->parent) return SendMessageA(w->parent, msg, wp, lp);
+      return 0;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
+    case WM_GETMINMAXINFO:
+    case WM_SHOWWINDOW:
+    default: return 0;
+  }
+}
