@@ -14,7 +14,11 @@ namespace {
 inline uint32_t load24(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
 }
-inline uint16_t load16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t load16(const uint8_t* p) {
+  uint16_t v;  // little-endian host, like the DIB
+  std::memcpy(&v, p, 2);
+  return v;
+}
 inline uint32_t load32(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);

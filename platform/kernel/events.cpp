@@ -30,7 +30,9 @@ class Event final : public Object, public WaiterAware, public std::enable_shared
     return false;
   }
   // Through the common loop, which knows about pulses.
-  DWORD wait(DWORD timeout_ms) override { return wait_objects({shared_from_this()}, false, timeout_ms); }
+  DWORD wait(DWORD timeout_ms) override {
+    return wait_objects({shared_from_this()}, false, timeout_ms);
+  }
 
   void add_waiter(Waiter* w) override { waiters_.push_back(w); }
   void remove_waiter(Waiter* w) override {

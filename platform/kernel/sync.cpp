@@ -17,6 +17,14 @@ namespace {
 
 constexpr int kSpinCount = 4000;
 
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 struct CsImpl {
   std::mutex m;
 };
@@ -51,14 +59,15 @@ void EnterCriticalSection(LPCRITICAL_SECTION cs) {
   }
   lock_count_of(cs).fetch_add(1, std::memory_order_relaxed);
   std::mutex& m = static_cast<CsImpl*>(cs->impl)->m;
-  // Sections guard short stretches of work; a waiter that sleeps at once pays a wake-up that
-  // costs far more than the stretch, so it spins a little first.
+  // Sections guard short stretches of work: a waiter that slept at once would pay a wake-up
+  // costing far more than the stretch, so it spins a little first, watching the owner field
+  // rather than hammering the mutex, which would pull its line away from the owner.
   for (int i = 0; i < kSpinCount; ++i) {
-    if (m.try_lock()) {
+    if (owner_of(cs).load(std::memory_order_relaxed) == 0 && m.try_lock()) {
       take(cs, self);
       return;
     }
-    __builtin_ia32_pause();
+    cpu_relax();
   }
   m.lock();
   take(cs, self);

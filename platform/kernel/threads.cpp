@@ -202,7 +202,15 @@ BOOL SetThreadPriority(HANDLE h, int priority) {
   return TRUE;
 }
 
-DWORD GetCurrentThreadId(void) { return w32::kernel::host_thread_id(); }
-DWORD GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
-HANDLE GetCurrentProcess(void) { return w32::kernel::current_process_handle(); }
-HANDLE GetCurrentThread(void) { return w32::kernel::current_thread_handle(); }
+DWORD GetCurrentThreadId(void) {
+  return w32::kernel::host_thread_id();
+}
+DWORD GetCurrentProcessId(void) {
+  return static_cast<DWORD>(getpid());
+}
+HANDLE GetCurrentProcess(void) {
+  return w32::kernel::current_process_handle();
+}
+HANDLE GetCurrentThread(void) {
+  return w32::kernel::current_thread_handle();
+}

@@ -26,8 +26,12 @@ uintptr_t page_size() {
   return size;
 }
 
-uintptr_t round_down(uintptr_t v, uintptr_t to) { return v / to * to; }
-uintptr_t round_up(uintptr_t v, uintptr_t to) { return (v + to - 1) / to * to; }
+uintptr_t round_down(uintptr_t v, uintptr_t to) {
+  return v / to * to;
+}
+uintptr_t round_up(uintptr_t v, uintptr_t to) {
+  return (v + to - 1) / to * to;
+}
 
 struct Reservations {
   std::mutex mu;
@@ -67,8 +71,8 @@ int host_protection(DWORD protect, bool& ok) {
 uintptr_t reserve(uintptr_t want, uintptr_t length) {
   int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
   if (want != 0) {
-    void* p = mmap(reinterpret_cast<void*>(want), length, PROT_NONE, flags | MAP_FIXED_NOREPLACE,
-                   -1, 0);
+    void* p =
+        mmap(reinterpret_cast<void*>(want), length, PROT_NONE, flags | MAP_FIXED_NOREPLACE, -1, 0);
     if (p == MAP_FAILED || reinterpret_cast<uintptr_t>(p) != want) {
       if (p != MAP_FAILED) munmap(p, length);  // an old kernel took the address as a hint
       SetLastError(ERROR_INVALID_ADDRESS);

@@ -35,10 +35,14 @@ std::shared_ptr<Object> resolve(HANDLE h) {
   return lookup(h);
 }
 
-bool ready(const Object& o, const Waiter& w) { return w.granted_by(&o) || o.signalled(); }
+bool ready(const Object& o, const Waiter& w) {
+  return w.granted_by(&o) || o.signalled();
+}
 
 // Takes what the wait consumes of o; true when o was an abandoned mutex.
-bool take(Object& o, const Waiter& w) { return w.granted_by(&o) ? false : o.acquire(); }
+bool take(Object& o, const Waiter& w) {
+  return w.granted_by(&o) ? false : o.acquire();
+}
 
 }  // namespace
 

@@ -323,6 +323,9 @@ W32_API BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges
                                    PTOKEN_PRIVILEGES NewState, DWORD BufferLength,
                                    PTOKEN_PRIVILEGES PreviousState, PDWORD ReturnLength);
 
+/* ---- arithmetic ---- */
+W32_API int MulDiv(int nNumber, int nNumerator, int nDenominator);
+
 /* ---- strings ---- */
 W32_API int lstrlenA(LPCSTR lpString);
 W32_API LPSTR lstrcpyA(LPSTR lpString1, LPCSTR lpString2);

@@ -709,6 +709,22 @@ W32_API BOOL IsRectEmpty(const RECT* lprc);
 W32_API BOOL PtInRect(const RECT* lprc, POINT pt);
 W32_API BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
 
+/* ---- accelerators ---- */
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+typedef struct tagACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+} ACCEL, *LPACCEL;
+W32_API HACCEL LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName);
+W32_API HACCEL CreateAcceleratorTableA(LPACCEL paccel, int cAccel);
+W32_API BOOL DestroyAcceleratorTable(HACCEL hAccel);
+W32_API int TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
+
 /* ---- misc ---- */
 W32_API BOOL MessageBeep(UINT uType);
 W32_API BOOL FlashWindow(HWND hWnd, BOOL bInvert);

@@ -34,7 +34,9 @@ DWORD WINAPI wait_once(LPVOID p) {
   return r;
 }
 
-DWORD WINAPI return_param(LPVOID p) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(p)); }
+DWORD WINAPI return_param(LPVOID p) {
+  return static_cast<DWORD>(reinterpret_cast<uintptr_t>(p));
+}
 
 // Starts n threads that each wait once on object; returns their handles.
 std::vector<HANDLE> start_waiters(int n, WaitJob* job) {
@@ -336,10 +338,8 @@ TEST_F(SyncTest, CriticalSectionIsRecursiveAndExcludesOtherThreads) {
   // Held here, so another thread's try must fail.
   HANDLE t = CreateThread(
       nullptr, 0,
-      [](LPVOID p) -> DWORD {
-        return TryEnterCriticalSection(&static_cast<CsJob*>(p)->cs);
-      },
-      &job, 0, nullptr);
+      [](LPVOID p) -> DWORD { return TryEnterCriticalSection(&static_cast<CsJob*>(p)->cs); }, &job,
+      0, nullptr);
   WaitForSingleObject(t, INFINITE);
   DWORD code = 7;
   GetExitCodeThread(t, &code);
@@ -377,9 +377,11 @@ TEST_F(SyncTest, VirtualAllocGivesAlignedZeroedPages) {
   EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
 
   // Reserve, then commit a part: committed pages are usable and zero, a commit outside fails.
-  auto* r = static_cast<unsigned char*>(VirtualAlloc(nullptr, 16 * page, MEM_RESERVE, PAGE_NOACCESS));
+  auto* r =
+      static_cast<unsigned char*>(VirtualAlloc(nullptr, 16 * page, MEM_RESERVE, PAGE_NOACCESS));
   ASSERT_NE(r, nullptr);
-  auto* c = static_cast<unsigned char*>(VirtualAlloc(r + page + 10, 100, MEM_COMMIT, PAGE_READWRITE));
+  auto* c =
+      static_cast<unsigned char*>(VirtualAlloc(r + page + 10, 100, MEM_COMMIT, PAGE_READWRITE));
   EXPECT_EQ(c, r + page);
   c[0] = 1;
   c[page - 1] = 2;
