@@ -170,12 +170,18 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND h, UINT message, WPARAM w, LPARAM l) {
   return wnd->WindowProc(message, w, l);
 }
 
+namespace {
+// The message being handled on this thread, for Default(). Kept per thread rather than in the
+// object, because a handler may destroy its own object (a frame deletes itself at its end).
+thread_local CWnd::Msg t_current_msg{};
+}  // namespace
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM w, LPARAM l) {
-  Msg saved = m_currentMsg;
-  m_currentMsg = Msg{message, w, l};
+  Msg saved = t_current_msg;
+  t_current_msg = Msg{message, w, l};
   LRESULT result = 0;
   if (!OnWndMsg(message, w, l, &result)) result = DefWindowProc(message, w, l);
-  m_currentMsg = saved;
+  t_current_msg = saved;
   if (message == WM_NCDESTROY && m_hWnd) {
     Detach();
     m_pfnSuper = nullptr;
@@ -206,7 +212,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM w, LPARAM l) {
 }
 
 LRESULT CWnd::Default() {
-  return DefWindowProc(m_currentMsg.message, m_currentMsg.wParam, m_currentMsg.lParam);
+  return DefWindowProc(t_current_msg.message, t_current_msg.wParam, t_current_msg.lParam);
 }
 
 BOOL CWnd::OnCommand(WPARAM w, LPARAM l) {

@@ -5,6 +5,9 @@
  * reaches them as posted messages. Closing the host window ends the machine's session.
  */
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -62,6 +65,10 @@ int vk_of(SDL_Keycode k) {
 }
 
 void run() {
+#if defined(__SANITIZE_ADDRESS__)
+  // SDL, X and D-Bus keep caches on this thread until the process ends; they are theirs.
+  __lsan_disable();
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_running = false;
     report_start(false);

@@ -382,13 +382,14 @@ class CWnd : public CCmdTarget {
 
  protected:
   WNDPROC m_pfnSuper = nullptr;  // the procedure of a subclassed window
+  bool m_bTemporary = false;
+
+ public:
   struct Msg {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
   };
-  Msg m_currentMsg{};
-  bool m_bTemporary = false;
   friend class CWinApp;
 };
 
