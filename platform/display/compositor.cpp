@@ -30,8 +30,16 @@ void blit(const gdi::Surface& src, gdi::Surface& dst, int dx, int dy, const RECT
   }
 }
 
-// origin: where the window's parent-client (0,0) lies in dst.
-void draw_tree(HWND hwnd, gdi::Surface& dst, POINT origin, RECT clip, bool root = false) {
+// One window's picture at its place, clipped to what its ancestors show of it.
+struct DrawOp {
+  std::shared_ptr<gdi::Surface> surface;
+  int x, y;
+  RECT clip;
+};
+
+// Collects the tree's draw operations, bottom first. origin: where the window's parent-client
+// (0,0) lies in the output.
+void collect(HWND hwnd, POINT origin, RECT clip, bool root, std::vector<DrawOp>& ops) {
   RECT rect, client;
   std::vector<HWND> kids;
   {
@@ -48,11 +56,18 @@ void draw_tree(HWND hwnd, gdi::Surface& dst, POINT origin, RECT clip, bool root 
   RECT win{x, y, x + s->width, y + s->height};
   RECT wclip;
   if (!IntersectRect(&wclip, &win, &clip)) return;
-  blit(*s, dst, x, y, wclip);
+  ops.push_back(DrawOp{s, x, y, wclip});
   RECT cclip{x + client.left, y + client.top, x + client.right, y + client.bottom};
   if (!IntersectRect(&cclip, &cclip, &wclip)) return;
   POINT corigin{x + client.left, y + client.top};
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it) draw_tree(*it, dst, corigin, cclip);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, corigin, cclip, false, ops);
+}
+
+// The window table is read first and the pixels copied after, under the GDI's lock only: the
+// GDI takes its lock last, so holding it while asking the window manager could deadlock.
+void draw(const std::vector<DrawOp>& ops, gdi::Surface& out) {
+  std::lock_guard<std::recursive_mutex> g(gdi::surface_mutex());
+  for (const DrawOp& op : ops) blit(*op.surface, out, op.x, op.y, op.clip);
 }
 
 }  // namespace
@@ -69,7 +84,9 @@ void compose_desktop(gdi::Surface& out) {
     tops = w32::user::state().top_level;
   }
   RECT all{0, 0, w, h};
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) draw_tree(*it, out, POINT{0, 0}, all);
+  std::vector<DrawOp> ops;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) collect(*it, POINT{0, 0}, all, false, ops);
+  draw(ops, out);
 }
 
 void compose_window(HWND hwnd, gdi::Surface& out) {
@@ -88,7 +105,9 @@ void compose_window(HWND hwnd, gdi::Surface& out) {
   }
   RECT all{0, 0, out.width, out.height};
   // A hidden window is still pictured on request; its visibility is the caller's business.
-  draw_tree(hwnd, out, POINT{-rect.left, -rect.top}, all, true);
+  std::vector<DrawOp> ops;
+  collect(hwnd, POINT{-rect.left, -rect.top}, all, true, ops);
+  draw(ops, out);
 }
 
 bool save_desktop_png(const std::filesystem::path& file) {

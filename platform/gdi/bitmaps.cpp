@@ -18,7 +18,9 @@ namespace {
 // Bitmaps larger than this are refused rather than exhausting memory on a bad size.
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
 
-bool size_ok(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= kMaxPixels; }
+bool size_ok(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w * h <= kMaxPixels;
+}
 
 HBITMAP add_bitmap(std::shared_ptr<Bitmap> b) {
   return reinterpret_cast<HBITMAP>(add_object(std::move(b)));
@@ -86,8 +88,8 @@ const uint8_t* row_in(const uint8_t* bits, const DibInfo& d, int y_from_top) {
 
 void dib_pull(Bitmap& b) {
   DibInfo d;
-  if (!b.dib || !parse_dib(reinterpret_cast<const BITMAPINFO*>(b.info.data()), DIB_RGB_COLORS,
-                           nullptr, d))
+  if (!b.dib ||
+      !parse_dib(reinterpret_cast<const BITMAPINFO*>(b.info.data()), DIB_RGB_COLORS, nullptr, d))
     return;
   for (int y = 0; y < d.height; ++y)
     convert_span(d, row_in(b.bits, d, y), 0, d.width, b.surface->row(y));
@@ -95,8 +97,8 @@ void dib_pull(Bitmap& b) {
 
 void dib_push(Bitmap& b) {
   DibInfo d;
-  if (!b.dib || !parse_dib(reinterpret_cast<const BITMAPINFO*>(b.info.data()), DIB_RGB_COLORS,
-                           nullptr, d))
+  if (!b.dib ||
+      !parse_dib(reinterpret_cast<const BITMAPINFO*>(b.info.data()), DIB_RGB_COLORS, nullptr, d))
     return;
   for (int y = 0; y < d.height; ++y)
     encode_span(d, b.surface->row(y), d.width, const_cast<uint8_t*>(row_in(b.bits, d, y)));
@@ -130,8 +132,8 @@ W32_API HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCou
   if (nPlanes != 1 || nWidth < 0 || nHeight < 0) return nullptr;
   if (nWidth == 0 || nHeight == 0) return add_bitmap(make_bitmap(1, 1, true));
   if (!size_ok(nWidth, nHeight)) return nullptr;
-  if (nBitCount != 1 && nBitCount != 16 && nBitCount != 24 && nBitCount != 32 &&
-      nBitCount != 4 && nBitCount != 8)
+  if (nBitCount != 1 && nBitCount != 16 && nBitCount != 24 && nBitCount != 32 && nBitCount != 4 &&
+      nBitCount != 8)
     return nullptr;
   Lock lock(gdi_mutex());
   std::shared_ptr<Bitmap> b;
@@ -174,10 +176,10 @@ W32_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, vo
   DibInfo d;
   if (!parse_dib(pbmi, usage, dc ? dc->state.palette.get() : nullptr, d)) return nullptr;
   if (!size_ok(d.width, d.height)) return nullptr;
-  uint32_t compression =
-      d.format == DibFormat::Bits16 || d.format == DibFormat::Bits32 || d.format == DibFormat::Rgb565
-          ? BI_BITFIELDS
-          : BI_RGB;
+  uint32_t compression = d.format == DibFormat::Bits16 || d.format == DibFormat::Bits32 ||
+                                 d.format == DibFormat::Rgb565
+                             ? BI_BITFIELDS
+                             : BI_RGB;
   std::shared_ptr<Bitmap> b;
   try {
     b = make_bitmap(d.width, d.height, false);
@@ -206,8 +208,12 @@ W32_API int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void*
   if (start >= static_cast<UINT>(d.height)) return 0;
   int lines = static_cast<int>(std::min<UINT>(cLines, static_cast<UINT>(d.height) - start));
   DibSync sync(bmp, true);
-  DibRows rows{static_cast<const uint8_t*>(lpBits), d.stride, d.height, d.top_down,
-               static_cast<int>(start), lines};
+  DibRows rows{static_cast<const uint8_t*>(lpBits),
+               d.stride,
+               d.height,
+               d.top_down,
+               static_cast<int>(start),
+               lines};
   Surface& s = *bmp->surface;
   int n = std::min(d.width, s.width);
   for (int y = 0; y < std::min(d.height, s.height); ++y) {
@@ -270,16 +276,16 @@ W32_API int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvB
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(has_own ? own.bpp : bmp->bpp);
     h.biCompression = BI_RGB;
-    h.biSizeImage =
-        static_cast<DWORD>(((static_cast<size_t>(s.width) * h.biBitCount + 31) / 32) * 4 * s.height);
+    h.biSizeImage = static_cast<DWORD>(((static_cast<size_t>(s.width) * h.biBitCount + 31) / 32) *
+                                       4 * s.height);
     h.biClrUsed = 0;
     h.biClrImportant = 0;
     return 1;
   }
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return 0;
   if (!core) {
-    h.biCompression = h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32) ? BI_BITFIELDS
-                                                                                  : BI_RGB;
+    h.biCompression =
+        h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32) ? BI_BITFIELDS : BI_RGB;
     if (h.biWidth == 0) h.biWidth = s.width;
     if (h.biHeight == 0) h.biHeight = s.height;
     h.biPlanes = 1;

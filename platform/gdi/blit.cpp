@@ -31,9 +31,12 @@ struct Convert {
   uint32_t fg = 0, bg = 0, key = 0;
   uint32_t operator()(uint32_t s) const {
     switch (kind) {
-      case MonoToColor: return s ? bg : fg;
-      case ColorToMono: return s == key ? 0xFFFFFF : 0;
-      default: return s;
+      case MonoToColor:
+        return s ? bg : fg;
+      case ColorToMono:
+        return s == key ? 0xFFFFFF : 0;
+      default:
+        return s;
     }
   }
 };
@@ -161,6 +164,6 @@ W32_API BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int w
                             UINT crTransparent) {
   if (wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) return FALSE;  // no mirroring here
   if (!find_dc(hdcSrc)) return FALSE;
-  return blit(hdcDest, xoriginDest, yoriginDest, wDest, hDest, hdcSrc, xoriginSrc, yoriginSrc,
-              wSrc, hSrc, SRCCOPY, static_cast<COLORREF>(crTransparent));
+  return blit(hdcDest, xoriginDest, yoriginDest, wDest, hDest, hdcSrc, xoriginSrc, yoriginSrc, wSrc,
+              hSrc, SRCCOPY, static_cast<COLORREF>(crTransparent));
 }

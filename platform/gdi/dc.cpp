@@ -62,9 +62,15 @@ void unregister_dc(HDC h) {
   release_state(dc->state);
 }
 
-int screen_w() { return w32::display::screen_width ? w32::display::screen_width() : 1024; }
-int screen_h() { return w32::display::screen_height ? w32::display::screen_height() : 768; }
-int screen_bpp() { return w32::display::screen_bits ? w32::display::screen_bits() : 32; }
+int screen_w() {
+  return w32::display::screen_width ? w32::display::screen_width() : 1024;
+}
+int screen_h() {
+  return w32::display::screen_height ? w32::display::screen_height() : 768;
+}
+int screen_bpp() {
+  return w32::display::screen_bits ? w32::display::screen_bits() : 32;
+}
 
 }  // namespace
 
@@ -319,9 +325,12 @@ W32_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     if (!obj || obj->delete_pending) return nullptr;
     auto& s = dc.state;
     switch (obj->kind()) {
-      case Kind::Brush: return swap_selected(s.brush, std::static_pointer_cast<Brush>(obj))->handle;
-      case Kind::Pen: return swap_selected(s.pen, std::static_pointer_cast<Pen>(obj))->handle;
-      case Kind::Font: return swap_selected(s.font, std::static_pointer_cast<Font>(obj))->handle;
+      case Kind::Brush:
+        return swap_selected(s.brush, std::static_pointer_cast<Brush>(obj))->handle;
+      case Kind::Pen:
+        return swap_selected(s.pen, std::static_pointer_cast<Pen>(obj))->handle;
+      case Kind::Font:
+        return swap_selected(s.font, std::static_pointer_cast<Font>(obj))->handle;
       case Kind::Bitmap: {
         auto bmp = std::static_pointer_cast<Bitmap>(obj);
         if (!dc.memory) return nullptr;
@@ -335,7 +344,8 @@ W32_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         int r = SelectClipRgn(hdc, reinterpret_cast<HRGN>(h));
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r));
       }
-      case Kind::Palette: return nullptr;  // palettes go through SelectPalette
+      case Kind::Palette:
+        return nullptr;  // palettes go through SelectPalette
     }
     return nullptr;
   });
@@ -345,60 +355,85 @@ W32_API HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   return with_dc(hdc, static_cast<HGDIOBJ>(nullptr), [&](Dc& dc) -> HGDIOBJ {
     auto& s = dc.state;
     switch (type) {
-      case OBJ_BRUSH: return s.brush ? s.brush->handle : nullptr;
-      case OBJ_PEN: return s.pen ? s.pen->handle : nullptr;
-      case OBJ_FONT: return s.font ? s.font->handle : nullptr;
-      case OBJ_BITMAP: return s.bitmap ? s.bitmap->handle : nullptr;
-      case OBJ_PAL: return s.palette ? s.palette->handle : nullptr;
-      default: return nullptr;
+      case OBJ_BRUSH:
+        return s.brush ? s.brush->handle : nullptr;
+      case OBJ_PEN:
+        return s.pen ? s.pen->handle : nullptr;
+      case OBJ_FONT:
+        return s.font ? s.font->handle : nullptr;
+      case OBJ_BITMAP:
+        return s.bitmap ? s.bitmap->handle : nullptr;
+      case OBJ_PAL:
+        return s.palette ? s.palette->handle : nullptr;
+      default:
+        return nullptr;
     }
   });
 }
 
 W32_API int GetDeviceCaps(HDC hdc, int index) {
-  return with_dc(hdc, 0, [&](Dc& dc) -> int {
-    int bits = dc.mono() ? 1 : screen_bpp();
+  // The display's mode is read before taking the gdi lock: the display module takes its own
+  // lock and then the surfaces' when it composes, so the order must never be the reverse.
+  const int width = screen_w(), height = screen_h(), bits = screen_bpp();
+  return with_dc(hdc, 0, [&](Dc&) -> int {
     switch (index) {
-      case DRIVERVERSION: return 0x400;
-      case TECHNOLOGY: return DT_RASDISPLAY;
-      case HORZRES: return screen_w();
-      case VERTRES: return screen_h();
-      case HORZSIZE: return screen_w() * 254 / 960;  // millimetres at 96 pixels per inch
-      case VERTSIZE: return screen_h() * 254 / 960;
-      case BITSPIXEL: return bits;
-      case PLANES: return 1;
+      case DRIVERVERSION:
+        return 0x400;
+      case TECHNOLOGY:
+        return DT_RASDISPLAY;
+      case HORZRES:
+        return width;
+      case VERTRES:
+        return height;
+      case HORZSIZE:
+        return width * 254 / 960;  // millimetres at 96 pixels per inch
+      case VERTSIZE:
+        return height * 254 / 960;
+      case BITSPIXEL:
+        return bits;
+      case PLANES:
+        return 1;
       case NUMBRUSHES:
-      case NUMPENS: return -1;
-      case NUMFONTS: return 0;
-      case NUMCOLORS: return bits <= 8 ? 1 << bits : -1;
+      case NUMPENS:
+        return -1;
+      case NUMFONTS:
+        return 0;
+      case NUMCOLORS:
+        return bits <= 8 ? 1 << bits : -1;
       case ASPECTX:
-      case ASPECTY: return 36;
-      case ASPECTXY: return 51;
+      case ASPECTY:
+        return 36;
+      case ASPECTXY:
+        return 51;
       case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-               RC_STRETCHDIB;
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
       case LOGPIXELSX:
-      case LOGPIXELSY: return 96;
+      case LOGPIXELSY:
+        return 96;
       case SIZEPALETTE:
-      case NUMRESERVED: return 0;
-      case COLORRES: return 24;
-      case VREFRESH: return 60;
-      default: return 0;
+      case NUMRESERVED:
+        return 0;
+      case COLORRES:
+        return 24;
+      case VREFRESH:
+        return 60;
+      default:
+        return 0;
     }
   });
 }
 
-#define W32_DC_ATTRIBUTE(Type, Set, Get, field, check)                  \
-  W32_API Type Set(HDC hdc, Type value) {                               \
-    return with_dc(hdc, static_cast<Type>(0), [&](Dc& dc) -> Type {     \
-      if (!(check)) return static_cast<Type>(0);                        \
-      Type old = static_cast<Type>(dc.state.field);                     \
-      dc.state.field = value;                                           \
-      return old;                                                       \
-    });                                                                 \
-  }                                                                     \
-  W32_API Type Get(HDC hdc) {                                           \
-    return with_dc(hdc, static_cast<Type>(0),                           \
+#define W32_DC_ATTRIBUTE(Type, Set, Get, field, check)                         \
+  W32_API Type Set(HDC hdc, Type value) {                                      \
+    return with_dc(hdc, static_cast<Type>(0), [&](Dc& dc) -> Type {            \
+      if (!(check)) return static_cast<Type>(0);                               \
+      Type old = static_cast<Type>(dc.state.field);                            \
+      dc.state.field = value;                                                  \
+      return old;                                                              \
+    });                                                                        \
+  }                                                                            \
+  W32_API Type Get(HDC hdc) {                                                  \
+    return with_dc(hdc, static_cast<Type>(0),                                  \
                    [&](Dc& dc) { return static_cast<Type>(dc.state.field); }); \
   }
 
@@ -500,4 +535,6 @@ W32_API BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
   return get_point(hdc, &DcState::pos, lppt);
 }
 
-W32_API BOOL GdiFlush(void) { return TRUE; }
+W32_API BOOL GdiFlush(void) {
+  return TRUE;
+}

@@ -113,7 +113,9 @@ inline COLORREF pixel_to_colorref(uint32_t p) {
 uint32_t mono_of(uint32_t pixel);  // nearest of black and white
 
 // Rectangle helpers.
-inline bool rect_empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+inline bool rect_empty(const RECT& r) {
+  return r.left >= r.right || r.top >= r.bottom;
+}
 inline RECT rect_intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
          std::min(a.bottom, b.bottom)};

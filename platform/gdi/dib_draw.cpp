@@ -20,8 +20,8 @@ namespace {
 
 // Destination rows ym (surface coordinates) take source rows ym.at(y), counted from the top
 // of the picture; columns likewise through xm. contiguous: xm is the identity plus an offset.
-void draw_rows(Target& t, const DibInfo& d, const DibRows& rows, AxisMap xm, AxisMap ym,
-               DWORD rop, const Paint& brush, bool contiguous) {
+void draw_rows(Target& t, const DibInfo& d, const DibRows& rows, AxisMap xm, AxisMap ym, DWORD rop,
+               const Paint& brush, bool contiguous) {
   xm.trim(d.width);
   ym.trim(d.height);
   uint32_t code = (rop >> 16) & 0xFF;
@@ -86,7 +86,7 @@ W32_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, i
   int lines = static_cast<int>(std::min<UINT>(cLines, static_cast<UINT>(d.height) - StartScan));
   if (lines <= 0) return 0;
   DibRows rows{static_cast<const uint8_t*>(lpvBits), d.stride, d.height, d.top_down,
-               static_cast<int>(StartScan), lines};
+               static_cast<int>(StartScan),          lines};
   Target t;
   open_target(*dc, t);
   if (t.empty()) return lines;

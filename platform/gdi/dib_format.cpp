@@ -93,10 +93,18 @@ bool parse_dib(const BITMAPINFO* bmi, UINT usage, const Palette* palette, DibInf
     if (d.bpp == 32) set_masks(d, 0xFF0000, 0x00FF00, 0x0000FF);
   }
   switch (d.bpp) {
-    case 1: d.format = DibFormat::Pal1; break;
-    case 4: d.format = DibFormat::Pal4; break;
-    case 8: d.format = DibFormat::Pal8; break;
-    case 24: d.format = DibFormat::Rgb24; break;
+    case 1:
+      d.format = DibFormat::Pal1;
+      break;
+    case 4:
+      d.format = DibFormat::Pal4;
+      break;
+    case 8:
+      d.format = DibFormat::Pal8;
+      break;
+    case 24:
+      d.format = DibFormat::Rgb24;
+      break;
     case 16:
       if (d.masks[0] == 0x7C00 && d.masks[1] == 0x03E0 && d.masks[2] == 0x001F)
         d.format = DibFormat::Rgb555;
@@ -115,8 +123,8 @@ bool parse_dib(const BITMAPINFO* bmi, UINT usage, const Palette* palette, DibInf
 
   if (d.bpp <= 8) {
     int max = 1 << d.bpp;
-    d.colors = clr_used != 0 && clr_used < static_cast<uint32_t>(max) ? static_cast<int>(clr_used)
-                                                                       : max;
+    d.colors =
+        clr_used != 0 && clr_used < static_cast<uint32_t>(max) ? static_cast<int>(clr_used) : max;
   } else {
     d.colors = static_cast<int>(std::min<uint32_t>(clr_used, 256));
   }

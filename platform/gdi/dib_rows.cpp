@@ -61,14 +61,24 @@ void dispatch(const DibInfo& d, const uint8_t* row, Loop loop) {
     case DibFormat::Pal4:
       loop([=](int x) { return table[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; });
       break;
-    case DibFormat::Pal8: loop([=](int x) { return table[row[x]]; }); break;
-    case DibFormat::Rgb555: loop([=](int x) { return from555(load16(row + 2 * x)); }); break;
-    case DibFormat::Rgb565: loop([=](int x) { return from565(load16(row + 2 * x)); }); break;
+    case DibFormat::Pal8:
+      loop([=](int x) { return table[row[x]]; });
+      break;
+    case DibFormat::Rgb555:
+      loop([=](int x) { return from555(load16(row + 2 * x)); });
+      break;
+    case DibFormat::Rgb565:
+      loop([=](int x) { return from565(load16(row + 2 * x)); });
+      break;
     case DibFormat::Bits16:
       loop([=, &d](int x) { return from_bits(d, load16(row + 2 * x)); });
       break;
-    case DibFormat::Rgb24: loop([=](int x) { return load24(row + 3 * x); }); break;
-    case DibFormat::Rgb32: loop([=](int x) { return load32(row + 4 * x) & 0xFFFFFF; }); break;
+    case DibFormat::Rgb24:
+      loop([=](int x) { return load24(row + 3 * x); });
+      break;
+    case DibFormat::Rgb32:
+      loop([=](int x) { return load32(row + 4 * x) & 0xFFFFFF; });
+      break;
     case DibFormat::Bits32:
       loop([=, &d](int x) { return from_bits(d, load32(row + 4 * x)); });
       break;

@@ -34,9 +34,7 @@ struct Layout {
     }
     return x;
   }
-  int offset_of(const std::u32string& s, size_t index) const {
-    return width(s.substr(0, index));
-  }
+  int offset_of(const std::u32string& s, size_t index) const { return width(s.substr(0, index)); }
 };
 
 // Removes the mnemonic markers: "&&" is a literal '&', "&x" underlines x.
@@ -59,35 +57,39 @@ Line strip_prefix(const std::u32string& s, bool keep) {
 }
 
 // Greedy word wrap at blanks; a word wider than the rectangle stands alone on its line.
+// Widths add up word by word, so a long text (a licence in an edit control) wraps in one pass.
 std::vector<Line> wrap(const Line& in, const Layout& lay, int max_width) {
   std::vector<Line> out;
   const std::u32string& s = in.text;
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t end = start, last_fit = std::u32string::npos;
-    while (end < s.size()) {
-      size_t word_end = end;
-      while (word_end < s.size() && s[word_end] == U' ') ++word_end;
-      while (word_end < s.size() && s[word_end] != U' ') ++word_end;
-      if (lay.width(s.substr(start, word_end - start)) > max_width && last_fit != std::u32string::npos)
-        break;
-      last_fit = word_end;
-      end = word_end;
-      if (lay.width(s.substr(start, word_end - start)) > max_width) break;
-    }
-    Line line;
-    size_t stop = end;
-    size_t trimmed = stop;
+  auto emit = [&](size_t start, size_t end) {
+    size_t trimmed = end;
     while (trimmed > start && s[trimmed - 1] == U' ') --trimmed;
+    Line line;
     line.text = s.substr(start, trimmed - start);
     if (in.prefix >= static_cast<int>(start) && in.prefix < static_cast<int>(trimmed))
       line.prefix = in.prefix - static_cast<int>(start);
-    out.push_back(line);
-    while (stop < s.size() && s[stop] == U' ') ++stop;
-    if (stop >= s.size()) break;
-    start = stop;
+    out.push_back(std::move(line));
+  };
+  size_t start = 0, end = 0;
+  int width = 0;
+  while (end < s.size()) {
+    size_t word_end = end;
+    while (word_end < s.size() && s[word_end] == U' ') ++word_end;
+    size_t blanks_end = word_end;
+    while (word_end < s.size() && s[word_end] != U' ') ++word_end;
+    int blanks = lay.width(s.substr(end, blanks_end - end));
+    int word = lay.width(s.substr(blanks_end, word_end - blanks_end));
+    if (end > start && width + blanks + word > max_width) {
+      emit(start, end);
+      start = end = blanks_end;  // the blanks at a break belong to neither line
+      width = word;
+      end = word_end;
+      continue;
+    }
+    width += blanks + word;
+    end = word_end;
   }
-  if (out.empty()) out.push_back(Line{});
+  emit(start, end);
   return out;
 }
 
@@ -197,7 +199,8 @@ W32_API int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT f
         size_t tab = lay.tab > 0 ? l.text.find(U'\t', start) : std::u32string::npos;
         size_t end = tab == std::u32string::npos ? l.text.size() : tab;
         int px = o.x + lay.offset_of(l.text, start);
-        draw_run(t, font, px, baseline, l.text.substr(start, end - start), nullptr, lay.extra, color);
+        draw_run(t, font, px, baseline, l.text.substr(start, end - start), nullptr, lay.extra,
+                 color);
         if (tab == std::u32string::npos) break;
         start = tab + 1;
       }

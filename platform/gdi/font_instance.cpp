@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "gdi/fonts.h"
@@ -33,7 +34,9 @@ FT_Library library() {
   return lib;
 }
 
-FT_Face face_ptr(void* p) { return static_cast<FT_Face>(p); }
+FT_Face face_ptr(void* p) {
+  return static_cast<FT_Face>(p);
+}
 
 // Height 0 asks for the platform's default size: a 16-pixel cell, like the system font.
 constexpr int kDefaultCell = 16;
@@ -99,9 +102,11 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
   int em = std::max(1, static_cast<int>(std::lround(ppem)));
   // Hinting wants whole pixels per em; the metrics keep the exact scale.
   if (face) FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+  em_ = em;
   double scale = ppem / upem;
   int ascent = static_cast<int>(std::lround(win_ascent * scale));
-  int descent = cell ? std::max(0, cell - ascent) : static_cast<int>(std::lround(win_descent * scale));
+  int descent =
+      cell ? std::max(0, cell - ascent) : static_cast<int>(std::lround(win_descent * scale));
   int height = ascent + descent;
   // Small UI sizes draw in black and white, as the platform's screen fonts of that era did.
   mono_ = lf.lfQuality == NONANTIALIASED_QUALITY || em <= 12;
@@ -110,8 +115,8 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
   tm_.tmAscent = ascent;
   tm_.tmDescent = descent;
   tm_.tmInternalLeading = std::max(0, height - em);
-  tm_.tmExternalLeading = std::max(
-      0L, std::lround((line_gap - (cell_units - (hhea_ascent + hhea_descent))) * scale));
+  tm_.tmExternalLeading =
+      std::max(0L, std::lround((line_gap - (cell_units - (hhea_ascent + hhea_descent))) * scale));
   tm_.tmAveCharWidth = avg > 0 ? std::max(1L, std::lround(avg * scale)) : 0;
   tm_.tmMaxCharWidth = std::max(1L, std::lround(max_width * scale));
   tm_.tmWeight = bold ? FW_BOLD : (lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL);
@@ -138,6 +143,8 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
 }
 
 FontInstance::~FontInstance() {
+  for (auto& [file, f] : fallbacks_)
+    if (f) FT_Done_Face(face_ptr(f));
   if (face_) FT_Done_Face(face_ptr(face_));
 }
 
@@ -152,6 +159,29 @@ const Glyph& FontInstance::glyph(char32_t c) {
   }
   FT_UInt index = FT_Get_Char_Index(face, c);
   if (index == 0 && c == 0xA0) index = FT_Get_Char_Index(face, ' ');
+  if (index == 0 && c > 0x7F) {
+    // A character the font lacks comes from a font that has it, on the same baseline.
+    FontFile other = fallback_font(c);
+    if (!other.path.empty()) {
+      std::string key = other.path + "#" + std::to_string(other.index);
+      auto [it, fresh] = fallbacks_.try_emplace(key, nullptr);
+      if (fresh) {
+        FT_Face f = nullptr;
+        if (FT_New_Face(library(), other.path.c_str(), other.index, &f) == 0) {
+          FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(em_));
+          it->second = f;
+        }
+      }
+      if (it->second) {
+        FT_Face f = face_ptr(it->second);
+        FT_UInt i = FT_Get_Char_Index(f, c);
+        if (i != 0) {
+          face = f;
+          index = i;
+        }
+      }
+    }
+  }
   FT_Int32 flags = FT_LOAD_DEFAULT | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(face, index, flags) != 0) return g;
   FT_GlyphSlot slot = face->glyph;
@@ -182,15 +212,9 @@ std::shared_ptr<FontInstance> instance_for(const LOGFONTA& lf) {
   using Key = std::tuple<LONG, LONG, bool, bool, bool, bool, BYTE, BYTE, std::string>;
   static std::map<Key, std::weak_ptr<FontInstance>> cache;  // under the gdi lock
   std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  Key key{lf.lfHeight,
-          lf.lfWeight,
-          lf.lfItalic != 0,
-          lf.lfUnderline != 0,
-          lf.lfStrikeOut != 0,
-          lf.lfQuality == NONANTIALIASED_QUALITY,
-          lf.lfPitchAndFamily,
-          lf.lfCharSet,
-          face};
+  Key key{lf.lfHeight,         lf.lfWeight,         lf.lfItalic != 0,
+          lf.lfUnderline != 0, lf.lfStrikeOut != 0, lf.lfQuality == NONANTIALIASED_QUALITY,
+          lf.lfPitchAndFamily, lf.lfCharSet,        face};
   auto& slot = cache[key];
   if (auto inst = slot.lock()) return inst;
   auto inst = std::make_shared<FontInstance>(lf);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -52,15 +53,25 @@ const std::map<std::string, std::string>& aliases() {
 
 std::string by_family(BYTE pitch_and_family) {
   switch (pitch_and_family & 0xF0) {
-    case FF_ROMAN: return kSerif;
-    case FF_SWISS: return kSans;
-    case FF_MODERN: return kMono;
-    default: return (pitch_and_family & 0x03) == FIXED_PITCH ? kMono : kUi;
+    case FF_ROMAN:
+      return kSerif;
+    case FF_SWISS:
+      return kSans;
+    case FF_MODERN:
+      return kMono;
+    default:
+      return (pitch_and_family & 0x03) == FIXED_PITCH ? kMono : kUi;
   }
 }
 
 bool fc_ready() {
-  static bool ok = FcInit() == FcTrue;
+  static bool ok = [] {
+    if (FcInit() != FcTrue) return false;
+    // fontconfig's initial configuration is only released by FcFini; without it every
+    // process that ever drew text ends with a leak report under the sanitizers.
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
   return ok;
 }
 
@@ -143,6 +154,40 @@ FontFile match_font(const std::string& family, bool bold, bool italic) {
     f.oblique = italic;
   }
   cache[key] = f;
+  return f;
+}
+
+FontFile fallback_font(char32_t c) {
+  static std::map<char32_t, FontFile> cache;  // under the gdi lock
+  auto it = cache.find(c);
+  if (it != cache.end()) return it->second;
+  FontFile f;
+  if (fc_ready()) {
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* set = FcCharSetCreate();
+    FcCharSetAddChar(set, static_cast<FcChar32>(c));
+    FcPatternAddCharSet(pat, FC_CHARSET, set);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    if (match) {
+      FcCharSet* has = nullptr;
+      FcChar8* file = nullptr;
+      // fontconfig always answers something; only a font that has the character will do.
+      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+          FcCharSetHasChar(has, static_cast<FcChar32>(c)) &&
+          FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        f.path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &f.index);
+      }
+      FcPatternDestroy(match);
+    }
+    FcCharSetDestroy(set);
+    FcPatternDestroy(pat);
+  }
+  cache[c] = f;
   return f;
 }
 

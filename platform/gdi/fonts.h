@@ -18,9 +18,9 @@
 namespace w32::gdi {
 
 struct Glyph {
-  int width = 0, height = 0;  // coverage bitmap
-  int left = 0, top = 0;      // bitmap origin relative to the pen position on the baseline
-  int advance = 0;            // whole pixels
+  int width = 0, height = 0;   // coverage bitmap
+  int left = 0, top = 0;       // bitmap origin relative to the pen position on the baseline
+  int advance = 0;             // whole pixels
   std::vector<uint8_t> alpha;  // width x height, 0..255
 };
 
@@ -39,6 +39,9 @@ struct FontFile {
 // pitch and family when the face is empty or not installed.
 std::string family_for(const std::string& face, BYTE pitch_and_family);
 FontFile match_font(const std::string& family, bool bold, bool italic);
+// An installed font that has character c (for texts in scripts the chosen font lacks, such as
+// the Chinese and Japanese user interfaces); empty path when none has it.
+FontFile fallback_font(char32_t c);
 
 class FontInstance {
  public:
@@ -62,7 +65,9 @@ class FontInstance {
   TEXTMETRICA tm_{};
   std::string face_name_;
   int underline_offset_ = 1, strikeout_offset_ = 3, line_thickness_ = 1;
+  int em_ = 1;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  std::unordered_map<std::string, void*> fallbacks_;  // FT_Face by file, at this size
 };
 
 // The instance for a font description (shared by every font of the same description).

@@ -142,7 +142,8 @@ std::shared_ptr<Icon> icon_from_image(const uint8_t* image, size_t size) {
       h.biHeight % 2 != 0)
     return nullptr;
   // Parse the colour half as a DIB of its own.
-  std::vector<uint8_t> head(image, image + std::min(size, static_cast<size_t>(h.biSize) + 1024 + 12));
+  std::vector<uint8_t> head(image,
+                            image + std::min(size, static_cast<size_t>(h.biSize) + 1024 + 12));
   auto* hh = reinterpret_cast<BITMAPINFOHEADER*>(head.data());
   hh->biHeight = h.biHeight / 2;
   DibInfo d;
@@ -266,8 +267,8 @@ W32_API BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
   return TRUE;
 }
 
-W32_API BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
-                        UINT, HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
+W32_API BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT,
+                        HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
   Lock lock(gdi_mutex());
   auto icon = find_icon(hIcon);
   auto dc = find_dc(hdc);

@@ -69,17 +69,28 @@ std::shared_ptr<Object> make_stock(int index) {
     return p;
   };
   switch (index) {
-    case WHITE_BRUSH: return solid(RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return solid(RGB(192, 192, 192));
-    case GRAY_BRUSH: return solid(RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return solid(RGB(64, 64, 64));
-    case BLACK_BRUSH: return solid(RGB(0, 0, 0));
-    case NULL_BRUSH: return solid(0, BS_NULL);
-    case WHITE_PEN: return pen(RGB(255, 255, 255));
-    case BLACK_PEN: return pen(RGB(0, 0, 0));
-    case NULL_PEN: return pen(0, PS_NULL);
-    case DC_BRUSH: return solid(RGB(255, 255, 255));
-    case DC_PEN: return pen(RGB(0, 0, 0));
+    case WHITE_BRUSH:
+      return solid(RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+      return solid(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+      return solid(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+      return solid(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+      return solid(RGB(0, 0, 0));
+    case NULL_BRUSH:
+      return solid(0, BS_NULL);
+    case WHITE_PEN:
+      return pen(RGB(255, 255, 255));
+    case BLACK_PEN:
+      return pen(RGB(0, 0, 0));
+    case NULL_PEN:
+      return pen(0, PS_NULL);
+    case DC_BRUSH:
+      return solid(RGB(255, 255, 255));
+    case DC_PEN:
+      return pen(RGB(0, 0, 0));
     case DEFAULT_PALETTE: {
       // The 20 static colours of the platform's default palette.
       static const uint8_t rgb[20][3] = {
@@ -102,7 +113,8 @@ std::shared_ptr<Object> make_stock(int index) {
       f->lf = stock_font(index);
       return f;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -112,7 +124,9 @@ std::recursive_mutex& gdi_mutex() {
   static std::recursive_mutex* mu = new std::recursive_mutex;
   return *mu;
 }
-std::recursive_mutex& surface_mutex() { return gdi_mutex(); }
+std::recursive_mutex& surface_mutex() {
+  return gdi_mutex();
+}
 
 uintptr_t next_handle() {
   Lock lock(gdi_mutex());
@@ -164,7 +178,9 @@ void release_selected(const std::shared_ptr<Object>& obj) {
   if (--obj->selected <= 0 && obj->delete_pending) remove_object(obj->handle);
 }
 
-Bitmap::~Bitmap() { std::free(bits); }
+Bitmap::~Bitmap() {
+  std::free(bits);
+}
 
 std::shared_ptr<Bitmap> make_bitmap(int width, int height, bool mono) {
   auto b = std::make_shared<Bitmap>();
@@ -206,7 +222,9 @@ W32_API BOOL DeleteObject(HGDIOBJ ho) {
   return TRUE;
 }
 
-W32_API BOOL UnrealizeObject(HGDIOBJ h) { return find_object(h) ? TRUE : FALSE; }
+W32_API BOOL UnrealizeObject(HGDIOBJ h) {
+  return find_object(h) ? TRUE : FALSE;
+}
 
 W32_API HBRUSH CreateSolidBrush(COLORREF color) {
   auto b = std::make_shared<Brush>();
@@ -238,12 +256,16 @@ W32_API HBRUSH CreatePatternBrush(HBITMAP hbm) {
 W32_API HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
   if (!plbrush) return nullptr;
   switch (plbrush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(plbrush->lbColor);
-    case BS_NULL: return reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(plbrush->lbHatch), plbrush->lbColor);
+    case BS_SOLID:
+      return CreateSolidBrush(plbrush->lbColor);
+    case BS_NULL:
+      return reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    case BS_HATCHED:
+      return CreateHatchBrush(static_cast<int>(plbrush->lbHatch), plbrush->lbColor);
     case BS_PATTERN:
       return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -287,7 +309,8 @@ W32_API int GetObjectA(HANDLE h, int c, LPVOID pv) {
       LOGPEN lp{p.style, POINT{p.width, 0}, p.color};
       return put(&lp, sizeof lp);
     }
-    case Kind::Font: return put(&static_cast<Font&>(*obj).lf, sizeof(LOGFONTA));
+    case Kind::Font:
+      return put(&static_cast<Font&>(*obj).lf, sizeof(LOGFONTA));
     case Kind::Palette: {
       WORD n = static_cast<WORD>(static_cast<Palette&>(*obj).entries.size());
       return put(&n, sizeof n);
@@ -316,7 +339,8 @@ W32_API int GetObjectA(HANDLE h, int c, LPVOID pv) {
       }
       return put(&ds.dsBm, sizeof(BITMAP));
     }
-    case Kind::Region: return 0;
+    case Kind::Region:
+      return 0;
   }
   return 0;
 }

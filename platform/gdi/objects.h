@@ -22,15 +22,21 @@ namespace w32::gdi {
 
 class FontInstance;
 
-enum class Kind { Pen = OBJ_PEN, Brush = OBJ_BRUSH, Palette = OBJ_PAL, Font = OBJ_FONT,
-                  Bitmap = OBJ_BITMAP, Region = OBJ_REGION };
+enum class Kind {
+  Pen = OBJ_PEN,
+  Brush = OBJ_BRUSH,
+  Palette = OBJ_PAL,
+  Font = OBJ_FONT,
+  Bitmap = OBJ_BITMAP,
+  Region = OBJ_REGION
+};
 
 struct Object {
   virtual ~Object() = default;
   virtual Kind kind() const = 0;
   HGDIOBJ handle = nullptr;
-  bool stock = false;         // stock objects and system-colour brushes are never deleted
-  int selected = 0;           // how many DCs (or saved DC states) hold it
+  bool stock = false;  // stock objects and system-colour brushes are never deleted
+  int selected = 0;    // how many DCs (or saved DC states) hold it
   bool delete_pending = false;
 };
 

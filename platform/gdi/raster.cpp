@@ -24,12 +24,18 @@ bool Paint::opaque_at(int x, int y) const {
   int hx = wrap(x - org_x, 8), hy = wrap(y - org_y, 8);
   bool h = hy == 7, v = hx == 7, f = hx == hy, b = hx + hy == 7;
   switch (hatch) {
-    case HS_HORIZONTAL: return h;
-    case HS_VERTICAL: return v;
-    case HS_FDIAGONAL: return f;
-    case HS_BDIAGONAL: return b;
-    case HS_CROSS: return h || v;
-    default: return f || b;
+    case HS_HORIZONTAL:
+      return h;
+    case HS_VERTICAL:
+      return v;
+    case HS_FDIAGONAL:
+      return f;
+    case HS_BDIAGONAL:
+      return b;
+    case HS_CROSS:
+      return h || v;
+    default:
+      return f || b;
   }
 }
 
@@ -42,12 +48,12 @@ uint32_t Paint::at(int x, int y) const {
   if (hatch >= 0) {
     int hx = wrap(x - org_x, 8), hy = wrap(y - org_y, 8);
     bool h = hy == 7, v = hx == 7, f = hx == hy, b = hx + hy == 7;
-    bool line = hatch == HS_HORIZONTAL ? h
-                : hatch == HS_VERTICAL ? v
+    bool line = hatch == HS_HORIZONTAL  ? h
+                : hatch == HS_VERTICAL  ? v
                 : hatch == HS_FDIAGONAL ? f
                 : hatch == HS_BDIAGONAL ? b
-                : hatch == HS_CROSS ? (h || v)
-                                    : (f || b);
+                : hatch == HS_CROSS     ? (h || v)
+                                        : (f || b);
     return line ? color : bg;
   }
   return color;
@@ -169,7 +175,8 @@ AxisMap axis_map(int dst_origin, int dst_extent, int src_origin, int src_extent)
   for (int64_t k = 0; k < dn; ++k) {
     // Pixel centres: destination k samples the source pixel under its centre.
     int64_t i = ((2 * k + 1) * sn) / (2 * dn);
-    int s = src_extent > 0 ? src_origin + static_cast<int>(i) : src_origin - 1 - static_cast<int>(i);
+    int s =
+        src_extent > 0 ? src_origin + static_cast<int>(i) : src_origin - 1 - static_cast<int>(i);
     size_t slot = dst_extent > 0 ? static_cast<size_t>(k) : static_cast<size_t>(dn - 1 - k);
     m.src[slot] = s;
   }

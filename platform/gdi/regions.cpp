@@ -77,8 +77,7 @@ int complexity(const std::vector<RECT>& a) {
 
 // Collapses a region that tiles its bounds into one rectangle, so regions stay small.
 void normalize(std::vector<RECT>& a) {
-  a.erase(std::remove_if(a.begin(), a.end(), [](const RECT& r) { return rect_empty(r); }),
-          a.end());
+  a.erase(std::remove_if(a.begin(), a.end(), [](const RECT& r) { return rect_empty(r); }), a.end());
   if (a.size() > 1 && complexity(a) == SIMPLEREGION) a = {rects_bounds(a)};
 }
 
@@ -138,8 +137,12 @@ W32_API int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
   if (!b) return ERROR;
   std::vector<RECT> out;
   switch (iMode) {
-    case RGN_AND: out = rects_intersect(a->rects, b->rects); break;
-    case RGN_OR: out = rects_union(a->rects, b->rects); break;
+    case RGN_AND:
+      out = rects_intersect(a->rects, b->rects);
+      break;
+    case RGN_OR:
+      out = rects_union(a->rects, b->rects);
+      break;
     case RGN_DIFF:
       out = a->rects;
       for (const auto& r : b->rects) out = rects_subtract(out, r);
@@ -152,7 +155,8 @@ W32_API int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
       out.insert(out.end(), ba.begin(), ba.end());
       break;
     }
-    default: return ERROR;
+    default:
+      return ERROR;
   }
   normalize(out);
   dst->rects = std::move(out);
@@ -290,7 +294,7 @@ W32_API BOOL RectVisible(HDC hdc, const RECT* lprect) {
   Lock lock(gdi_mutex());
   auto dc = find_dc(hdc);
   if (!dc || !lprect) return FALSE;
-  RECT d = to_device(*dc, rect_normalized(lprect->left, lprect->top, lprect->right,
-                                          lprect->bottom));
+  RECT d =
+      to_device(*dc, rect_normalized(lprect->left, lprect->top, lprect->right, lprect->bottom));
   return rects_intersect(device_clip(*dc), {d}).empty() ? FALSE : TRUE;
 }

@@ -115,8 +115,8 @@ HBITMAP bitmap_from_dib(std::vector<uint8_t> dib, size_t bits_offset, int cx, in
       ih->biHeight = d.top_down ? -h : h;
       ih->biSizeImage = 0;
     }
-    out = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(head.data()),
-                           DIB_RGB_COLORS, nullptr, nullptr, 0);
+    out = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(head.data()), DIB_RGB_COLORS,
+                           nullptr, nullptr, 0);
   } else if (flags & LR_MONOCHROME) {
     out = CreateBitmap(w, h, 1, 1, nullptr);
   } else {

@@ -31,11 +31,16 @@ const std::vector<int>& dash_pattern(UINT style) {
   static const std::vector<int> solid{}, dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6},
       dashdotdot{9, 3, 3, 3, 3, 3};
   switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashdot;
-    case PS_DASHDOTDOT: return dashdotdot;
-    default: return solid;
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashdot;
+    case PS_DASHDOTDOT:
+      return dashdotdot;
+    default:
+      return solid;
   }
 }
 
@@ -228,8 +233,8 @@ W32_API BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         if (!inside(x, y)) continue;
-        bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                    !inside(x, y + 1);
+        bool edge =
+            !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
         int sx = r.left + x, sy = r.top + y;
         if (edge && !p.null)
           plot(t, sx, sy, p.pixel, p.rop);

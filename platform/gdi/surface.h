@@ -23,7 +23,9 @@ struct Surface {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
   void resize(int w, int h, uint32_t fill = 0);
-  uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+  uint32_t* row(int y) {
+    return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+  }
   const uint32_t* row(int y) const {
     return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
   }
@@ -47,7 +49,8 @@ HWND window_of_dc(HDC dc);
 std::shared_ptr<Surface> surface_of_dc(HDC dc);
 
 // The lock every gdi call holds while it draws; whoever reads surfaces that gdi may be drawing
-// into (the compositor) holds it too. Recursive.
+// into (the compositor) holds it too. Recursive. gdi never calls the window manager or the
+// display with it held, so take it last, after any lock of those modules.
 std::recursive_mutex& surface_mutex();
 
 bool write_png(const Surface& s, const std::filesystem::path& file);  // libpng, RGB 8-bit

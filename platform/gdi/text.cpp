@@ -179,15 +179,25 @@ W32_API BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect
   }
   int left = x;
   switch (st.align & TA_CENTER) {
-    case TA_RIGHT: left = x - width; break;
-    case TA_CENTER: left = x - width / 2; break;
-    default: break;
+    case TA_RIGHT:
+      left = x - width;
+      break;
+    case TA_CENTER:
+      left = x - width / 2;
+      break;
+    default:
+      break;
   }
   int baseline = y + tm.tmAscent;
   switch (st.align & TA_BASELINE) {
-    case TA_BOTTOM: baseline = y - tm.tmDescent; break;
-    case TA_BASELINE: baseline = y; break;
-    default: break;
+    case TA_BOTTOM:
+      baseline = y - tm.tmDescent;
+      break;
+    case TA_BASELINE:
+      baseline = y;
+      break;
+    default:
+      break;
   }
   if (update_cp) {
     if ((st.align & TA_CENTER) == TA_LEFT) dc->state.pos.x += width;

@@ -13,7 +13,9 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 const COLORREF kMagenta = RGB(255, 0, 255);
 
-void Put(Canvas& c, int x, int y, COLORREF color) { SetPixel(c.dc(), x, y, color); }
+void Put(Canvas& c, int x, int y, COLORREF color) {
+  SetPixel(c.dc(), x, y, color);
+}
 
 TEST(BitBlt, CopiesAndClipsAtDestinationAndSource) {
   Canvas src(4, 4, RGB(10, 20, 30));

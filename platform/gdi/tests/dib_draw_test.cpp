@@ -26,10 +26,7 @@ TEST(SetDIBitsToDevice, SourceYCountsFromTheBottomRow) {
     int top, bottom;
     std::vector<uint32_t> expect;
   } cases[] = {
-      {0, 3, {kRow0, kRow1, kRow2}},
-      {0, 1, {kRow0}},
-      {1, 3, {kRow1, kRow2}},
-      {2, 3, {kRow2}},
+      {0, 3, {kRow0, kRow1, kRow2}}, {0, 1, {kRow0}}, {1, 3, {kRow1, kRow2}}, {2, 3, {kRow2}},
       {0, 2, {kRow0, kRow1}},
   };
   auto dib = ThreeRows();
@@ -89,8 +86,8 @@ TEST(StretchDIBits, TwiceAsWideDoublesEveryColumn) {
     for (int x = 0; x < 4; ++x) px.push_back(static_cast<uint32_t>(0x101010 * (x + 1) + y));
   auto dib = MakeDib(4, 2, 24, px);
   Canvas canvas(8, 2);
-  int r = StretchDIBits(canvas.dc(), 0, 0, 8, 2, 0, 0, 4, 2, dib.bits(), dib.info(),
-                        DIB_RGB_COLORS, SRCCOPY);
+  int r = StretchDIBits(canvas.dc(), 0, 0, 8, 2, 0, 0, 4, 2, dib.bits(), dib.info(), DIB_RGB_COLORS,
+                        SRCCOPY);
   EXPECT_EQ(r, 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 8; ++x)
@@ -152,7 +149,8 @@ TEST(DibFormats, EachBitCountDrawsItsColours) {
       {"32 bit", MakeDib(2, 1, 32, {b | 0xFF000000u, a})},
       {"core 24 bit", MakeDib(2, 1, 24, {b, a}, {}, true)},
       {"core 8 bit", MakeDib(2, 1, 8, {1, 0}, full, true)},
-      {"core 4 bit", MakeDib(2, 1, 4, {1, 0}, std::vector<uint32_t>(full.begin(), full.begin() + 16), true)},
+      {"core 4 bit",
+       MakeDib(2, 1, 4, {1, 0}, std::vector<uint32_t>(full.begin(), full.begin() + 16), true)},
       {"core 1 bit", MakeDib(2, 1, 1, {1, 0}, {a, b}, true)},
   };
   for (auto& c : cases) {
@@ -170,8 +168,8 @@ TEST(DibFormats, Sixteen5x5x5WidensWithoutReplication) {
     uint16_t pixel;
     COLORREF expect;
   } cases[] = {
-      {0x7C00, RGB(248, 0, 0)},     {0x03E0, RGB(0, 248, 0)},       {0x001F, RGB(0, 0, 248)},
-      {0x7FFF, RGB(248, 248, 248)}, {0x8000, RGB(0, 0, 0)},         {0x4210, RGB(128, 128, 128)},
+      {0x7C00, RGB(248, 0, 0)},     {0x03E0, RGB(0, 248, 0)}, {0x001F, RGB(0, 0, 248)},
+      {0x7FFF, RGB(248, 248, 248)}, {0x8000, RGB(0, 0, 0)},   {0x4210, RGB(128, 128, 128)},
       {0x0421, RGB(8, 8, 8)},       {0xFC00, RGB(248, 0, 0)},
   };
   for (const auto& c : cases) {
@@ -277,12 +275,12 @@ TEST(DibFormats, RefusedHeadersDrawNothing) {
     EXPECT_EQ(canvas.Ink(kWhite).right, 0) << c.name;
   }
   Canvas canvas(1, 1);
-  EXPECT_EQ(SetDIBitsToDevice(canvas.dc(), 0, 0, 2, 3, 0, 0, 0, 3, nullptr, good.info(),
-                              DIB_RGB_COLORS),
-            0);
-  EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 2, 3, 0, 0, 0, 3, good.bits(), good.info(),
-                              DIB_RGB_COLORS),
-            0);
+  EXPECT_EQ(
+      SetDIBitsToDevice(canvas.dc(), 0, 0, 2, 3, 0, 0, 0, 3, nullptr, good.info(), DIB_RGB_COLORS),
+      0);
+  EXPECT_EQ(
+      SetDIBitsToDevice(nullptr, 0, 0, 2, 3, 0, 0, 0, 3, good.bits(), good.info(), DIB_RGB_COLORS),
+      0);
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ TEST(DibTransfer, GetAndSetDibitsRoundTrip) {
       EXPECT_EQ(back.at(0, 0), RGB(1, 2, 3)) << c.bpp;
       EXPECT_EQ(back.at(2, 1), RGB(4, 5, 6)) << c.bpp;
     }
-    EXPECT_EQ(back.at(1, 0), RGB(c.bpp == 16 ? 248 : 255, c.bpp == 16 ? 248 : 255,
-                                 c.bpp == 16 ? 248 : 255))
+    EXPECT_EQ(back.at(1, 0),
+              RGB(c.bpp == 16 ? 248 : 255, c.bpp == 16 ? 248 : 255, c.bpp == 16 ? 248 : 255))
         << c.bpp;
   }
   // Bottom-up: the first row of the 24-bit output is the bottom row.

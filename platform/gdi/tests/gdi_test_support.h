@@ -119,9 +119,15 @@ inline Dib MakeDib(int w, int h, int bpp, const std::vector<uint32_t>& pixels_to
     for (int x = 0; x < w; ++x) {
       uint32_t p = pixels_top_first[static_cast<size_t>(y * w + x)];
       switch (bpp) {
-        case 1: row[x / 8] |= static_cast<uint8_t>((p & 1) << (7 - x % 8)); break;
-        case 4: row[x / 2] |= static_cast<uint8_t>((p & 15) << (x % 2 ? 0 : 4)); break;
-        case 8: row[x] = static_cast<uint8_t>(p); break;
+        case 1:
+          row[x / 8] |= static_cast<uint8_t>((p & 1) << (7 - x % 8));
+          break;
+        case 4:
+          row[x / 2] |= static_cast<uint8_t>((p & 15) << (x % 2 ? 0 : 4));
+          break;
+        case 8:
+          row[x] = static_cast<uint8_t>(p);
+          break;
         case 16:
           row[2 * x] = static_cast<uint8_t>(p);
           row[2 * x + 1] = static_cast<uint8_t>(p >> 8);
@@ -131,7 +137,9 @@ inline Dib MakeDib(int w, int h, int bpp, const std::vector<uint32_t>& pixels_to
           row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
           row[3 * x + 2] = static_cast<uint8_t>(p >> 16);
           break;
-        case 32: std::memcpy(row + 4 * x, &p, 4); break;
+        case 32:
+          std::memcpy(row + 4 * x, &p, 4);
+          break;
       }
     }
   }
@@ -139,7 +147,9 @@ inline Dib MakeDib(int w, int h, int bpp, const std::vector<uint32_t>& pixels_to
 }
 
 // 0x00RRGGBB as the COLORREF GetPixel reports.
-inline COLORREF Ref(uint32_t rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+inline COLORREF Ref(uint32_t rgb) {
+  return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 }  // namespace gditest
 

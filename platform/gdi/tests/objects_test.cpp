@@ -14,9 +14,9 @@ TEST(Objects, StockObjectsAreSharedAndSurviveDeletion) {
   struct Case {
     int index;
     DWORD type;
-  } cases[] = {{WHITE_BRUSH, OBJ_BRUSH},  {BLACK_PEN, OBJ_PEN},       {NULL_PEN, OBJ_PEN},
-               {SYSTEM_FONT, OBJ_FONT},   {DEFAULT_GUI_FONT, OBJ_FONT}, {DEFAULT_PALETTE, OBJ_PAL},
-               {NULL_BRUSH, OBJ_BRUSH},   {ANSI_VAR_FONT, OBJ_FONT}};
+  } cases[] = {{WHITE_BRUSH, OBJ_BRUSH}, {BLACK_PEN, OBJ_PEN},         {NULL_PEN, OBJ_PEN},
+               {SYSTEM_FONT, OBJ_FONT},  {DEFAULT_GUI_FONT, OBJ_FONT}, {DEFAULT_PALETTE, OBJ_PAL},
+               {NULL_BRUSH, OBJ_BRUSH},  {ANSI_VAR_FONT, OBJ_FONT}};
   for (const auto& c : cases) {
     HGDIOBJ h = GetStockObject(c.index);
     ASSERT_NE(h, nullptr) << c.index;
@@ -74,7 +74,8 @@ TEST(Objects, SaveAndRestoreDc) {
 }
 
 TEST(Objects, DescriptionsOfFontsPensAndBitmaps) {
-  HFONT font = CreateFontA(-11, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+  HFONT font =
+      CreateFontA(-11, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
   LOGFONTA lf{};
   EXPECT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
   EXPECT_EQ(lf.lfHeight, -11);
@@ -103,12 +104,12 @@ TEST(SysColors, ClassicScheme) {
     int index;
     COLORREF color;
   } cases[] = {
-      {COLOR_BTNFACE, RGB(192, 192, 192)},   {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+      {COLOR_BTNFACE, RGB(192, 192, 192)},      {COLOR_BTNSHADOW, RGB(128, 128, 128)},
       {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, {COLOR_3DDKSHADOW, RGB(0, 0, 0)},
-      {COLOR_WINDOW, RGB(255, 255, 255)},    {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
-      {COLOR_ACTIVECAPTION, RGB(0, 0, 128)}, {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
-      {COLOR_BACKGROUND, RGB(0, 128, 128)},  {COLOR_INFOBK, RGB(255, 255, 225)},
-      {COLOR_GRAYTEXT, RGB(128, 128, 128)},  {COLOR_APPWORKSPACE, RGB(128, 128, 128)},
+      {COLOR_WINDOW, RGB(255, 255, 255)},       {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+      {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},    {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+      {COLOR_BACKGROUND, RGB(0, 128, 128)},     {COLOR_INFOBK, RGB(255, 255, 225)},
+      {COLOR_GRAYTEXT, RGB(128, 128, 128)},     {COLOR_APPWORKSPACE, RGB(128, 128, 128)},
   };
   for (const auto& c : cases) EXPECT_EQ(GetSysColor(c.index), c.color) << c.index;
 

@@ -15,7 +15,9 @@ using gditest::Ref;
 
 namespace {
 
-HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(0x400000); }
+HINSTANCE Module() {
+  return reinterpret_cast<HINSTANCE>(0x400000);
+}
 
 class Resources : public ::testing::Test {
  protected:
@@ -29,7 +31,8 @@ TEST_F(Resources, LoadBitmapFromARegisteredStrip) {
   table[1] = 0x00FF00;
   table[2] = 0xC0C0C0;
   auto dib = MakeDib(4, 1, 4, {1, 0, 0, 2}, table);
-  ASSERT_TRUE(w32::gdi::register_resource_bitmap(Module(), 185, dib.bytes.data(), dib.bytes.size()));
+  ASSERT_TRUE(
+      w32::gdi::register_resource_bitmap(Module(), 185, dib.bytes.data(), dib.bytes.size()));
   EXPECT_FALSE(w32::gdi::register_resource_bitmap(Module(), 186, dib.bytes.data(), 20));
 
   HBITMAP bmp = LoadBitmapA(Module(), MAKEINTRESOURCEA(185));
@@ -97,8 +100,8 @@ TEST_F(Resources, LoadImageFromABmpFile) {
 }
 
 TEST_F(Resources, StandardIconsDrawWithTransparentCorners) {
-  for (LPCSTR id : {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK,
-                    IDI_WINLOGO}) {
+  for (LPCSTR id :
+       {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK, IDI_WINLOGO}) {
     HICON icon = LoadIconA(nullptr, id);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(LoadIconA(nullptr, id), icon) << "shared";

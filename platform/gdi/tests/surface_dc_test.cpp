@@ -72,9 +72,9 @@ TEST(SurfacePng, RoundTrips) {
   gdi::Surface s;
   s.resize(3, 2, 0x102030);
   s.row(1)[2] = 0xFFEEDD;
-  auto file = std::filesystem::temp_directory_path() /
-              ("gdi_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ".png");
+  auto file =
+      std::filesystem::temp_directory_path() /
+      ("gdi_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
   ASSERT_TRUE(gdi::write_png(s, file));
   gdi::Surface back;
   ASSERT_TRUE(gdi::read_png(file, back));

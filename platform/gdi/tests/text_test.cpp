@@ -58,10 +58,6 @@ TEST(Text, SetupTitleInkStaysInsideItsExtent) {
     for (int y = ink.top; y < ink.bottom && !solid; ++y)
       for (int x = ink.left; x < ink.right && !solid; ++x) solid = canvas.at(x, y) == kWhite;
     EXPECT_TRUE(solid) << height;
-    if (height > 0) {
-      std::string png = ::testing::TempDir() + "gdi_title.png";
-      w32::gdi::write_png(*w32::gdi::surface_of_bitmap(canvas.bitmap()), png);
-    }
   }
   Canvas canvas(10, 10);
   FontScope f(canvas.dc(), Font(36, FW_BOLD, true, "Times New Roman", FF_ROMAN));
@@ -76,10 +72,14 @@ TEST(Text, InkInsideTheExtentForEachUiFont) {
     int height, weight;
     bool italic;
   } cases[] = {
-      {"MS Sans Serif", -11, FW_NORMAL, false}, {"MS Sans Serif", 13, FW_BOLD, false},
-      {"Arial", -12, FW_NORMAL, false},         {"Arial", 24, FW_BOLD, false},
-      {"Times New Roman", -16, FW_NORMAL, false}, {"Courier New", -13, FW_NORMAL, false},
-      {"System", 16, FW_BOLD, false},           {"", 20, FW_NORMAL, false},
+      {"MS Sans Serif", -11, FW_NORMAL, false},
+      {"MS Sans Serif", 13, FW_BOLD, false},
+      {"Arial", -12, FW_NORMAL, false},
+      {"Arial", 24, FW_BOLD, false},
+      {"Times New Roman", -16, FW_NORMAL, false},
+      {"Courier New", -13, FW_NORMAL, false},
+      {"System", 16, FW_BOLD, false},
+      {"", 20, FW_NORMAL, false},
   };
   const char text[] = "Video format 352x288 (RGB) Qjgy";
   for (const auto& c : cases) {
@@ -282,10 +282,73 @@ TEST(Text, EightBitAndUtf8TextDraw) {
   Canvas a(100, 30), b(100, 30);
   FontScope fa(a.dc(), Font(-16, FW_NORMAL, false, "Arial"));
   FontScope fb(b.dc(), Font(-16, FW_NORMAL, false, "Arial"));
-  TextOutA(a.dc(), 0, 0, "\xC9t\xE9", 3);                // Windows-1252
-  TextOutA(b.dc(), 0, 0, "\xC3\x89t\xC3\xA9", 5);        // UTF-8
+  TextOutA(a.dc(), 0, 0, "\xC9t\xE9", 3);          // Windows-1252
+  TextOutA(b.dc(), 0, 0, "\xC3\x89t\xC3\xA9", 5);  // UTF-8
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 100; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawText, EndEllipsisFitsTheRectangle) {
+  Canvas canvas(200, 30);
+  FontScope f(canvas.dc(), Font(-11, FW_NORMAL, false, "MS Sans Serif"));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  RECT r{0, 0, 60, 20};
+  DrawTextA(canvas.dc(), "Microsoft WDM Image Capture (Win32)", -1, &r,
+            DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  RECT ink = canvas.Ink(kWhite);
+  EXPECT_GT(ink.right, 30);
+  EXPECT_LE(ink.right, 60);
+  // Without the ellipsis and with DT_NOCLIP the text runs on past the rectangle.
+  canvas.Fill(kWhite);
+  DrawTextA(canvas.dc(), "Microsoft WDM Image Capture (Win32)", -1, &r, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(canvas.Ink(kWhite).right, 100);
+  // Clipped by default.
+  canvas.Fill(kWhite);
+  DrawTextA(canvas.dc(), "Microsoft WDM Image Capture (Win32)", -1, &r, DT_SINGLELINE);
+  EXPECT_LE(canvas.Ink(kWhite).right, 60);
+}
+
+TEST(Text, ExtTextOutOpaqueRectangleAndClipping) {
+  Canvas canvas(100, 30);
+  FontScope f(canvas.dc(), Font(-16, FW_NORMAL, false, "Arial"));
+  SetBkColor(canvas.dc(), RGB(0, 0, 128));
+  SetTextColor(canvas.dc(), RGB(255, 255, 255));
+  RECT r{10, 5, 30, 25};
+  EXPECT_TRUE(
+      ExtTextOutA(canvas.dc(), 12, 6, ETO_OPAQUE | ETO_CLIPPED, &r, "Wide text", 9, nullptr));
+  RECT ink = canvas.Ink(kWhite);
+  EXPECT_EQ(ink.left, 10);
+  EXPECT_EQ(ink.top, 5);
+  EXPECT_EQ(ink.right, 30);
+  EXPECT_EQ(ink.bottom, 25);
+  EXPECT_EQ(canvas.at(10, 24), RGB(0, 0, 128));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Text, CharactersTheFontLacksComeFromAFontThatHasThem) {
+  const char text[] = "\xE9\x80\xA3\xE7\xB7\x9A";  // two Chinese characters in UTF-8
+  Canvas canvas(100, 40);
+  FontScope f(canvas.dc(), Font(-16, FW_NORMAL, false, "MS Sans Serif"));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  TextOutA(canvas.dc(), 2, 2, text, static_cast<int>(sizeof text - 1));
+  RECT ink = canvas.Ink(kWhite);
+  SIZE ext;
+  GetTextExtentPoint32A(canvas.dc(), text, static_cast<int>(sizeof text - 1), &ext);
+  EXPECT_LE(ink.right, 2 + ext.cx);
+  EXPECT_LE(ink.bottom, 2 + ext.cy);
+  if (ext.cx < 24) GTEST_SKIP() << "no font with Chinese characters is installed";
+  // Two full-width characters, each with many strokes: far more ink than two missing-glyph boxes.
+  int inked = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) inked += canvas.at(x, y) != kWhite;
+  EXPECT_GT(inked, 60);
 }
 
 }  // namespace

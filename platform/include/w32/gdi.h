@@ -461,14 +461,13 @@ W32_API int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvB
                       LPBITMAPINFO lpbmi, UINT usage);
 W32_API int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits,
                       const BITMAPINFO* lpbmi, UINT ColorUse);
-W32_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
-                              int ySrc, UINT StartScan, UINT cLines, const void* lpvBits,
+W32_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                              UINT StartScan, UINT cLines, const void* lpvBits,
                               const BITMAPINFO* lpbmi, UINT ColorUse);
-W32_API int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight,
-                          int xSrc, int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
+W32_API int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
+                          int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                           const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
-W32_API BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1,
-                    DWORD rop);
+W32_API BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 W32_API BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
                         int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
 /* Copies with stretching, leaving the destination untouched where the source has crTransparent. */
@@ -480,12 +479,14 @@ W32_API BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int w
 W32_API HPALETTE CreatePalette(const LOGPALETTE* plpal);
 W32_API HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
 W32_API UINT RealizePalette(HDC hdc);
-W32_API UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
+W32_API UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries,
+                               LPPALETTEENTRY pPalEntries);
 W32_API UINT SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries,
                                const PALETTEENTRY* pPalEntries);
 W32_API UINT GetNearestPaletteIndex(HPALETTE h, COLORREF color);
 W32_API COLORREF GetNearestColor(HDC hdc, COLORREF color);
-W32_API UINT GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
+W32_API UINT GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries,
+                                     LPPALETTEENTRY pPalEntries);
 
 /* ---- fonts and text ---- */
 W32_API HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
