@@ -1,0 +1,235 @@
+/*
+ * Throughput of fifokit, side by side with what it is measured against, in one run:
+ *   - a FIFO carrying 64 KiB runs from a producer thread to a consumer thread, against one
+ *     thread memcpy-ing the same bytes in the same runs;
+ *   - the block writer writing 1 GiB in 131072-byte blocks to a disk folder, against
+ *     `dd oflag=direct` writing the same size with the same block size there.
+ * Each figure is the best of a few rounds (the median is printed beside it), the sides
+ * alternating, so that a passing disturbance of the machine does not decide a ratio. A
+ * lock-free ring between the same two threads is measured too: it is what moving bytes from
+ * one core to another costs on this machine, the ceiling of any FIFO between two threads.
+ * Prints figures; never fails.
+ *
+ * Usage: bench_fifokit [disk folder (default /var/tmp)]
+ */
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fifokit/fifokit.h"
+#include "w32/machine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRun = 64 * 1024;
+constexpr unsigned kFifoSize = 1024 * 1024;
+constexpr long long kFifoBytes = 2LL << 30;  // through the FIFO per round
+constexpr int kBlock = 131072;
+constexpr int kBlocks = 8192;  // 1 GiB
+constexpr int kRounds = 5;
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double gib_per_s(long long bytes, double s) {
+  return bytes / s / (1 << 30);
+}
+
+struct FifoRun {
+  CRITICAL_SECTION lock;
+  Fifo fifo{};
+  unsigned long long check = 0;  // keeps the consumer's copies from being optimised away
+};
+
+DWORD WINAPI producer(LPVOID p) {
+  auto* r = static_cast<FifoRun*>(p);
+  std::vector<BYTE> run(kRun, 0x5A);
+  for (long long left = kFifoBytes; left > 0; left -= kRun) FifoWrite(&r->fifo, run.data(), kRun);
+  FifoFlush(&r->fifo);
+  return 0;
+}
+
+DWORD WINAPI consumer(LPVOID p) {
+  auto* r = static_cast<FifoRun*>(p);
+  std::vector<BYTE> run(kRun);
+  while (FifoRead(&r->fifo, run.data(), kRun) == kRun) r->check += run[kRun / 2];
+  return 0;
+}
+
+double fifo_round() {
+  FifoRun r;
+  InitializeCriticalSection(&r.lock);
+  FifoOpen(&r.fifo, kFifoSize, &r.lock);
+  auto t0 = std::chrono::steady_clock::now();
+  HANDLE t[2] = {CreateThread(nullptr, 0, consumer, &r, 0, nullptr),
+                 CreateThread(nullptr, 0, producer, &r, 0, nullptr)};
+  WaitForMultipleObjects(2, t, TRUE, INFINITE);
+  double s = seconds_since(t0);
+  CloseHandle(t[0]);
+  CloseHandle(t[1]);
+  FifoClose(&r.fifo);
+  DeleteCriticalSection(&r.lock);
+  return s;
+}
+
+double memcpy_round() {
+  std::vector<BYTE> src(kRun, 0x5A), dst(kRun);
+  unsigned long long check = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (long long left = kFifoBytes; left > 0; left -= kRun) {
+    std::memcpy(dst.data(), src.data(), kRun);
+    asm volatile("" : : "r"(dst.data()) : "memory");
+    check += dst[kRun / 2];
+  }
+  double s = seconds_since(t0);
+  asm volatile("" : : "r"(check));
+  return s;
+}
+
+// The ceiling: a single-producer single-consumer ring with no lock and no sleeping.
+double ceiling_round() {
+  std::vector<BYTE> ring(kFifoSize);
+  alignas(64) std::atomic<long long> head{0};
+  alignas(64) std::atomic<long long> tail{0};
+  struct Args {
+    BYTE* ring;
+    std::atomic<long long>*head, *tail;
+  } a{ring.data(), &head, &tail};
+  auto t0 = std::chrono::steady_clock::now();
+  HANDLE t[2] = {CreateThread(
+                     nullptr, 0,
+                     [](LPVOID p) -> DWORD {
+                       auto* a = static_cast<Args*>(p);
+                       std::vector<BYTE> run(kRun, 0x5A);
+                       for (long long w = 0; w < kFifoBytes; w += kRun) {
+                         while (w + kRun - a->tail->load(std::memory_order_acquire) > kFifoSize) {
+                         }
+                         std::memcpy(a->ring + w % kFifoSize, run.data(), kRun);
+                         a->head->store(w + kRun, std::memory_order_release);
+                       }
+                       return 0;
+                     },
+                     &a, 0, nullptr),
+                 CreateThread(
+                     nullptr, 0,
+                     [](LPVOID p) -> DWORD {
+                       auto* a = static_cast<Args*>(p);
+                       std::vector<BYTE> run(kRun);
+                       DWORD check = 0;
+                       for (long long r = 0; r < kFifoBytes; r += kRun) {
+                         while (a->head->load(std::memory_order_acquire) < r + kRun) {
+                         }
+                         std::memcpy(run.data(), a->ring + r % kFifoSize, kRun);
+                         check += run[kRun / 2];
+                         a->tail->store(r + kRun, std::memory_order_release);
+                       }
+                       return check;
+                     },
+                     &a, 0, nullptr)};
+  WaitForMultipleObjects(2, t, TRUE, INFINITE);
+  double s = seconds_since(t0);
+  CloseHandle(t[0]);
+  CloseHandle(t[1]);
+  return s;
+}
+
+// Best and median of a set of round times.
+struct Figure {
+  double best, median;
+};
+Figure figure(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return {times.front(), times[times.size() / 2]};
+}
+
+double lfile_round(const std::string& platform_path, const fs::path& host) {
+  std::vector<BYTE> block(kBlock, 0);
+  LFile f{};
+  auto t0 = std::chrono::steady_clock::now();
+  if (LCreateFile(platform_path.c_str(), kBlock, &f) != 0) return -1;
+  for (int i = 0; i < kBlocks; ++i) LWriteFile(&f, block.data(), kBlock);
+  LCloseFile(&f);
+  double s = seconds_since(t0);
+  fs::remove(host);
+  return s;
+}
+
+double dd_round(const fs::path& host) {
+  std::string cmd = "dd if=/dev/zero of='" + host.string() + "' bs=" + std::to_string(kBlock) +
+                    " count=" + std::to_string(kBlocks) + " oflag=direct status=none";
+  auto t0 = std::chrono::steady_clock::now();
+  int rc = std::system(cmd.c_str());
+  double s = seconds_since(t0);
+  fs::remove(host);
+  return rc == 0 ? s : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path disk = argc > 1 ? fs::path(argv[1]) : fs::path("/var/tmp");
+  std::string tmpl = (disk / "bench-fifokit-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  fs::path work(tmpl);
+  // A machine of its own, so the run touches nothing of the developer's; drive E: is the
+  // disk folder.
+  w32::machine::reopen(work / "machine");
+  w32::machine::set_setting("drives", "E", (work / "out").string());
+  fs::create_directories(work / "out");
+
+  std::vector<double> fifo_t, copy_t, ceiling_t;
+  for (int i = 0; i < kRounds; ++i) {
+    fifo_t.push_back(fifo_round());
+    copy_t.push_back(memcpy_round());
+    ceiling_t.push_back(ceiling_round());
+  }
+  Figure fifo = figure(fifo_t), copy = figure(copy_t), ceiling = figure(ceiling_t);
+  std::printf("%d KiB runs, %u KiB ring, best (median) of %d rounds of %lld MiB:\n", kRun / 1024,
+              kFifoSize / 1024, kRounds, kFifoBytes >> 20);
+  std::printf("  FIFO, producer and consumer threads: %6.2f (%6.2f) GiB/s\n",
+              gib_per_s(kFifoBytes, fifo.best), gib_per_s(kFifoBytes, fifo.median));
+  std::printf("  memcpy, one thread:                  %6.2f (%6.2f) GiB/s\n",
+              gib_per_s(kFifoBytes, copy.best), gib_per_s(kFifoBytes, copy.median));
+  std::printf("  lock-free ring, two threads:         %6.2f (%6.2f) GiB/s\n",
+              gib_per_s(kFifoBytes, ceiling.best), gib_per_s(kFifoBytes, ceiling.median));
+  std::printf("FIFO / memcpy ratio: %.2f (goal >= 0.4); FIFO / lock-free ring: %.2f\n\n",
+              copy.best / fifo.best, ceiling.best / fifo.best);
+
+  fs::path lfile_host = work / "out" / "lfile.mpg";
+  fs::path dd_host = work / "out" / "dd.mpg";
+  std::vector<double> lfile_t, dd_t;
+  bool ok = true;
+  for (int i = 0; i < kRounds && ok; ++i) {
+    lfile_t.push_back(lfile_round("E:\\lfile.mpg", lfile_host));
+    dd_t.push_back(dd_round(dd_host));
+    ok = lfile_t.back() > 0 && dd_t.back() > 0;
+  }
+  double file_mb = static_cast<double>(kBlock) * kBlocks / 1e6;
+  if (ok) {
+    Figure lf = figure(lfile_t), dd = figure(dd_t);
+    std::printf("1 GiB in %d-byte blocks to %s, best (median) of %d rounds:\n", kBlock,
+                disk.c_str(), kRounds);
+    std::printf("  LFile:           %5.0f (%5.0f) MB/s\n", file_mb / lf.best, file_mb / lf.median);
+    std::printf("  dd oflag=direct: %5.0f (%5.0f) MB/s\n", file_mb / dd.best, file_mb / dd.median);
+    std::printf("LFile / dd ratio: %.2f (goal >= 0.9)\n", dd.best / lf.best);
+  } else {
+    std::printf("file comparison failed (LFile or dd could not write to %s)\n", disk.c_str());
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  return 0;
+}
