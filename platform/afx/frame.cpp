@@ -4,6 +4,7 @@
  * when the program goes idle.
  */
 #include <algorithm>
+#include <cstring>
 
 #include "afx/afxwin.h"
 #include "afx/internal.h"
@@ -17,6 +18,22 @@ ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMsg)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+// Tool tips of every bar's every command.
+AFX_ENTRY(WM_NOTIFY, TTN_NEEDTEXTA, 0, 0xFFFFFFFFu, {
+  (void)wParam;
+  LRESULT result = 0;
+  AFX_THIS(t)->OnToolTipText(reinterpret_cast<NMHDR*>(lParam), &result);
+  return result;
+})
+AFX_ENTRY(WM_MENUSELECT, 0, 0, 0, {
+  AFX_THIS(t)->OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+  return 0;
+})
+AFX_ENTRY(WM_EXITMENULOOP, 0, 0, 0, {
+  (void)lParam;
+  AFX_THIS(t)->OnExitMenuLoop(static_cast<BOOL>(wParam));
+  return 0;
+})
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -172,10 +189,57 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra) {
   return app && app->OnCmdMsg(id, code, extra);
 }
 
+namespace {
+// Only records what an update handler says, for checking a command before it runs.
+class CTestCmdUI : public CCmdUI {
+ public:
+  void SetCheck(int) override {}
+  void SetText(LPCSTR) override {}
+};
+}  // namespace
+
 BOOL CFrameWnd::OnCommand(WPARAM w, LPARAM l) {
-  // Choosing a command clears the fly-by prompt.
+  // A menu item or an accelerator may name a command that has become disabled since the
+  // menu was built or the bars were last updated: it does nothing then, as a disabled button.
+  if (l == 0) {
+    CTestCmdUI state;
+    state.m_nID = LOWORD(w);
+    if (OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state) && state.m_bEnableChanged &&
+        !state.m_bEnabled)
+      return TRUE;
+  }
   return CWnd::OnCommand(w, l);
 }
+
+BOOL CFrameWnd::OnToolTipText(NMHDR* nm, LRESULT* result) {
+  auto* di = reinterpret_cast<NMTTDISPINFOA*>(nm);
+  *result = 0;
+  UINT_PTR id = nm->idFrom;
+  if (di->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+  std::string tip;
+  if (id != 0) {
+    std::string full = AfxLoadString(static_cast<UINT>(id));
+    size_t nl = full.find('\n');
+    if (nl != std::string::npos) tip = full.substr(nl + 1);
+  }
+  size_t n = std::min(tip.size(), sizeof di->szText - 1);
+  std::memcpy(di->szText, tip.data(), n);
+  di->szText[n] = 0;
+  di->lpszText = di->szText;
+  return TRUE;
+}
+
+void CFrameWnd::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
+  if (flags == 0xFFFF && menu == nullptr) {
+    SetMessageText(AFX_IDS_IDLEMESSAGE);  // the menu closed
+  } else if (flags & (MF_POPUP | MF_SEPARATOR)) {
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+  } else if (id != 0) {
+    SetMessageText(id);
+  }
+}
+
+void CFrameWnd::OnExitMenuLoop(BOOL) { SetMessageText(AFX_IDS_IDLEMESSAGE); }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (m_hAccelTable && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)

@@ -167,7 +167,12 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND h, UINT message, WPARAM w, LPARAM l) {
     creating_window() = nullptr;
     wnd->Attach(h);
   }
-  return wnd->WindowProc(message, w, l);
+  // No exception may go on into the platform's dispatch; the framework's own are reported.
+  try {
+    return wnd->WindowProc(message, w, l);
+  } catch (...) {
+    return report_exception(message);
+  }
 }
 
 namespace {

@@ -26,7 +26,10 @@ static std::string class_key(LPCSTR name, State& st) {
   return fold(name);
 }
 
+void ensure_builtin_classes();
+
 std::shared_ptr<WindowClass> find_class(LPCSTR name) {
+  ensure_builtin_classes();
   State& st = state();
   std::lock_guard<std::recursive_mutex> g(st.mu);
   auto it = st.classes.find(class_key(name, st));

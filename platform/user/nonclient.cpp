@@ -10,6 +10,11 @@
 #include "w32/user_draw.h"
 #include "w32/wm.h"
 
+namespace w32::menus {
+void paint_menu_bar(HWND hwnd);
+void track_menu_bar(HWND hwnd, POINT screen);
+}  // namespace w32::menus
+
 namespace w32::user {
 
 std::shared_ptr<gdi::Surface> window_surface(HWND hwnd);
@@ -200,6 +205,7 @@ void default_ncpaint(HWND hwnd) {
     }
     if (g.has_close) draw_close_box(*s, g.close, !(w->cls->style & CS_NOCLOSE));
   }
+  if (w->menu && !w->parent) w32::menus::paint_menu_bar(hwnd);
 }
 
 BOOL default_erase_background(HWND hwnd, HDC dc) {
@@ -252,6 +258,10 @@ bool default_nc_mouse(HWND hwnd, UINT msg, WPARAM hit, LPARAM lp, LRESULT* resul
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   switch (msg) {
     case WM_NCLBUTTONDOWN:
+      if (hit == HTMENU) {
+        w32::menus::track_menu_bar(hwnd, pt);
+        return true;
+      }
       if (hit == HTCLOSE) {
         t_close_pressed = hwnd;
         return true;

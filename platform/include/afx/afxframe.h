@@ -99,6 +99,11 @@ class CFrameWnd : public CWnd {
   LRESULT OnIdleUpdateCmdUIMsg(WPARAM, LPARAM);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   void OnSetFocus(CWnd* pOldWnd);
+  // A bar's tool tip: the part of the command's string resource after the line break.
+  BOOL OnToolTipText(NMHDR* pNMHDR, LRESULT* pResult);
+  // The prompt of the menu item under the mouse, and the idle prompt when the menu goes.
+  void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
 
   DECLARE_MESSAGE_MAP()
 
@@ -125,13 +130,13 @@ class CControlBar : public CWnd {
   CFrameWnd* m_pDockSite = nullptr;
   void PostNcDestroy() override;
 };
-#define CBRS_ALIGN_TOP 0x1000L
-#define CBRS_ALIGN_BOTTOM 0x4000L
+#define CBRS_ALIGN_TOP 0x2000L
+#define CBRS_ALIGN_BOTTOM 0x8000L
 #define CBRS_TOOLTIPS 0x0010L
 #define CBRS_FLYBY 0x0020L
-#define CBRS_SIZE_FIXED 0x0100L
-#define CBRS_TOP (CBRS_ALIGN_TOP | 0x0200L)
-#define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | 0x0400L)
+#define CBRS_SIZE_FIXED 0x0002L
+#define CBRS_TOP (CBRS_ALIGN_TOP | 0x0800L /* CBRS_BORDER_BOTTOM */)
+#define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | 0x0200L /* CBRS_BORDER_TOP */)
 
 class CView : public CWnd {
  public:

@@ -260,7 +260,7 @@ class CWnd : public CCmdTarget {
   CWnd& operator=(const CWnd&) = delete;
 
   operator HWND() const { return m_hWnd; }
-  HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+  HWND GetSafeHwnd() const { return m_hWnd; }
 
   // The framework object of a window; a temporary one for windows not made by the framework.
   static CWnd* FromHandle(HWND hWnd);
@@ -414,7 +414,7 @@ class CGdiObject {
     return h;
   }
   BOOL DeleteObject();
-  HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+  HGDIOBJ GetSafeHandle() const { return m_hObject; }
 };
 class CBrush : public CGdiObject {
  public:
@@ -466,7 +466,7 @@ class CDC {
   CDC(const CDC&) = delete;
   CDC& operator=(const CDC&) = delete;
   operator HDC() const { return m_hDC; }
-  HDC GetSafeHdc() const { return this ? m_hDC : nullptr; }
+  HDC GetSafeHdc() const { return m_hDC; }
   BOOL Attach(HDC h) {
     m_hDC = h;
     return h != nullptr;
@@ -540,7 +540,7 @@ class CMenu {
   CMenu(const CMenu&) = delete;
   CMenu& operator=(const CMenu&) = delete;
   operator HMENU() const { return m_hMenu; }
-  HMENU GetSafeHmenu() const { return this ? m_hMenu : nullptr; }
+  HMENU GetSafeHmenu() const { return m_hMenu; }
   BOOL CreateMenu();
   BOOL CreatePopupMenu();
   BOOL LoadMenu(UINT nIDResource);
@@ -571,5 +571,7 @@ class CWaitCursor {
 
 #include "afxframe.h"
 #include "afxdlg.h"
+#include "afxfile.h"
+#include "afxext.h"
 
 #endif

@@ -180,65 +180,137 @@ typedef LRESULT(CALLBACK* CAPWAVECALLBACK)(HWND hWnd, LPWAVEHDR lpWHdr);
 #define IDS_CAP_WAVE_OPEN_ERROR 419
 
 /* ---- functions ---- */
-W32_API HWND capCreateCaptureWindowA(LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                                     int nWidth, int nHeight, HWND hwndParent, int nID);
-W32_API BOOL capGetDriverDescriptionA(UINT wDriverIndex, LPSTR lpszName, int cbName,
-                                      LPSTR lpszVer, int cbVer);
+W32_API HWND capCreateCaptureWindowA(LPCSTR lpszWindowName, DWORD dwStyle, int x, int y, int nWidth,
+                                     int nHeight, HWND hwndParent, int nID);
+W32_API BOOL capGetDriverDescriptionA(UINT wDriverIndex, LPSTR lpszName, int cbName, LPSTR lpszVer,
+                                      int cbVer);
 #define capCreateCaptureWindow capCreateCaptureWindowA
 #define capGetDriverDescription capGetDriverDescriptionA
 
-/* The platform's message macros: each sends only to a window that exists. */
-#define AVICapSM(hwnd, m, w, l) (IsWindow(hwnd) ? SendMessageA(hwnd, m, (WPARAM)(w), (LPARAM)(l)) : 0)
-#define capSetCallbackOnError(hwnd, fp) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_CALLBACK_ERRORA, 0, fp))
-#define capSetCallbackOnStatus(hwnd, fp) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_CALLBACK_STATUSA, 0, fp))
-#define capSetCallbackOnFrame(hwnd, fp) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_CALLBACK_FRAME, 0, fp))
-#define capSetCallbackOnVideoStream(hwnd, fp) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_SET_CALLBACK_VIDEOSTREAM, 0, fp))
-#define capSetCallbackOnWaveStream(hwnd, fp) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_SET_CALLBACK_WAVESTREAM, 0, fp))
-#define capSetUserData(hwnd, lUser) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_USER_DATA, 0, lUser))
-#define capGetUserData(hwnd) (AVICapSM(hwnd, WM_CAP_GET_USER_DATA, 0, 0))
-#define capDriverConnect(hwnd, i) ((BOOL)AVICapSM(hwnd, WM_CAP_DRIVER_CONNECT, (i), 0))
-#define capDriverDisconnect(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_DRIVER_DISCONNECT, 0, 0))
-#define capDriverGetName(hwnd, szName, wSize) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_DRIVER_GET_NAMEA, (wSize), (szName)))
-#define capDriverGetVersion(hwnd, szVer, wSize) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_DRIVER_GET_VERSIONA, (wSize), (szVer)))
-#define capDriverGetCaps(hwnd, s, wSize) ((BOOL)AVICapSM(hwnd, WM_CAP_DRIVER_GET_CAPS, (wSize), (s)))
-#define capFileSetCaptureFile(hwnd, szName) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_FILE_SET_CAPTURE_FILEA, 0, (szName)))
-#define capFileGetCaptureFile(hwnd, szName, wSize) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_FILE_GET_CAPTURE_FILEA, (wSize), (szName)))
-#define capFileSaveDIB(hwnd, szName) ((BOOL)AVICapSM(hwnd, WM_CAP_FILE_SAVEDIBA, 0, (szName)))
-#define capSetAudioFormat(hwnd, s, wSize) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_SET_AUDIOFORMAT, (wSize), (s)))
-#define capGetAudioFormat(hwnd, s, wSize) \
-  ((DWORD)AVICapSM(hwnd, WM_CAP_GET_AUDIOFORMAT, (wSize), (s)))
-#define capGetAudioFormatSize(hwnd) ((DWORD)AVICapSM(hwnd, WM_CAP_GET_AUDIOFORMAT, 0, 0))
-#define capDlgVideoFormat(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_DLG_VIDEOFORMAT, 0, 0))
-#define capDlgVideoSource(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_DLG_VIDEOSOURCE, 0, 0))
-#define capDlgVideoDisplay(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_DLG_VIDEODISPLAY, 0, 0))
-#define capDlgVideoCompression(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_DLG_VIDEOCOMPRESSION, 0, 0))
-#define capGetVideoFormat(hwnd, s, wSize) \
-  ((DWORD)AVICapSM(hwnd, WM_CAP_GET_VIDEOFORMAT, (wSize), (s)))
-#define capGetVideoFormatSize(hwnd) ((DWORD)AVICapSM(hwnd, WM_CAP_GET_VIDEOFORMAT, 0, 0))
-#define capSetVideoFormat(hwnd, s, wSize) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_SET_VIDEOFORMAT, (wSize), (s)))
-#define capPreview(hwnd, f) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_PREVIEW, (BOOL)(f), 0))
-#define capPreviewRate(hwnd, wMS) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_PREVIEWRATE, (wMS), 0))
-#define capOverlay(hwnd, f) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_OVERLAY, (BOOL)(f), 0))
-#define capPreviewScale(hwnd, f) ((BOOL)AVICapSM(hwnd, WM_CAP_SET_SCALE, (BOOL)(f), 0))
-#define capGetStatus(hwnd, s, wSize) ((BOOL)AVICapSM(hwnd, WM_CAP_GET_STATUS, (wSize), (s)))
-#define capGrabFrame(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_GRAB_FRAME, 0, 0))
-#define capGrabFrameNoStop(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_GRAB_FRAME_NOSTOP, 0, 0))
-#define capCaptureSequence(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_SEQUENCE, 0, 0))
-#define capCaptureSequenceNoFile(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_SEQUENCE_NOFILE, 0, 0))
-#define capCaptureStop(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_STOP, 0, 0))
-#define capCaptureAbort(hwnd) ((BOOL)AVICapSM(hwnd, WM_CAP_ABORT, 0, 0))
-#define capCaptureSetSetup(hwnd, s, wSize) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_SET_SEQUENCE_SETUP, (wSize), (s)))
-#define capCaptureGetSetup(hwnd, s, wSize) \
-  ((BOOL)AVICapSM(hwnd, WM_CAP_GET_SEQUENCE_SETUP, (wSize), (s)))
+/* The platform's message shorthands: each sends only to a window that exists, else answers 0.
+ * Functions rather than macros so that a result left unused draws no warning. */
+static inline LRESULT AVICapSM(HWND hwnd, UINT m, WPARAM w, LPARAM l) {
+  return IsWindow(hwnd) ? SendMessageA(hwnd, m, w, l) : 0;
+}
+#define W32_CAP_SEND(m, w, l) AVICapSM(hwnd, m, (WPARAM)(w), (LPARAM)(l))
+static inline BOOL capSetCallbackOnError(HWND hwnd, CAPERRORCALLBACKA fp) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_CALLBACK_ERRORA, 0, fp);
+}
+static inline BOOL capSetCallbackOnStatus(HWND hwnd, CAPSTATUSCALLBACKA fp) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_CALLBACK_STATUSA, 0, fp);
+}
+static inline BOOL capSetCallbackOnYield(HWND hwnd, CAPYIELDCALLBACK fp) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_CALLBACK_YIELD, 0, fp);
+}
+static inline BOOL capSetCallbackOnFrame(HWND hwnd, CAPVIDEOCALLBACK fp) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_CALLBACK_FRAME, 0, fp);
+}
+static inline BOOL capSetCallbackOnVideoStream(HWND hwnd, CAPVIDEOCALLBACK fp) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_CALLBACK_VIDEOSTREAM, 0, fp);
+}
+static inline BOOL capSetCallbackOnWaveStream(HWND hwnd, CAPWAVECALLBACK fp) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_CALLBACK_WAVESTREAM, 0, fp);
+}
+static inline BOOL capSetUserData(HWND hwnd, LPARAM data) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_USER_DATA, 0, data);
+}
+static inline LRESULT capGetUserData(HWND hwnd) {
+  return W32_CAP_SEND(WM_CAP_GET_USER_DATA, 0, 0);
+}
+static inline BOOL capDriverConnect(HWND hwnd, int i) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DRIVER_CONNECT, i, 0);
+}
+static inline BOOL capDriverDisconnect(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DRIVER_DISCONNECT, 0, 0);
+}
+static inline BOOL capDriverGetName(HWND hwnd, LPSTR name, int size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DRIVER_GET_NAMEA, size, name);
+}
+static inline BOOL capDriverGetVersion(HWND hwnd, LPSTR version, int size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DRIVER_GET_VERSIONA, size, version);
+}
+static inline BOOL capDriverGetCaps(HWND hwnd, LPCAPDRIVERCAPS caps, UINT size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DRIVER_GET_CAPS, size, caps);
+}
+static inline BOOL capFileSetCaptureFile(HWND hwnd, LPCSTR name) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_FILE_SET_CAPTURE_FILEA, 0, name);
+}
+static inline BOOL capFileGetCaptureFile(HWND hwnd, LPSTR name, UINT size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_FILE_GET_CAPTURE_FILEA, size, name);
+}
+static inline BOOL capFileSaveDIB(HWND hwnd, LPCSTR name) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_FILE_SAVEDIBA, 0, name);
+}
+static inline BOOL capSetAudioFormat(HWND hwnd, const void* format, UINT size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_AUDIOFORMAT, size, format);
+}
+static inline DWORD capGetAudioFormat(HWND hwnd, void* format, UINT size) {
+  return (DWORD)W32_CAP_SEND(WM_CAP_GET_AUDIOFORMAT, size, format);
+}
+static inline DWORD capGetAudioFormatSize(HWND hwnd) {
+  return (DWORD)W32_CAP_SEND(WM_CAP_GET_AUDIOFORMAT, 0, 0);
+}
+static inline BOOL capDlgVideoFormat(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DLG_VIDEOFORMAT, 0, 0);
+}
+static inline BOOL capDlgVideoSource(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DLG_VIDEOSOURCE, 0, 0);
+}
+static inline BOOL capDlgVideoDisplay(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DLG_VIDEODISPLAY, 0, 0);
+}
+static inline BOOL capDlgVideoCompression(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_DLG_VIDEOCOMPRESSION, 0, 0);
+}
+static inline DWORD capGetVideoFormat(HWND hwnd, void* format, UINT size) {
+  return (DWORD)W32_CAP_SEND(WM_CAP_GET_VIDEOFORMAT, size, format);
+}
+static inline DWORD capGetVideoFormatSize(HWND hwnd) {
+  return (DWORD)W32_CAP_SEND(WM_CAP_GET_VIDEOFORMAT, 0, 0);
+}
+static inline BOOL capSetVideoFormat(HWND hwnd, const void* format, UINT size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_VIDEOFORMAT, size, format);
+}
+static inline BOOL capPreview(HWND hwnd, BOOL on) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_PREVIEW, on, 0);
+}
+static inline BOOL capPreviewRate(HWND hwnd, UINT ms) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_PREVIEWRATE, ms, 0);
+}
+static inline BOOL capOverlay(HWND hwnd, BOOL on) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_OVERLAY, on, 0);
+}
+static inline BOOL capPreviewScale(HWND hwnd, BOOL on) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_SCALE, on, 0);
+}
+static inline BOOL capGetStatus(HWND hwnd, LPCAPSTATUS status, UINT size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_GET_STATUS, size, status);
+}
+static inline BOOL capGrabFrame(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_GRAB_FRAME, 0, 0);
+}
+static inline BOOL capGrabFrameNoStop(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_GRAB_FRAME_NOSTOP, 0, 0);
+}
+static inline BOOL capCaptureSequence(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SEQUENCE, 0, 0);
+}
+static inline BOOL capCaptureSequenceNoFile(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SEQUENCE_NOFILE, 0, 0);
+}
+static inline BOOL capCaptureStop(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_STOP, 0, 0);
+}
+static inline BOOL capCaptureAbort(HWND hwnd) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_ABORT, 0, 0);
+}
+static inline BOOL capCaptureSetSetup(HWND hwnd, const CAPTUREPARMS* parms, UINT size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_SET_SEQUENCE_SETUP, size, parms);
+}
+static inline BOOL capCaptureGetSetup(HWND hwnd, LPCAPTUREPARMS parms, UINT size) {
+  return (BOOL)W32_CAP_SEND(WM_CAP_GET_SEQUENCE_SETUP, size, parms);
+}
+#undef W32_CAP_SEND
 
 W32_END_C
 

@@ -48,4 +48,28 @@ W32_END_C
 /* ==== control families ==== */
 #include "commctrl_updown.h"
 
+/* ==== shared by the bar controls: toolbar, rebar, status bar ==== */
+W32_BEGIN_C
+#define CCS_TOP 0x00000001L
+#define CCS_NOMOVEY 0x00000002L
+#define CCS_BOTTOM 0x00000003L
+#define CCS_NORESIZE 0x00000004L
+#define CCS_NOPARENTALIGN 0x00000008L
+#define CCS_ADJUSTABLE 0x00000020L
+#define CCS_NODIVIDER 0x00000040L
+#define CCS_VERT 0x00000080L
+
+#define CCM_FIRST 0x2000
+#define CCM_SETBKCOLOR (CCM_FIRST + 1)
+#define CCM_GETVERSION (CCM_FIRST + 0x8)
+#define CCM_SETVERSION (CCM_FIRST + 0x7)
+W32_END_C
+
+#include "commctrl_imagelist.h"
+#include "commctrl_tooltips.h"
+#include "commctrl_toolbar.h"
+#include "commctrl_rebar.h"
+#include "commctrl_status.h"
+#include "prsht.h"
+
 #endif

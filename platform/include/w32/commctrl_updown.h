@@ -57,9 +57,8 @@ typedef struct _NM_UPDOWN {
   int iDelta;
 } NMUPDOWN, *LPNMUPDOWN;
 
-W32_API HWND CreateUpDownControl(DWORD dwStyle, int x, int y, int cx, int cy, HWND hParent,
-                                 int nID, HINSTANCE hInst, HWND hBuddy, int nUpper, int nLower,
-                                 int nPos);
+W32_API HWND CreateUpDownControl(DWORD dwStyle, int x, int y, int cx, int cy, HWND hParent, int nID,
+                                 HINSTANCE hInst, HWND hBuddy, int nUpper, int nLower, int nPos);
 
 W32_END_C
 

@@ -87,16 +87,14 @@ typedef DLGITEMTEMPLATE* LPDLGITEMTEMPLATEA;
 W32_API INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam);
 W32_API INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
-                                        HWND hWndParent, DLGPROC lpDialogFunc,
-                                        LPARAM dwInitParam);
+                                        HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 #define DialogBoxA(inst, tmpl, parent, proc) DialogBoxParamA(inst, tmpl, parent, proc, 0L)
 #define DialogBoxIndirectA(inst, tmpl, parent, proc) \
   DialogBoxIndirectParamA(inst, tmpl, parent, proc, 0L)
 W32_API HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam);
 W32_API HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate,
-                                        HWND hWndParent, DLGPROC lpDialogFunc,
-                                        LPARAM dwInitParam);
+                                        HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 #define CreateDialogA(inst, name, parent, proc) CreateDialogParamA(inst, name, parent, proc, 0L)
 #define CreateDialogIndirectA(inst, tmpl, parent, proc) \
   CreateDialogIndirectParamA(inst, tmpl, parent, proc, 0L)
@@ -111,8 +109,7 @@ W32_API UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL b
 W32_API BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
 W32_API BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 W32_API UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
-W32_API BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton,
-                              int nIDCheckButton);
+W32_API BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 W32_API LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam,
                                     LPARAM lParam);
 W32_API BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
@@ -168,8 +165,7 @@ W32_API HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 #define IDHELP 9
 
 W32_API int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
-W32_API int MessageBoxExA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType,
-                          WORD wLanguageId);
+W32_API int MessageBoxExA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType, WORD wLanguageId);
 #define MessageBox MessageBoxA
 
 W32_END_C
@@ -189,9 +185,10 @@ struct Item {
   std::string text;
   int text_id = -1;
   WORD id = 0;
-  DWORD style = 0;  // WS_CHILD | WS_VISIBLE are always added
+  DWORD style = 0;  // WS_CHILD is always added, WS_VISIBLE unless `hidden`
   DWORD ex_style = 0;
   short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  bool hidden = false;
 };
 
 struct Template {
@@ -217,8 +214,7 @@ Item def_push_button(std::string text, WORD id, short x, short y, short cx, shor
 Item check_box(std::string text, WORD id, short x, short y, short cx, short cy, DWORD style = 0);
 Item auto_check_box(std::string text, WORD id, short x, short y, short cx, short cy,
                     DWORD style = 0);
-Item radio_button(std::string text, WORD id, short x, short y, short cx, short cy,
-                  DWORD style = 0);
+Item radio_button(std::string text, WORD id, short x, short y, short cx, short cy, DWORD style = 0);
 Item auto_radio_button(std::string text, WORD id, short x, short y, short cx, short cy,
                        DWORD style = 0);
 Item group_box(std::string text, WORD id, short x, short y, short cx, short cy, DWORD style = 0);
@@ -232,18 +228,12 @@ Item icon(int icon_id, WORD id, short x, short y, DWORD style = 0);
 Item control(std::string text, WORD id, std::string cls, DWORD style, short x, short y, short cx,
              short cy, DWORD ex_style = 0);
 
-// Makes a template findable by DialogBoxParamA/CreateDialogParamA under (module, name), where
-// name is a resource id or a name. `language` is a tag as in machine.ini ("en", "de",
-// "zh-TW"); an empty tag is language-neutral. Lookups prefer the machine's language, then
-// English, then the neutral one. A null module matches any module. Registering the same
-// (module, name, language) again replaces it.
-void register_template(HINSTANCE module, int id, const Template& t, std::string_view language = "");
-void register_template(HINSTANCE module, std::string_view name, const Template& t,
-                       std::string_view language = "");
-// The registered template's in-memory form, or null (kept alive until it is replaced).
+// Makes a template findable by DialogBoxParamA/CreateDialogParamA (through the module's
+// resources, type RT_DIALOG) under (module, id) in a language (a LANGID, w32/resources.h);
+// the in-memory form is built once and kept for the life of the process.
+void register_template(HINSTANCE module, UINT id, const Template& t, LANGID language = 0);
+// The module's template of that name in the machine's language, or null.
 const DLGTEMPLATE* find_template(HINSTANCE module, LPCSTR name);
-// Forgets every registered template (tests).
-void clear_templates();
 
 }  // namespace w32::dlg
 #endif

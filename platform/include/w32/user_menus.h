@@ -155,8 +155,7 @@ W32_API int MenuItemFromPoint(HWND hWnd, HMENU hMenu, POINT ptScreen);
 
 W32_API BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                             const RECT* prcRect);
-W32_API BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd,
-                              LPTPMPARAMS lptpm);
+W32_API BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);
 W32_API BOOL EndMenu(void);
 
 W32_END_C
@@ -173,7 +172,7 @@ namespace w32::menu {
 struct Item {
   std::string text;
   UINT id = 0;
-  UINT flags = 0;  // MF_GRAYED, MF_CHECKED, MF_SEPARATOR, MF_MENUBARBREAK, MF_HELP ...
+  UINT flags = 0;           // MF_GRAYED, MF_CHECKED, MF_SEPARATOR, MF_MENUBARBREAK, MF_HELP ...
   std::vector<Item> items;  // non-empty (or `popup`) makes this a pop-up
   bool popup = false;
 };
@@ -189,12 +188,9 @@ struct Template {
   std::vector<uint8_t> build() const;
 };
 
-// Makes a menu resource findable by LoadMenuA under (module, name); module and language as
-// for w32::dlg::register_template.
-void register_menu(HINSTANCE module, int id, const Template& t, std::string_view language = "");
-void register_menu(HINSTANCE module, std::string_view name, const Template& t,
-                   std::string_view language = "");
-void clear_menus();
+// Makes a menu resource findable by LoadMenuA (through the module's resources, type RT_MENU)
+// under (module, id) in a language, as w32::dlg::register_template does for dialogs.
+void register_menu(HINSTANCE module, UINT id, const Template& t, LANGID language = 0);
 
 }  // namespace w32::menu
 #endif

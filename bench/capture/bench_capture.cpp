@@ -1,0 +1,169 @@
+/*
+ * Prints what the capture service costs with the test camera, side by side:
+ *
+ *  - a 640 x 480 preview at 30 frames per second: CPU milliseconds per second of preview, for
+ *    RGB 24 and I420 pictures, at the picture's size and scaled into a larger window, and the
+ *    share of that spent by the camera drawing its picture;
+ *  - a capture without a file at 320 x 240 I420: the frames per second it delivers to the
+ *    frame callback when nothing holds it back (video alone, and with the tone's sound).
+ *
+ * Time runs on the virtual clock, so the preview's thirty frames a second are exactly thirty
+ * and the capture runs as fast as the machine lets it; the figures are CPU and real time.
+ */
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "avicap/driver.h"
+#include "w32/avicap.h"
+#include "w32/clock.h"
+#include "w32/machine.h"
+#include "w32/wm.h"
+
+namespace {
+
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcA(h, m, w, l);
+}
+
+HWND g_host = nullptr;
+
+HWND capture_window(int width, int height, DWORD compression, int bits, int cw, int ch) {
+  HWND w = capCreateCaptureWindowA("bench", WS_CHILD | WS_VISIBLE, 0, 0, cw, ch, g_host, 1);
+  capDriverConnect(w, 0);
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(bits);
+  h.biCompression = compression;
+  if (!capSetVideoFormat(w, &h, sizeof h)) std::printf("format refused\n");
+  return w;
+}
+
+double preview_cpu_per_second(DWORD compression, int bits, bool scaled) {
+  HWND w = capture_window(640, 480, compression, bits, scaled ? 800 : 640, scaled ? 600 : 480);
+  capPreviewRate(w, 33);
+  capPreviewScale(w, scaled);
+  capPreview(w, TRUE);
+  w32::wm::advance(1000);  // warm up
+  const int seconds = 10;
+  double start = cpu_ms();
+  w32::wm::advance(seconds * 1000);
+  double per_second = (cpu_ms() - start) / seconds;
+  DestroyWindow(w);
+  return per_second;
+}
+
+double camera_cpu_per_second(DWORD compression, int bits) {
+  auto cam = w32::avicap::open_test_camera();
+  cam->set_format({640, 480, compression, bits});
+  uint64_t t = w32::clock::now_ms();
+  double start = cpu_ms();
+  for (int i = 0; i < 300; ++i) cam->frame(t + i * 34, 0);
+  return (cpu_ms() - start) / 10;
+}
+
+std::atomic<int> g_frames{0};
+LRESULT CALLBACK count_frame(HWND, LPVIDEOHDR) {
+  g_frames++;
+  return TRUE;
+}
+LRESULT CALLBACK take_sound(HWND, LPWAVEHDR) {
+  return TRUE;
+}
+
+double stream_fps(bool sound) {
+  HWND w = capture_window(320, 240, MAKEFOURCC('I', '4', '2', '0'), 12, 320, 240);
+  CAPTUREPARMS p{};
+  capCaptureGetSetup(w, &p, sizeof p);
+  p.dwRequestMicroSecPerFrame = 33333;
+  p.fYield = TRUE;
+  p.fCaptureAudio = sound;
+  p.vKeyAbort = 0;
+  p.fAbortLeftMouse = p.fAbortRightMouse = FALSE;
+  p.fLimitEnabled = FALSE;
+  capCaptureSetSetup(w, &p, sizeof p);
+  WAVEFORMATEX f{WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+  capSetAudioFormat(w, &f, sizeof f);
+  capSetCallbackOnVideoStream(w, count_frame);
+  capSetCallbackOnWaveStream(w, take_sound);
+  g_frames = 0;
+  capCaptureSequenceNoFile(w);
+  // Once the capture has begun, the clock runs far ahead: the capture catches up frame by
+  // frame as fast as it can.
+  while (g_frames < 1) std::this_thread::yield();
+  w32::clock::advance(100000000);
+  const int frames = 3000;
+  while (g_frames < 100) std::this_thread::yield();
+  auto start = std::chrono::steady_clock::now();
+  int first = g_frames;
+  while (g_frames < first + frames) std::this_thread::yield();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  capCaptureStop(w);
+  DestroyWindow(w);
+  return frames / seconds;
+}
+
+}  // namespace
+
+int main() {
+  auto root =
+      std::filesystem::temp_directory_path() / ("w32-bench-capture-" + std::to_string(getpid()));
+  setenv("W32_DISPLAY", "headless", 1);
+  w32::clock::use_virtual(true);
+  w32::machine::reopen(root);
+  w32::machine::set_setting("machine", "capture", "testcam");
+  w32::machine::set_setting("machine", "audio", "tone");
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = host_proc;
+  wc.lpszClassName = "BenchHost";
+  RegisterClassA(&wc);
+  g_host = CreateWindowExA(0, "BenchHost", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                           700, nullptr, nullptr, nullptr, nullptr);
+
+  std::printf("640 x 480 preview at 30 frames per second (CPU ms per second of preview):\n");
+  double cam24 = camera_cpu_per_second(BI_RGB, 24);
+  double cam420 = camera_cpu_per_second(MAKEFOURCC('I', '4', '2', '0'), 12);
+  struct {
+    const char* name;
+    DWORD compression;
+    int bits;
+    bool scaled;
+    double camera;
+  } cases[] = {{"RGB 24, 640 x 480 window", BI_RGB, 24, false, cam24},
+               {"RGB 24, scaled to 800 x 600", BI_RGB, 24, true, cam24},
+               {"I420, 640 x 480 window", MAKEFOURCC('I', '4', '2', '0'), 12, false, cam420},
+               {"I420, scaled to 800 x 600", MAKEFOURCC('I', '4', '2', '0'), 12, true, cam420}};
+  double base = 0;
+  for (auto& c : cases) {
+    double ms = preview_cpu_per_second(c.compression, c.bits, c.scaled);
+    if (base == 0) base = ms;
+    std::printf("  %-30s %7.1f ms/s (%4.1f %% of a core; camera drawing %5.1f ms/s; %.2fx)\n",
+                c.name, ms, ms / 10.0, c.camera, ms / base);
+  }
+  std::printf("Capture without a file, 320 x 240 I420 (frames per second delivered):\n");
+  double video = stream_fps(false);
+  double with_sound = stream_fps(true);
+  std::printf("  video only                     %7.0f fps (%.0fx real time at 30 fps)\n", video,
+              video / 30);
+  std::printf("  video and 44.1 kHz stereo tone %7.0f fps (%.0fx real time at 30 fps)\n",
+              with_sound, with_sound / 30);
+  DestroyWindow(g_host);
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+  return 0;
+}

@@ -1,0 +1,156 @@
+/*
+ * The capture file through libavformat's AVI muxer; see avi_writer.h.
+ *
+ * RGB frames are bottom-up DIB rows, which the muxer stores as they are only when told that
+ * they are flipped (otherwise readers show them upside down).
+ */
+#include "avicap/avi_writer.h"
+
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+}
+
+namespace w32::avicap {
+namespace {
+
+class LavfAviWriter final : public AviWriter {
+ public:
+  ~LavfAviWriter() override {
+    if (ctx_) {
+      if (header_written_ && !finished_) av_write_trailer(ctx_);
+      avio_closep(&ctx_->pb);
+      avformat_free_context(ctx_);
+    }
+    av_packet_free(&packet_);
+  }
+
+  bool open(const std::filesystem::path& path, const VideoFormat& v, uint32_t us_per_frame,
+            const WAVEFORMATEX* audio) {
+    packet_ = av_packet_alloc();
+    if (!packet_ || avformat_alloc_output_context2(&ctx_, nullptr, "avi", path.c_str()) < 0)
+      return false;
+    video_ = avformat_new_stream(ctx_, nullptr);
+    if (!video_) return false;
+    AVCodecParameters* p = video_->codecpar;
+    p->codec_type = AVMEDIA_TYPE_VIDEO;
+    p->codec_id = AV_CODEC_ID_RAWVIDEO;
+    p->width = v.width;
+    p->height = v.height;
+    bool rgb = false;
+    switch (kind_of(v)) {
+      case PixelKind::Rgb24:
+        p->format = AV_PIX_FMT_BGR24;
+        p->bits_per_coded_sample = 24;
+        rgb = true;
+        break;
+      case PixelKind::Rgb555:
+        p->format = AV_PIX_FMT_RGB555LE;
+        p->bits_per_coded_sample = 16;
+        rgb = true;
+        break;
+      case PixelKind::I420:
+        p->format = AV_PIX_FMT_YUV420P;
+        p->codec_tag = MKTAG('I', '4', '2', '0');
+        p->bits_per_coded_sample = 12;
+        break;
+      case PixelKind::Yv12:
+        p->format = AV_PIX_FMT_YUV420P;
+        p->codec_tag = MKTAG('Y', 'V', '1', '2');
+        p->bits_per_coded_sample = 12;
+        break;
+      case PixelKind::Unknown:
+        return false;
+    }
+    int num = 0, den = 0;
+    av_reduce(&num, &den, us_per_frame, 1000000, INT32_MAX);
+    video_tb_ = AVRational{num, den};
+    video_->time_base = video_tb_;
+    video_->avg_frame_rate = AVRational{den, num};
+    video_->r_frame_rate = video_->avg_frame_rate;
+    if (audio) {
+      audio_ = avformat_new_stream(ctx_, nullptr);
+      if (!audio_) return false;
+      AVCodecParameters* a = audio_->codecpar;
+      a->codec_type = AVMEDIA_TYPE_AUDIO;
+      a->codec_id = audio->wBitsPerSample == 16 ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_PCM_U8;
+      a->sample_rate = static_cast<int>(audio->nSamplesPerSec);
+      av_channel_layout_default(&a->ch_layout, audio->nChannels);
+      a->block_align = audio->nBlockAlign;
+      a->bits_per_coded_sample = audio->wBitsPerSample;
+      a->bit_rate = static_cast<int64_t>(audio->nAvgBytesPerSec) * 8;
+      audio_tb_ = AVRational{1, a->sample_rate};
+      audio_->time_base = audio_tb_;
+      block_ = audio->nBlockAlign;
+    }
+    if (avio_open(&ctx_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    AVDictionary* opts = nullptr;
+    if (rgb) av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
+    int r = avformat_write_header(ctx_, &opts);
+    av_dict_free(&opts);
+    header_written_ = r >= 0;
+    return header_written_;
+  }
+
+  bool write_video(uint64_t index, const uint8_t* data, size_t size) override {
+    return write(video_, video_tb_, static_cast<int64_t>(index), 1, data, size);
+  }
+
+  bool write_audio(const uint8_t* data, size_t size) override {
+    if (!audio_ || size == 0) return audio_ != nullptr;
+    int64_t samples = static_cast<int64_t>(size / block_);
+    bool ok = write(audio_, audio_tb_, audio_samples_, samples, data, size);
+    audio_samples_ += samples;
+    return ok;
+  }
+
+  bool finish() override {
+    if (finished_) return ok_;
+    finished_ = true;
+    if (av_write_trailer(ctx_) < 0) ok_ = false;
+    if (avio_closep(&ctx_->pb) < 0) ok_ = false;
+    return ok_;
+  }
+
+ private:
+  bool write(AVStream* s, AVRational tb, int64_t pts, int64_t duration, const uint8_t* data,
+             size_t size) {
+    if (finished_ || !ok_) return false;
+    if (av_new_packet(packet_, static_cast<int>(size)) < 0) return ok_ = false;
+    std::memcpy(packet_->data, data, size);
+    packet_->stream_index = s->index;
+    packet_->pts = packet_->dts = pts;
+    packet_->duration = duration;
+    packet_->flags |= AV_PKT_FLAG_KEY;
+    av_packet_rescale_ts(packet_, tb, s->time_base);
+    if (av_interleaved_write_frame(ctx_, packet_) < 0) ok_ = false;
+    av_packet_unref(packet_);
+    return ok_;
+  }
+
+  AVFormatContext* ctx_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  AVStream* video_ = nullptr;
+  AVStream* audio_ = nullptr;
+  AVRational video_tb_{1, 15}, audio_tb_{1, 11025};
+  int64_t audio_samples_ = 0;
+  size_t block_ = 1;
+  bool header_written_ = false;
+  bool finished_ = false;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<AviWriter> AviWriter::create(const std::filesystem::path& host_path,
+                                             const VideoFormat& video, uint32_t us_per_frame,
+                                             const WAVEFORMATEX* audio) {
+  auto w = std::make_unique<LavfAviWriter>();
+  if (us_per_frame == 0 || !w->open(host_path, video, us_per_frame, audio)) return nullptr;
+  return w;
+}
+
+}  // namespace w32::avicap

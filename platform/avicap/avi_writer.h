@@ -1,0 +1,35 @@
+/*
+ * The capture file: an AVI of uncompressed video in the capture format and, when sound is
+ * captured, PCM audio, written with libavformat while the capture runs.
+ *
+ * Video frame i is written at time i frame periods, so a frame the capture had to drop leaves
+ * its slot empty and the file's timing stays true; audio follows at its byte rate.
+ */
+#ifndef W32_AVICAP_AVI_WRITER_H
+#define W32_AVICAP_AVI_WRITER_H
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "avicap/video_format.h"
+#include "w32/mmsystem.h"
+
+namespace w32::avicap {
+
+class AviWriter {
+ public:
+  // Null when the file cannot be created or the formats cannot be stored.
+  static std::unique_ptr<AviWriter> create(const std::filesystem::path& host_path,
+                                           const VideoFormat& video, uint32_t us_per_frame,
+                                           const WAVEFORMATEX* audio);
+  virtual ~AviWriter() = default;
+  virtual bool write_video(uint64_t frame_index, const uint8_t* data, size_t size) = 0;
+  virtual bool write_audio(const uint8_t* data, size_t size) = 0;
+  // Writes the index and closes the file; false when anything failed along the way.
+  virtual bool finish() = 0;
+};
+
+}  // namespace w32::avicap
+
+#endif

@@ -1,0 +1,97 @@
+/*
+ * The driver messages of a capture window: connecting and disconnecting the driver, its name,
+ * version and capabilities, and the video format.
+ */
+#include <algorithm>
+#include <cstring>
+
+#include "avicap/capture_session.h"
+#include "avicap/capture_window.h"
+
+namespace w32::avicap {
+namespace {
+
+void copy_text(const std::string& s, WPARAM size, LPARAM out) {
+  char* p = reinterpret_cast<char*>(out);
+  size_t n = std::min(s.size(), static_cast<size_t>(size - 1));
+  std::memcpy(p, s.data(), n);
+  p[n] = '\0';
+}
+
+bool is_capturing(const CaptureWindow& w) {
+  return w.session && w.session->capturing();
+}
+
+}  // namespace
+
+LRESULT on_driver_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CAP_DRIVER_CONNECT: {
+      if (wp != 0) return FALSE;  // the bridge is the only driver
+      if (w.camera) disconnect_driver(w);
+      auto device = open_machine_device();
+      if (!device) return FALSE;
+      w.camera = std::make_shared<Camera>();
+      w.camera->device = std::move(device);
+      w.driver_index = 0;
+      w.shown.reset();
+      return TRUE;
+    }
+    case WM_CAP_DRIVER_DISCONNECT:
+      if (!w.camera) return FALSE;
+      disconnect_driver(w);
+      return TRUE;
+    case WM_CAP_DRIVER_GET_NAMEA:
+      if (!w.camera || !lp || wp == 0) return FALSE;
+      copy_text(bridge_description(), wp, lp);
+      return TRUE;
+    case WM_CAP_DRIVER_GET_VERSIONA:
+      if (!w.camera || !lp || wp == 0) return FALSE;
+      copy_text(bridge_version(), wp, lp);
+      return TRUE;
+    case WM_CAP_DRIVER_GET_CAPS: {
+      if (!w.camera || !lp || wp == 0) return FALSE;
+      CAPDRIVERCAPS c{};
+      c.wDeviceIndex = static_cast<UINT>(w.driver_index);
+      c.fHasOverlay = TRUE;  // overlay is drawn like the preview
+      c.fHasDlgVideoSource = TRUE;
+      c.fHasDlgVideoFormat = TRUE;
+      c.fHasDlgVideoDisplay = TRUE;
+      c.fCaptureInitialized = TRUE;
+      c.hVideoIn = 1;
+      c.hVideoExtIn = 2;
+      std::memcpy(reinterpret_cast<void*>(lp), &c, std::min<size_t>(wp, sizeof c));
+      return TRUE;
+    }
+    case WM_CAP_GET_VIDEOFORMAT: {
+      if (!w.camera) return 0;
+      BITMAPINFOHEADER h;
+      {
+        std::lock_guard<std::mutex> g(w.camera->mu);
+        h = to_header(w.camera->device->format());
+      }
+      if (!lp || wp == 0) return sizeof h;
+      std::memcpy(reinterpret_cast<void*>(lp), &h, std::min<size_t>(wp, sizeof h));
+      return sizeof h;
+    }
+    case WM_CAP_SET_VIDEOFORMAT: {
+      if (!w.camera || !lp || wp < sizeof(BITMAPINFOHEADER) || is_capturing(w)) return FALSE;
+      BITMAPINFOHEADER h;
+      std::memcpy(&h, reinterpret_cast<const void*>(lp), sizeof h);
+      if (h.biSize < sizeof h || h.biPlanes > 1) return FALSE;
+      bool ok;
+      {
+        std::lock_guard<std::mutex> g(w.camera->mu);
+        ok = w.camera->device->set_format(from_header(h));
+      }
+      if (ok) {
+        w.shown.reset();
+        InvalidateRect(w.hwnd, nullptr, TRUE);
+      }
+      return ok;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace w32::avicap

@@ -1,0 +1,92 @@
+/*
+ * The state of one capture window, shared by its message handlers (on the window's thread) and
+ * its capture thread.
+ *
+ * The connected device sits in a Camera of its own, held by the window and by a running
+ * capture, so that a window destroyed or disconnected while its capture thread finishes never
+ * pulls the device from under that thread. Callback pointers are atomics: the capture thread
+ * reads them for every call and a caller may change them at any time. No lock is held while a
+ * caller's callback runs.
+ */
+#ifndef W32_AVICAP_CAPTURE_WINDOW_H
+#define W32_AVICAP_CAPTURE_WINDOW_H
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "avicap/driver.h"
+#include "w32/avicap.h"
+
+namespace w32::avicap {
+
+class CaptureSession;
+
+struct Camera {
+  std::mutex mu;  // every call on the device holds it
+  std::unique_ptr<Device> device;
+};
+
+struct CaptureWindow {
+  HWND hwnd = nullptr;
+
+  std::shared_ptr<Camera> camera;  // null while no driver is connected
+  int driver_index = -1;
+
+  std::atomic<CAPSTATUSCALLBACKA> status_cb{nullptr};
+  std::atomic<CAPERRORCALLBACKA> error_cb{nullptr};
+  std::atomic<CAPYIELDCALLBACK> yield_cb{nullptr};
+  std::atomic<CAPVIDEOCALLBACK> frame_cb{nullptr};
+  std::atomic<CAPVIDEOCALLBACK> video_cb{nullptr};
+  std::atomic<CAPWAVECALLBACK> wave_cb{nullptr};
+  LPARAM user_data = 0;
+
+  // Preview and overlay (window thread only).
+  bool preview = false, overlay = false, scale = false;
+  UINT preview_ms = 66;
+  std::shared_ptr<const Frame> shown;  // the picture the window shows
+  std::vector<uint32_t> rgb32;         // YUV pictures converted for drawing
+
+  CAPTUREPARMS parms{};
+  WAVEFORMATEX audio{};
+  std::string capture_file = "C:\\CAPTURE.AVI";
+
+  std::shared_ptr<CaptureSession> session;  // the running or last capture
+};
+
+// The capture window behind a handle, if it is one.
+std::shared_ptr<CaptureWindow> find_capture_window(HWND hwnd);
+
+// Message handlers, each on the window's thread.
+LRESULT on_driver_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT on_preview_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT on_sequence_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT on_dialog_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+BOOL save_dib(CaptureWindow& w, const char* path);
+
+// Preview timer and painting.
+void restart_preview_timer(CaptureWindow& w);
+void paint_window(CaptureWindow& w, HDC dc);
+void on_preview_timer(CaptureWindow& w);
+
+// The capture ending on its own thread, or the window going away.
+void on_capture_ended(CaptureWindow& w);
+void end_capture_for_teardown(CaptureWindow& w);
+// Disconnects the driver (stopping a capture first).
+void disconnect_driver(CaptureWindow& w);
+
+// Calls the error callback, if one is set, with a text of the platform's form.
+void report_error(CaptureWindow& w, int id, const std::string& text);
+
+// The defaults a window starts with.
+CAPTUREPARMS default_capture_parms();
+WAVEFORMATEX default_audio_format();
+
+// Registered message posted to a window when its capture thread has ended.
+UINT capture_ended_message();
+
+}  // namespace w32::avicap
+
+#endif

@@ -1,0 +1,166 @@
+/*
+ * Whole recordings through the real chain: the test camera and the tone through the capture
+ * service and grabwin into the recorder, read back by ffprobe and decoded by ffmpeg; and the
+ * start failures a missing camera or sound input give.
+ *
+ * The clock is virtual: the test moves it to the end of the recording at once and the capture
+ * thread catches up frame by frame, so the recording is the same however the threads run.
+ */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "grabwin/grabwin.h"
+#include "mediaprobe/mediaprobe.h"
+#include "reelrec/reelrec.h"
+#include "w32/clock.h"
+#include "w32/user.h"
+#include "w32test/fresh_machine.h"
+#include "w32test/responders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBlock = 131072;
+
+std::string texts_of(HWND box) {
+  std::string all;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM lp) -> BOOL {
+        char buf[512] = {};
+        GetWindowTextA(child, buf, sizeof buf);
+        *reinterpret_cast<std::string*>(lp) += std::string(buf) + "\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+// The record window's part: a window of its own holding a connected capture window.
+class RecordWindow {
+ public:
+  RecordWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "RecordWindowStandIn";
+    RegisterClassA(&wc);
+    parent_ = CreateWindowExA(0, "RecordWindowStandIn", "MpegWin", WS_POPUP | WS_VISIBLE, 0, 0, 320,
+                              240, nullptr, nullptr, nullptr, nullptr);
+    connected_ = VFW_InitializeCaptureWindow(parent_, 1, 0, 0, 320, 240, &capture_, 0, 30.0) == 1;
+    if (connected_) VFW_SetOverlay(capture_);
+  }
+  ~RecordWindow() {
+    VFW_DisconnectDriver(capture_);
+    DestroyWindow(parent_);
+  }
+  bool connected() const { return connected_; }
+  HWND capture() const { return capture_; }
+
+  CAPSTATUS status() const {
+    CAPSTATUS s{};
+    capGetStatus(capture_, &s, sizeof s);
+    return s;
+  }
+
+  // Lets the capture run for ms of machine time from its first frame on, until the pictures
+  // and the sound of that time have all been handed over (the sound comes in half-second
+  // buffers, each once it has been recorded whole).
+  void record_for(uint64_t ms) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto wait_for = [&](auto done) {
+      while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+      return done();
+    };
+    ASSERT_TRUE(wait_for([&] { return status().dwCurrentVideoFrame > 0; }));
+    w32::clock::advance(ms);
+    ASSERT_TRUE(wait_for([&] {
+      CAPSTATUS s = status();
+      return s.dwCurrentTimeElapsedMS >= ms && s.dwCurrentWaveSamples >= ms * 44100 / 1000;
+    }));
+  }
+
+ private:
+  HWND parent_ = nullptr;
+  HWND capture_ = nullptr;
+  bool connected_ = false;
+};
+
+double track_seconds(const std::vector<double>& pts, double unit) {
+  if (pts.empty()) return 0;
+  auto [lo, hi] = std::minmax_element(pts.begin(), pts.end());
+  return *hi - *lo + unit;
+}
+
+TEST(Recording, FiveSecondsFromTheTestCameraBecomeAnMpegSystemStream) {
+  w32test::FreshMachine machine("win2000", "testcam", "tone");
+  w32test::Responders no_boxes;  // any box would fail the test
+  RecordWindow window;
+  ASSERT_TRUE(window.connected());
+  ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, "C:\\rec.mpg"), 1);
+  window.record_for(5000);
+  ASSERT_EQ(quorra_mpeg1_recorder_stop(), 1);
+  EXPECT_FALSE(window.status().fCapturingNow);
+
+  fs::path file = machine.host("C:\\rec.mpg");
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file) % kBlock, 0u);
+
+  auto format = mediaprobe::probe(file, "format");
+  EXPECT_EQ(format["format_name"], "mpeg");
+  EXPECT_EQ(mediaprobe::count_streams(file, "video"), 1);
+  EXPECT_EQ(mediaprobe::count_streams(file, "audio"), 1);
+  auto v = mediaprobe::probe(file, "streams", "v:0");
+  EXPECT_EQ(v["codec_name"], "mpeg1video");
+  EXPECT_EQ(v["width"], "320");
+  EXPECT_EQ(v["height"], "240");
+  auto a = mediaprobe::probe(file, "streams", "a:0");
+  EXPECT_EQ(a["codec_name"], "mp2");
+  EXPECT_EQ(a["sample_rate"], "44100");
+  EXPECT_EQ(a["channels"], "2");
+
+  const double video_s = track_seconds(mediaprobe::packet_times(file, "v:0"), 1001.0 / 24000);
+  const double audio_s = track_seconds(mediaprobe::packet_times(file, "a:0"), 1152.0 / 44100);
+  EXPECT_NEAR(std::stod(format["duration"]), 5.0, 0.3);
+  EXPECT_NEAR(video_s, 5.0, 0.3);
+  EXPECT_NEAR(audio_s, video_s, 0.2);
+
+  mediaprobe::Decoded d = mediaprobe::decode(file);
+  EXPECT_TRUE(d.ok) << d.errors;
+  EXPECT_NEAR(double(d.video_frames), 5.0 * 24000 / 1001, 6);
+}
+
+// A start that fails shows the error's name in the recorder's box.
+void expect_start_failure(const std::string& capture, const std::string& audio,
+                          const std::string& name) {
+  w32test::FreshMachine machine("win2000", capture, audio);
+  w32test::Responders responders;
+  std::vector<std::string> boxes;
+  responders.when(
+      "#32770", "Error Message",
+      [&](HWND box) {
+        boxes.push_back(texts_of(box));
+        w32test::click_button(box, IDOK);
+      },
+      0);
+  RecordWindow window;
+  EXPECT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, "C:\\rec.mpg"), 0);
+  EXPECT_EQ(quorra_mpeg1_recorder_stop(), 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(name), std::string::npos) << boxes[0];
+  EXPECT_FALSE(window.status().fCapturingNow);
+}
+
+TEST(Recording, NoCameraToGiveTheFormatShowsInvalidVideoFormat) {
+  expect_start_failure("none", "tone", "K_INVALID_VIDEOFORMAT");
+}
+
+TEST(Recording, NoSoundInputShowsInvalidAudioFormat) {
+  expect_start_failure("testcam", "none", "K_INVALID_AUDIOFORMAT");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+/*
+ * Test input as a user would give it; see ui_input.h.
+ */
+#include "w32test/ui_input.h"
+
+#include "w32/display.h"
+#include "w32/wm.h"
+
+namespace w32test {
+
+void pump_ui(HWND dialog) {
+  MSG m;
+  for (int n = 0; n < 100000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++n) {
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      return;
+    }
+    if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+void click_at(HWND window, int x, int y, HWND dialog) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  w32::display::mouse_move(p.x, p.y);
+  w32::display::mouse_button(p.x, p.y, w32::display::Button::Left, true);
+  w32::display::mouse_button(p.x, p.y, w32::display::Button::Left, false);
+  pump_ui(dialog);
+}
+
+void double_click_at(HWND window, int x, int y, HWND dialog) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  for (int i = 0; i < 2; ++i) {
+    w32::display::mouse_button(p.x, p.y, w32::display::Button::Left, true);
+    w32::display::mouse_button(p.x, p.y, w32::display::Button::Left, false);
+  }
+  pump_ui(dialog);
+}
+
+void click(HWND window, HWND dialog) {
+  RECT c;
+  GetClientRect(window, &c);
+  click_at(window, c.right / 2, c.bottom / 2, dialog);
+}
+
+void press(int vk, HWND dialog, bool shift) {
+  if (shift) w32::display::key(VK_SHIFT, true);
+  w32::display::key(vk, true);
+  pump_ui(dialog);
+  w32::display::key(vk, false);
+  if (shift) w32::display::key(VK_SHIFT, false);
+  pump_ui(dialog);
+}
+
+void type(const std::string& text, HWND dialog) {
+  w32::display::text(text);
+  pump_ui(dialog);
+}
+
+std::string text_of(HWND window) {
+  int n = GetWindowTextLengthA(window);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  GetWindowTextA(window, s.data(), n + 1);
+  s.resize(static_cast<size_t>(n));
+  return s;
+}
+
+std::string class_of(HWND window) {
+  char buf[128] = {};
+  GetClassNameA(window, buf, sizeof buf);
+  return buf;
+}
+
+}  // namespace w32test
