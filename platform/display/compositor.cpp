@@ -18,15 +18,27 @@ namespace {
 
 constexpr uint32_t kDesktopColour = 0x00008080;  // the classic scheme's teal
 
-void blit(const gdi::Surface& src, gdi::Surface& dst, int dx, int dy, const RECT& clip) {
+// Controls mark pixels they leave to what lies beneath them (the inside of a group box or a
+// frame) with this value in the top byte; child windows are drawn with those pixels skipped.
+constexpr uint32_t kSeeThrough = 0x01;
+
+void blit(const gdi::Surface& src, gdi::Surface& dst, int dx, int dy, const RECT& clip,
+          bool see_through) {
   RECT r{dx, dy, dx + src.width, dy + src.height};
   RECT c;
   if (!IntersectRect(&c, &r, &clip)) return;
   RECT bounds{0, 0, dst.width, dst.height};
   if (!IntersectRect(&c, &c, &bounds)) return;
+  int n = c.right - c.left;
   for (int y = c.top; y < c.bottom; ++y) {
     const uint32_t* s = src.row(y - dy) + (c.left - dx);
-    std::memcpy(dst.row(y) + c.left, s, sizeof(uint32_t) * (c.right - c.left));
+    uint32_t* d = dst.row(y) + c.left;
+    if (!see_through) {
+      std::memcpy(d, s, sizeof(uint32_t) * n);
+      continue;
+    }
+    for (int x = 0; x < n; ++x)
+      if ((s[x] >> 24) != kSeeThrough) d[x] = s[x] & 0x00FFFFFF;
   }
 }
 
@@ -35,6 +47,7 @@ struct DrawOp {
   std::shared_ptr<gdi::Surface> surface;
   int x, y;
   RECT clip;
+  bool child;
 };
 
 // Collects the tree's draw operations, bottom first. origin: where the window's parent-client
@@ -42,10 +55,12 @@ struct DrawOp {
 void collect(HWND hwnd, POINT origin, RECT clip, bool root, std::vector<DrawOp>& ops) {
   RECT rect, client;
   std::vector<HWND> kids;
+  bool parent_present;
   {
     std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
     auto w = w32::user::find(hwnd);
     if (!w || (!root && (!(w->style & WS_VISIBLE) || w->minimized))) return;
+    parent_present = w->parent != nullptr;
     rect = w->rect;
     client = w->client;
     kids = w->children;
@@ -56,7 +71,7 @@ void collect(HWND hwnd, POINT origin, RECT clip, bool root, std::vector<DrawOp>&
   RECT win{x, y, x + s->width, y + s->height};
   RECT wclip;
   if (!IntersectRect(&wclip, &win, &clip)) return;
-  ops.push_back(DrawOp{s, x, y, wclip});
+  ops.push_back(DrawOp{s, x, y, wclip, !root && parent_present});
   RECT cclip{x + client.left, y + client.top, x + client.right, y + client.bottom};
   if (!IntersectRect(&cclip, &cclip, &wclip)) return;
   POINT corigin{x + client.left, y + client.top};
@@ -67,7 +82,7 @@ void collect(HWND hwnd, POINT origin, RECT clip, bool root, std::vector<DrawOp>&
 // GDI takes its lock last, so holding it while asking the window manager could deadlock.
 void draw(const std::vector<DrawOp>& ops, gdi::Surface& out) {
   std::lock_guard<std::recursive_mutex> g(gdi::surface_mutex());
-  for (const DrawOp& op : ops) blit(*op.surface, out, op.x, op.y, op.clip);
+  for (const DrawOp& op : ops) blit(*op.surface, out, op.x, op.y, op.clip, op.child);
 }
 
 }  // namespace

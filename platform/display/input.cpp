@@ -39,8 +39,8 @@ WPARAM mouse_keys() {
   if (in.buttons[0]) k |= MK_LBUTTON;
   if (in.buttons[1]) k |= MK_RBUTTON;
   if (in.buttons[2]) k |= MK_MBUTTON;
-  if (GetKeyState(VK_SHIFT) & 0x8000) k |= MK_SHIFT;
-  if (GetKeyState(VK_CONTROL) & 0x8000) k |= MK_CONTROL;
+  if (GetAsyncKeyState(VK_SHIFT) & 0x8000) k |= MK_SHIFT;
+  if (GetAsyncKeyState(VK_CONTROL) & 0x8000) k |= MK_CONTROL;
   return k;
 }
 
@@ -158,7 +158,7 @@ void key(int vk, bool down) {
   HWND h = GetFocus();
   if (!h) h = GetActiveWindow();
   if (!h) return;
-  bool alt = (GetKeyState(VK_MENU) & 0x8000) && vk != VK_MENU;
+  bool alt = (GetAsyncKeyState(VK_MENU) & 0x8000) && vk != VK_MENU;
   UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   LPARAM lp = 1 | (down ? 0 : (3 << 30)) | (alt ? (1 << 29) : 0);
   PostMessageA(h, msg, static_cast<WPARAM>(vk), lp);

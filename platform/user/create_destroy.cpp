@@ -194,6 +194,12 @@ void send_ncdestroy_and_free(HWND hwnd) {
   if (auto w = find(hwnd)) kids = w->children;
   for (HWND k : kids) send_ncdestroy_and_free(k);
   call_proc(hwnd, WM_NCDESTROY, 0, 0);
+  // A top-level window's menu bar goes with it, as on the platform.
+  if (auto w = find(hwnd); w && !w->parent && w->menu && IsMenu(w->menu)) {
+    HMENU menu = w->menu;
+    w->menu = nullptr;
+    DestroyMenu(menu);
+  }
   kill_window_timers(hwnd);
   forget_window_messages(hwnd);
   State& st = state();

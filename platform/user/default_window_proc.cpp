@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/menu_internal.h"
 #include "user/window_manager.h"
 
 namespace w32::user {
@@ -104,7 +105,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return FALSE;
     case WM_SYSKEYDOWN:
-      if (wp == VK_F4 && !w->parent) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wp == VK_F4 && !w->parent) {
+        PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+      }
+      w32::menus::menu_bar_key(hwnd, msg, wp);
+      return 0;
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      w32::menus::menu_bar_key(hwnd, msg, wp);
       return 0;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:

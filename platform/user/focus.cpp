@@ -16,13 +16,39 @@ std::array<std::atomic<uint8_t>, 256>& keys() {
 }
 }  // namespace
 
+namespace {
+// The key state as the thread's message retrieval has seen it: GetKeyState answers for the
+// message being handled, not for the keyboard now, so a shortcut posted as Ctrl down, N down,
+// N up, Ctrl up still reads Ctrl as held while its N is translated.
+std::array<uint8_t, 256>& sync_keys() {
+  thread_local std::array<uint8_t, 256> k{};
+  return k;
+}
+
+uint8_t pressed(uint8_t v, bool down) {
+  if (down && !(v & 0x80)) v ^= 1;  // the toggle bit flips on each press
+  return static_cast<uint8_t>(down ? (v | 0x80) : (v & ~0x80));
+}
+}  // namespace
+
 void set_key_state(int vk, bool down) {
   if (vk < 0 || vk > 255) return;
   auto& k = keys()[vk];
-  uint8_t v = k.load();
-  if (down && !(v & 0x80)) v ^= 1;  // toggle bit flips on each press
-  v = static_cast<uint8_t>(down ? (v | 0x80) : (v & ~0x80));
-  k.store(v);
+  k.store(pressed(k.load(), down));
+}
+
+void note_retrieved_key(const MSG& m) {
+  bool down;
+  switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: down = true; break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: down = false; break;
+    default: return;
+  }
+  if (m.wParam > 255) return;
+  auto& k = sync_keys()[m.wParam];
+  k = pressed(k, down);
 }
 
 void set_cursor_pos(POINT pt) {
@@ -194,8 +220,13 @@ int ShowCursor(BOOL show) {
 
 SHORT GetKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
-  uint8_t v = keys()[vk].load();
+  uint8_t v = sync_keys()[vk];
+  // Mouse buttons are not queued as keys: their state is the current one.
+  if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) v = keys()[vk].load();
   return static_cast<SHORT>(((v & 0x80) ? 0x8000 : 0) | (v & 1));
 }
 
-SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>(GetKeyState(vk) & 0x8000); }
+SHORT GetAsyncKeyState(int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  return static_cast<SHORT>((keys()[vk].load() & 0x80) ? 0x8000 : 0);
+}

@@ -53,6 +53,10 @@ RECT bar_rect(HWND hwnd);
 void register_menu_class();
 void paint_menu_bar(HWND hwnd);
 void track_menu_bar(HWND hwnd, POINT screen);
+// The keyboard's way into a window's menu bar, for the default window procedure: F10 or a
+// released Alt selects the first bar item, Alt with a letter opens the item of that mnemonic.
+// True when the key was taken (the menu loop then ran to its end).
+bool menu_bar_key(HWND hwnd, UINT msg, WPARAM wp);
 // The pop-up window showing a menu right now, or null.
 HWND open_popup_window(HMENU menu);
 // The screen rectangle of an item of a menu that is on screen (a bar or an open pop-up).

@@ -56,6 +56,7 @@ class Tracker {
 
   UINT track_popup(HMENU menu, POINT at, const RECT* exclude);
   UINT track_bar(POINT at);
+  UINT track_bar_keys(int item, bool open_popup);
   void end() { cancel(); }
 
  private:
@@ -462,7 +463,41 @@ UINT Tracker::track_bar(POINT at) {
   return loop(owner_);
 }
 
+UINT Tracker::track_bar_keys(int item, bool open_popup) {
+  bar_window_ = owner_;
+  bar_menu_ = GetMenu(owner_);
+  if (!bar_menu_ || item < 0 || item >= GetMenuItemCount(bar_menu_)) return 0;
+  SendMessageA(owner_, WM_ENTERMENULOOP, FALSE, 0);
+  if (notify()) SendMessageA(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar_menu_), 0);
+  set_bar_item(item, open_popup, true);
+  return loop(owner_);
+}
+
 }  // namespace
+
+bool menu_bar_key(HWND hwnd, UINT msg, WPARAM wp) {
+  HMENU bar = GetMenu(hwnd);
+  if (!bar || t_active) return false;
+  int item = -1;
+  bool open_popup = false;
+  if ((msg == WM_SYSKEYDOWN && wp == VK_F10) || (msg == WM_SYSKEYUP && wp == VK_MENU)) {
+    item = 0;
+  } else if (msg == WM_SYSCHAR || (msg == WM_SYSKEYDOWN && std::isalnum(static_cast<int>(wp)))) {
+    Menu m;
+    if (!snapshot(bar, &m)) return false;
+    for (size_t i = 0; i < m.items.size() && item < 0; ++i) {
+      char mn = 0;
+      w32::controls::strip_mnemonic(m.items[i].text, &mn);
+      if (mn && std::tolower(static_cast<unsigned char>(mn)) == std::tolower(static_cast<int>(wp)))
+        item = static_cast<int>(i);
+    }
+    open_popup = true;
+  }
+  if (item < 0) return false;
+  Tracker t(hwnd, 0);
+  t.track_bar_keys(item, open_popup);
+  return true;
+}
 
 HWND open_popup_window(HMENU menu) {
   std::lock_guard<std::mutex> g(open_mutex());

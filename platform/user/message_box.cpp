@@ -73,7 +73,6 @@ struct Box {
   std::string text;
   std::string caption;
   UINT type = 0;
-  HWND owner = nullptr;
   std::vector<ButtonSpec> buttons;
   bool has_cancel = false;
 };
@@ -178,7 +177,6 @@ int MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD) {
   box.text = text ? text : "";
   box.caption = caption ? caption : "Error";
   box.type = type;
-  box.owner = owner;
   box.buttons = buttons_for(type);
   for (const ButtonSpec& b : box.buttons) box.has_cancel = box.has_cancel || b.id == IDCANCEL;
 

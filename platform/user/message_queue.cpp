@@ -19,6 +19,7 @@ std::optional<uint64_t> next_due_timer(DWORD thread);
 bool take_paint(DWORD thread, HWND filter, MSG* out);
 bool finish_paint_dispatch(HWND hwnd);
 bool call_mouse_hooks(const MSG& m, bool remove);
+void note_retrieved_key(const MSG& m);
 
 namespace {
 
@@ -79,10 +80,10 @@ bool is_mouse(UINT m) {
 
 void stamp(MSG& m) {
   m.time = static_cast<DWORD>(w32::clock::now_ms());
-  if (!is_mouse(m.message)) {
-    std::lock_guard<std::recursive_mutex> g(state().mu);
-    m.pt = state().cursor_pos;
-  }
+  // The cursor position when the message was posted: for mouse input the host has just moved
+  // the cursor there, so hooks see the point of the event.
+  std::lock_guard<std::recursive_mutex> g(state().mu);
+  m.pt = state().cursor_pos;
 }
 
 // One retrieval attempt without waiting.
@@ -121,6 +122,7 @@ bool get_once(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove) {
       }
       *out = m;
       q->last = m;
+      if (remove & PM_REMOVE) note_retrieved_key(m);
       return true;
     }
     if (q->quit && (lo == 0 && hi == 0 ? true : (WM_QUIT >= lo && WM_QUIT <= hi))) {

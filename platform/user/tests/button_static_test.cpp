@@ -61,9 +61,12 @@ TEST_F(ButtonStaticTest, EachKindOfButtonOnAClick) {
     std::vector<UINT> checks_after_clicks;  // BM_GETCHECK after each of three clicks
   };
   const Case cases[] = {
-      {BS_PUSHBUTTON, {0, 0, 0}},      {BS_CHECKBOX, {0, 0, 0}},  // not automatic: the program
-                                                                  // checks it
-      {BS_AUTOCHECKBOX, {1, 0, 1}},    {BS_AUTO3STATE, {1, 2, 0}}, {BS_RADIOBUTTON, {0, 0, 0}},
+      {BS_PUSHBUTTON, {0, 0, 0}},
+      {BS_CHECKBOX, {0, 0, 0}},  // not automatic: the program
+                                 // checks it
+      {BS_AUTOCHECKBOX, {1, 0, 1}},
+      {BS_AUTO3STATE, {1, 2, 0}},
+      {BS_RADIOBUTTON, {0, 0, 0}},
       {BS_AUTORADIOBUTTON, {1, 1, 1}},
   };
   int id = 10;

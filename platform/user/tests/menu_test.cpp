@@ -16,6 +16,11 @@
 #include "w32test/responders.h"
 #include "w32test/ui_input.h"
 
+// The keyboard's way into a menu bar, which the default window procedure calls.
+namespace w32::menus {
+bool menu_bar_key(HWND hwnd, UINT msg, WPARAM wp);
+}
+
 namespace {
 
 std::vector<UINT>* g_commands = nullptr;
@@ -187,6 +192,28 @@ TEST_F(MenuTest, ClickingTheBarOpensThePopupAndAnItemPostsItsCommand) {
   EXPECT_EQ(commands_, want);
   EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
   EXPECT_FALSE(GetMenuState(m, 0, MF_BYPOSITION) & MF_HILITE);
+  SetMenu(owner_, nullptr);
+  DestroyMenu(m);
+}
+
+TEST_F(MenuTest, TheMenuBarWithTheKeyboard) {
+  HMENU m = LoadMenuIndirectA(viewer_menu().build().data());
+  SetMenu(owner_, m);
+  w32test::Responders r;  // the keys are queued before the menu loop starts
+  // F10, then Down opens "File" on its first item, Down, Enter.
+  keys({VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_TRUE(w32::menus::menu_bar_key(owner_, WM_SYSKEYDOWN, VK_F10));
+  w32::wm::pump();
+  std::vector<UINT> want = {32773};
+  EXPECT_EQ(commands_, want);
+  // Alt+F opens "File" at once; "d" picks "&delete".
+  commands_.clear();
+  w32::display::text("d");
+  EXPECT_TRUE(w32::menus::menu_bar_key(owner_, WM_SYSCHAR, 'f'));
+  w32::wm::pump();
+  want = {32776};
+  EXPECT_EQ(commands_, want);
+  EXPECT_FALSE(w32::menus::menu_bar_key(owner_, WM_SYSCHAR, 'q'));  // no such mnemonic
   SetMenu(owner_, nullptr);
   DestroyMenu(m);
 }
