@@ -11,15 +11,17 @@
 
 namespace afx {
 
-bool create_control_bar(CControlBar& bar, CWnd* parent, LPCSTR cls, DWORD ctrl_style, DWORD style, UINT id) {
+bool create_control_bar(CControlBar& bar, CWnd* parent, LPCSTR cls, DWORD ctrl_style, DWORD style,
+                        UINT id) {
   if (!parent || !parent->m_hWnd || bar.m_hWnd) return false;
   bar.m_dwStyle = style & CBRS_ALL;
   bar.m_side = (style & CBRS_ALIGN_BOTTOM) ? CControlBar::Bottom : CControlBar::Top;
   // The frame places its bars; the controls must not place themselves.
-  DWORD window_style = (style & ~CBRS_ALL) | ctrl_style | WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN |
-                       CCS_NODIVIDER;
+  DWORD window_style = (style & ~CBRS_ALL) | ctrl_style | WS_CHILD | CCS_NORESIZE |
+                       CCS_NOPARENTALIGN | CCS_NODIVIDER;
   HWND h = ::CreateWindowExA(0, cls, nullptr, window_style, 0, 0, 0, 0, parent->m_hWnd,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), nullptr);
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                             AfxGetInstanceHandle(), nullptr);
   if (!h) return false;
   if (!bar.SubclassWindow(h)) {
     ::DestroyWindow(h);
@@ -94,9 +96,10 @@ CImageList* CImageList::FromHandle(HIMAGELIST h) {
 
 // ---- controls ----
 BOOL CToolBarCtrl::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
-  HWND h = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, style | WS_CHILD, r.left, r.top, r.right - r.left,
-                             r.bottom - r.top, parent ? parent->m_hWnd : nullptr,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), nullptr);
+  HWND h = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, style | WS_CHILD, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, parent ? parent->m_hWnd : nullptr,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                             AfxGetInstanceHandle(), nullptr);
   if (!h) return FALSE;
   if (!SubclassWindow(h)) {
     ::DestroyWindow(h);
@@ -107,12 +110,17 @@ BOOL CToolBarCtrl::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
 }
 
 static CImageList* swap_list(const CWnd& w, UINT msg, CImageList* list) {
-  LRESULT old = w.SendMessage(msg, 0, reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr));
+  LRESULT old =
+      w.SendMessage(msg, 0, reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr));
   return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 
-CImageList* CToolBarCtrl::SetImageList(CImageList* l) { return swap_list(*this, TB_SETIMAGELIST, l); }
-CImageList* CToolBarCtrl::SetHotImageList(CImageList* l) { return swap_list(*this, TB_SETHOTIMAGELIST, l); }
+CImageList* CToolBarCtrl::SetImageList(CImageList* l) {
+  return swap_list(*this, TB_SETIMAGELIST, l);
+}
+CImageList* CToolBarCtrl::SetHotImageList(CImageList* l) {
+  return swap_list(*this, TB_SETHOTIMAGELIST, l);
+}
 CImageList* CToolBarCtrl::SetDisabledImageList(CImageList* l) {
   return swap_list(*this, TB_SETDISABLEDIMAGELIST, l);
 }

@@ -8,7 +8,9 @@
 #include "afx/internal.h"
 
 CReBar::CReBar() = default;
-CReBar::~CReBar() { m_ctrl.m_hWnd = nullptr; }
+CReBar::~CReBar() {
+  m_ctrl.m_hWnd = nullptr;
+}
 
 BOOL CReBar::Create(CWnd* parent, DWORD ctrl_style, DWORD style, UINT id) {
   if (!afx::create_control_bar(*this, parent, REBARCLASSNAMEA, ctrl_style, style, id)) return FALSE;
@@ -40,7 +42,8 @@ BOOL CReBar::AddBand(CWnd* bar, REBARBANDINFOA& band) {
   }
   band.cxMinChild = static_cast<UINT>(size.cx);
   band.cyMinChild = static_cast<UINT>(size.cy);
-  return static_cast<BOOL>(SendMessage(RB_INSERTBANDA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band)));
+  return static_cast<BOOL>(
+      SendMessage(RB_INSERTBANDA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band)));
 }
 
 BOOL CReBar::AddBar(CWnd* bar, LPCSTR text, CBitmap* bmp, DWORD style) {
@@ -70,7 +73,9 @@ BOOL CReBar::AddBar(CWnd* bar, COLORREF fore, COLORREF back, LPCSTR text, DWORD 
   return AddBand(bar, band);
 }
 
-SIZE CReBar::CalcFixedLayout(BOOL, BOOL) { return SIZE{32767, static_cast<LONG>(SendMessage(RB_GETBARHEIGHT))}; }
+SIZE CReBar::CalcFixedLayout(BOOL, BOOL) {
+  return SIZE{32767, static_cast<LONG>(SendMessage(RB_GETBARHEIGHT))};
+}
 
 void CReBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disable_if_no_handler) {
   if (!m_hWnd) return;
@@ -79,7 +84,8 @@ void CReBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disable_if_no_handler) {
     REBARBANDINFOA band{};
     band.cbSize = sizeof band;
     band.fMask = RBBIM_CHILD | RBBIM_STYLE;
-    if (!SendMessage(RB_GETBANDINFOA, i, reinterpret_cast<LPARAM>(&band)) || !band.hwndChild) continue;
+    if (!SendMessage(RB_GETBANDINFOA, i, reinterpret_cast<LPARAM>(&band)) || !band.hwndChild)
+      continue;
     if (band.fStyle & RBBS_HIDDEN) continue;
     if (auto* cb = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(band.hwndChild)))
       cb->OnUpdateCmdUI(target, disable_if_no_handler);
@@ -114,7 +120,8 @@ LRESULT CReBar::WindowProc(UINT message, WPARAM w, LPARAM l) {
         band.cbSize = sizeof band;
         band.fMask = RBBIM_CHILD;
         if (SendMessage(RB_GETBANDINFOA, i, reinterpret_cast<LPARAM>(&band)) && band.hwndChild)
-          if (auto* cb = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(band.hwndChild))) cb->m_pDockSite = nullptr;
+          if (auto* cb = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(band.hwndChild)))
+            cb->m_pDockSite = nullptr;
       }
       break;
     }

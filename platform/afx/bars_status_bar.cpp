@@ -38,14 +38,20 @@ class CStatusCmdUI : public CCmdUI {
 };
 
 CStatusBar::CStatusBar() = default;
-CStatusBar::~CStatusBar() { m_ctrl.m_hWnd = nullptr; }
+CStatusBar::~CStatusBar() {
+  m_ctrl.m_hWnd = nullptr;
+}
 
-BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateEx(parent, 0, style, id); }
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
+  return CreateEx(parent, 0, style, id);
+}
 
 BOOL CStatusBar::CreateEx(CWnd* parent, DWORD ctrl_style, DWORD style, UINT id) {
   // A size grip only where the frame can be sized.
-  if (parent && parent->m_hWnd && (parent->GetStyle() & WS_THICKFRAME)) ctrl_style |= SBARS_SIZEGRIP;
-  if (!afx::create_control_bar(*this, parent, STATUSCLASSNAMEA, ctrl_style, style, id)) return FALSE;
+  if (parent && parent->m_hWnd && (parent->GetStyle() & WS_THICKFRAME))
+    ctrl_style |= SBARS_SIZEGRIP;
+  if (!afx::create_control_bar(*this, parent, STATUSCLASSNAMEA, ctrl_style, style, id))
+    return FALSE;
   m_panes.assign(1, Pane{ID_SEPARATOR, SBPS_STRETCH | SBPS_NOBORDERS, 0, {}});
   UpdateAllPanes(TRUE, TRUE);
   return TRUE;
@@ -187,7 +193,8 @@ BOOL CStatusBar::SetPaneText(int i, LPCSTR text, BOOL update) {
   p.text = text ? text : "";
   if (m_hWnd && update) {
     const char* shown = (p.style & SBPS_DISABLED) ? "" : p.text.c_str();
-    SendMessage(SB_SETTEXTA, static_cast<WPARAM>(i) | (p.style & 0xFF00), reinterpret_cast<LPARAM>(shown));
+    SendMessage(SB_SETTEXTA, static_cast<WPARAM>(i) | (p.style & 0xFF00),
+                reinterpret_cast<LPARAM>(shown));
   }
   return TRUE;
 }
@@ -224,7 +231,8 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
 }
 
 LRESULT CStatusBar::WindowProc(UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_SETTEXT && !m_panes.empty()) m_panes[0].text = l ? reinterpret_cast<LPCSTR>(l) : "";
+  if (message == WM_SETTEXT && !m_panes.empty())
+    m_panes[0].text = l ? reinterpret_cast<LPCSTR>(l) : "";
   LRESULT r = CControlBar::WindowProc(message, w, l);
   if (message == WM_SIZE && m_hWnd) UpdateAllPanes(TRUE, FALSE);
   return r;

@@ -19,7 +19,8 @@ class CToolCmdUI : public CCmdUI {
     m_bEnabled = on;
     HWND tb = m_pOther->m_hWnd;
     bool now = ::SendMessageA(tb, TB_ISBUTTONENABLED, m_nID, 0) != 0;
-    if (now != (on != FALSE)) ::SendMessageA(tb, TB_ENABLEBUTTON, m_nID, MAKELONG(on ? TRUE : FALSE, 0));
+    if (now != (on != FALSE))
+      ::SendMessageA(tb, TB_ENABLEBUTTON, m_nID, MAKELONG(on ? TRUE : FALSE, 0));
   }
   void SetCheck(int check) override {
     m_nCheck = check;
@@ -56,7 +57,8 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrl_style, DWORD style, CRect, UINT id) {
   // The control always has its tooltip; the bar style decides whether tips show.
-  if (!afx::create_control_bar(*this, parent, TOOLBARCLASSNAMEA, ctrl_style | TBSTYLE_TOOLTIPS, style, id))
+  if (!afx::create_control_bar(*this, parent, TOOLBARCLASSNAMEA, ctrl_style | TBSTYLE_TOOLTIPS,
+                               style, id))
     return FALSE;
   SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
   SetSizes(m_sizeButton, m_sizeImage);
@@ -104,7 +106,9 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   return TRUE;
 }
 
-BOOL CToolBar::LoadToolBar(UINT id) { return LoadToolBar(MAKEINTRESOURCEA(id)); }
+BOOL CToolBar::LoadToolBar(UINT id) {
+  return LoadToolBar(MAKEINTRESOURCEA(id));
+}
 
 BOOL CToolBar::LoadToolBar(LPCSTR name) {
   HINSTANCE inst = AfxGetResourceHandle();
@@ -125,7 +129,8 @@ BOOL CToolBar::LoadToolBar(LPCSTR name) {
   if (!SetButtons(ids.data(), head.count)) return FALSE;
   // The resource gives the image size; buttons are the platform's 7 and 6 pixels larger.
   SetSizes(CSize(head.width + 7, head.height + 6), CSize(head.width, head.height));
-  return IS_INTRESOURCE(name) ? LoadBitmap(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name))) : FALSE;
+  return IS_INTRESOURCE(name) ? LoadBitmap(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)))
+                              : FALSE;
 }
 
 BOOL CToolBar::LoadBitmap(UINT id) {
@@ -139,7 +144,8 @@ BOOL CToolBar::SetBitmap(HBITMAP bm) {
   HBITMAP old = m_hbmImageWell;
   BOOL ok;
   if (old) {
-    TBREPLACEBITMAP rb{nullptr, reinterpret_cast<UINT_PTR>(old), nullptr, reinterpret_cast<UINT_PTR>(bm), 0};
+    TBREPLACEBITMAP rb{nullptr, reinterpret_cast<UINT_PTR>(old), nullptr,
+                       reinterpret_cast<UINT_PTR>(bm), 0};
     ok = static_cast<BOOL>(SendMessage(TB_REPLACEBITMAP, 0, reinterpret_cast<LPARAM>(&rb)));
   } else {
     TBADDBITMAP ab{nullptr, reinterpret_cast<UINT_PTR>(bm)};
@@ -150,7 +156,9 @@ BOOL CToolBar::SetBitmap(HBITMAP bm) {
   return ok;
 }
 
-int CToolBar::CommandToIndex(UINT id) const { return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id)); }
+int CToolBar::CommandToIndex(UINT id) const {
+  return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id));
+}
 
 UINT CToolBar::GetItemID(int index) const {
   TBBUTTON b{};
@@ -221,7 +229,9 @@ std::string CToolBar::GetButtonText(int index) const {
   return buf;
 }
 
-int CToolBar::GetCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
+int CToolBar::GetCount() const {
+  return static_cast<int>(SendMessage(TB_BUTTONCOUNT));
+}
 
 SIZE CToolBar::CalcFixedLayout(BOOL, BOOL) {
   SIZE max{0, 0};
@@ -238,7 +248,8 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disable_if_no_handler) {
   int count = GetCount();
   for (int i = 0; i < count; ++i) {
     TBBUTTON b{};
-    if (!SendMessage(TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b)) || (b.fsStyle & TBSTYLE_SEP)) continue;
+    if (!SendMessage(TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b)) || (b.fsStyle & TBSTYLE_SEP))
+      continue;
     state.m_nID = static_cast<UINT>(b.idCommand);
     state.m_nIndex = static_cast<UINT>(i);
     state.DoUpdate(target, disable_if_no_handler);
@@ -271,7 +282,9 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-    case TB_SETHOTITEM: UpdateFlyBy(); break;
+    case TB_SETHOTITEM:
+      UpdateFlyBy();
+      break;
   }
   return r;
 }

@@ -300,8 +300,12 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT) {
     // The framework's defaults: a question for Yes/No boxes, a warning for the rest.
     switch (type & MB_TYPEMASK) {
       case MB_YESNO:
-      case MB_YESNOCANCEL: type |= MB_ICONQUESTION; break;
-      default: type |= MB_ICONEXCLAMATION; break;
+      case MB_YESNOCANCEL:
+        type |= MB_ICONQUESTION;
+        break;
+      default:
+        type |= MB_ICONEXCLAMATION;
+        break;
     }
   }
   return ::MessageBoxA(owner, text, caption, type);

@@ -18,7 +18,8 @@ thread_local CFileDialog* t_running = nullptr;
 BEGIN_MESSAGE_MAP(CFileDialog, CCommonDialog)
 END_MESSAGE_MAP()
 
-CFileDialog::CFileDialog(BOOL open, LPCSTR def_ext, LPCSTR file_name, DWORD flags, LPCSTR filter, CWnd* parent)
+CFileDialog::CFileDialog(BOOL open, LPCSTR def_ext, LPCSTR file_name, DWORD flags, LPCSTR filter,
+                         CWnd* parent)
     : CCommonDialog(parent), m_bOpenFileDialog(open) {
   m_ofn.lStructSize = sizeof m_ofn;
   m_ofn.Flags = flags | OFN_ENABLEHOOK | OFN_EXPLORER;
@@ -70,7 +71,9 @@ INT_PTR CFileDialog::DoModal() {
   return ok ? IDOK : IDCANCEL;
 }
 
-std::string CFileDialog::GetPathName() const { return m_ofn.lpstrFile ? m_ofn.lpstrFile : m_szFileName; }
+std::string CFileDialog::GetPathName() const {
+  return m_ofn.lpstrFile ? m_ofn.lpstrFile : m_szFileName;
+}
 
 std::string CFileDialog::GetFileName() const {
   std::string path = GetPathName();
@@ -112,7 +115,8 @@ void CFileDialog::SetControlText(int id, LPCSTR text) {
   HWND dlg = dialog_window();
   if (!dlg) return;
   if (m_ofn.Flags & OFN_EXPLORER)
-    ::SendMessageA(dlg, CDM_SETCONTROLTEXT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(text));
+    ::SendMessageA(dlg, CDM_SETCONTROLTEXT, static_cast<WPARAM>(id),
+                   reinterpret_cast<LPARAM>(text));
   else
     ::SetDlgItemTextA(dlg, id, text);
 }
@@ -133,27 +137,45 @@ void CFileDialog::SetDefExt(LPCSTR ext) {
     ::SendMessageA(dlg, CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(m_strDefExt.c_str()));
 }
 
-BOOL CFileDialog::OnFileNameOK() { return FALSE; }
+BOOL CFileDialog::OnFileNameOK() {
+  return FALSE;
+}
 void CFileDialog::OnInitDone() {}
 void CFileDialog::OnFileNameChange() {}
 void CFileDialog::OnFolderChange() {}
 void CFileDialog::OnTypeChange() {}
-UINT CFileDialog::OnShareViolation(LPCSTR) { return 0; /* OFN_SHAREWARN */ }
+UINT CFileDialog::OnShareViolation(LPCSTR) {
+  return 0; /* OFN_SHAREWARN */
+}
 
 BOOL CFileDialog::OnNotify(WPARAM w, LPARAM l, LRESULT* result) {
   auto* nm = reinterpret_cast<OFNOTIFYA*>(l);
-  if (!nm || nm->hdr.code > CDN_FIRST || nm->hdr.code < CDN_LAST) return CCommonDialog::OnNotify(w, l, result);
+  if (!nm || nm->hdr.code > CDN_FIRST || nm->hdr.code < CDN_LAST)
+    return CCommonDialog::OnNotify(w, l, result);
   // The dialog may speak of its own copy of the structure; what it says holds for ours.
   if (nm->lpOFN && nm->lpOFN != &m_ofn) m_ofn.nFilterIndex = nm->lpOFN->nFilterIndex;
   LRESULT r = 0;
   switch (nm->hdr.code) {
-    case CDN_INITDONE: OnInitDone(); break;
-    case CDN_SELCHANGE: OnFileNameChange(); break;
-    case CDN_FOLDERCHANGE: OnFolderChange(); break;
-    case CDN_TYPECHANGE: OnTypeChange(); break;
-    case CDN_SHAREVIOLATION: r = OnShareViolation(nm->pszFile); break;
-    case CDN_FILEOK: r = OnFileNameOK() ? 1 : 0; break;
-    default: return CCommonDialog::OnNotify(w, l, result);
+    case CDN_INITDONE:
+      OnInitDone();
+      break;
+    case CDN_SELCHANGE:
+      OnFileNameChange();
+      break;
+    case CDN_FOLDERCHANGE:
+      OnFolderChange();
+      break;
+    case CDN_TYPECHANGE:
+      OnTypeChange();
+      break;
+    case CDN_SHAREVIOLATION:
+      r = OnShareViolation(nm->pszFile);
+      break;
+    case CDN_FILEOK:
+      r = OnFileNameOK() ? 1 : 0;
+      break;
+    default:
+      return CCommonDialog::OnNotify(w, l, result);
   }
   *result = r;
   if (m_hWnd) ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, r);

@@ -204,8 +204,8 @@ BOOL CFrameWnd::OnCommand(WPARAM w, LPARAM l) {
   if (l == 0) {
     CTestCmdUI state;
     state.m_nID = LOWORD(w);
-    if (OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state) && state.m_bEnableChanged &&
-        !state.m_bEnabled)
+    if (OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state) &&
+        state.m_bEnableChanged && !state.m_bEnabled)
       return TRUE;
   }
   return CWnd::OnCommand(w, l);
@@ -215,7 +215,8 @@ BOOL CFrameWnd::OnToolTipText(NMHDR* nm, LRESULT* result) {
   auto* di = reinterpret_cast<NMTTDISPINFOA*>(nm);
   *result = 0;
   UINT_PTR id = nm->idFrom;
-  if (di->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+  if (di->uFlags & TTF_IDISHWND)
+    id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
   std::string tip;
   if (id != 0) {
     std::string full = AfxLoadString(static_cast<UINT>(id));
@@ -239,7 +240,9 @@ void CFrameWnd::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
   }
 }
 
-void CFrameWnd::OnExitMenuLoop(BOOL) { SetMessageText(AFX_IDS_IDLEMESSAGE); }
+void CFrameWnd::OnExitMenuLoop(BOOL) {
+  SetMessageText(AFX_IDS_IDLEMESSAGE);
+}
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (m_hAccelTable && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)

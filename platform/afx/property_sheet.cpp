@@ -17,11 +17,19 @@ thread_local CPropertySheet* t_creating_sheet = nullptr;
 BEGIN_MESSAGE_MAP(CPropertyPage, CDialog)
 END_MESSAGE_MAP()
 
-CPropertyPage::CPropertyPage() { Construct(static_cast<UINT>(0)); }
-CPropertyPage::CPropertyPage(UINT id, UINT caption) { Construct(id, caption); }
-CPropertyPage::CPropertyPage(LPCSTR name, UINT caption) { Construct(name, caption); }
+CPropertyPage::CPropertyPage() {
+  Construct(static_cast<UINT>(0));
+}
+CPropertyPage::CPropertyPage(UINT id, UINT caption) {
+  Construct(id, caption);
+}
+CPropertyPage::CPropertyPage(LPCSTR name, UINT caption) {
+  Construct(name, caption);
+}
 
-void CPropertyPage::Construct(UINT id, UINT caption) { Construct(MAKEINTRESOURCEA(id), caption); }
+void CPropertyPage::Construct(UINT id, UINT caption) {
+  Construct(MAKEINTRESOURCEA(id), caption);
+}
 
 void CPropertyPage::Construct(LPCSTR name, UINT caption) {
   m_lpszTemplateName = name;
@@ -56,16 +64,28 @@ BOOL CPropertyPage::OnSetActive() {
   return TRUE;
 }
 
-BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+BOOL CPropertyPage::OnKillActive() {
+  return UpdateData(TRUE);
+}
 BOOL CPropertyPage::OnApply() {
   OnOK();
   return TRUE;
 }
-void CPropertyPage::OnReset() { OnCancel(); }
-BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
-LRESULT CPropertyPage::OnWizardBack() { return 0; }
-LRESULT CPropertyPage::OnWizardNext() { return 0; }
-BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+void CPropertyPage::OnReset() {
+  OnCancel();
+}
+BOOL CPropertyPage::OnQueryCancel() {
+  return TRUE;
+}
+LRESULT CPropertyPage::OnWizardBack() {
+  return 0;
+}
+LRESULT CPropertyPage::OnWizardNext() {
+  return 0;
+}
+BOOL CPropertyPage::OnWizardFinish() {
+  return TRUE;
+}
 void CPropertyPage::OnOK() {}
 void CPropertyPage::OnCancel() {}
 
@@ -75,7 +95,8 @@ CPropertySheet* CPropertyPage::GetSheet() const {
 
 void CPropertyPage::SetModified(BOOL changed) {
   if (HWND sheet = ::GetParent(m_hWnd))
-    ::SendMessageA(sheet, changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    ::SendMessageA(sheet, changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd),
+                   0);
 }
 
 void CPropertyPage::CancelToClose() {
@@ -87,16 +108,35 @@ BOOL CPropertyPage::OnNotify(WPARAM w, LPARAM l, LRESULT* result) {
   if (!nm) return FALSE;
   LRESULT r = 0;
   switch (nm->code) {
-    case PSN_SETACTIVE: r = OnSetActive() ? 0 : -1; break;
-    case PSN_KILLACTIVE: r = OnKillActive() ? FALSE : TRUE; break;
-    case PSN_APPLY: r = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE; break;
-    case PSN_RESET: OnReset(); break;
-    case PSN_QUERYCANCEL: r = OnQueryCancel() ? FALSE : TRUE; break;
-    case PSN_WIZNEXT: r = OnWizardNext(); break;
-    case PSN_WIZBACK: r = OnWizardBack(); break;
-    case PSN_WIZFINISH: r = OnWizardFinish() ? FALSE : TRUE; break;
-    case PSN_HELP: SendMessage(WM_COMMAND, IDHELP); break;
-    default: return CDialog::OnNotify(w, l, result);
+    case PSN_SETACTIVE:
+      r = OnSetActive() ? 0 : -1;
+      break;
+    case PSN_KILLACTIVE:
+      r = OnKillActive() ? FALSE : TRUE;
+      break;
+    case PSN_APPLY:
+      r = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+      break;
+    case PSN_RESET:
+      OnReset();
+      break;
+    case PSN_QUERYCANCEL:
+      r = OnQueryCancel() ? FALSE : TRUE;
+      break;
+    case PSN_WIZNEXT:
+      r = OnWizardNext();
+      break;
+    case PSN_WIZBACK:
+      r = OnWizardBack();
+      break;
+    case PSN_WIZFINISH:
+      r = OnWizardFinish() ? FALSE : TRUE;
+      break;
+    case PSN_HELP:
+      SendMessage(WM_COMMAND, IDHELP);
+      break;
+    default:
+      return CDialog::OnNotify(w, l, result);
   }
   *result = r;
   if (m_hWnd) ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, r);
@@ -107,9 +147,15 @@ BOOL CPropertyPage::OnNotify(WPARAM w, LPARAM l, LRESULT* result) {
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
 END_MESSAGE_MAP()
 
-CPropertySheet::CPropertySheet() { Construct(static_cast<LPCSTR>(nullptr)); }
-CPropertySheet::CPropertySheet(UINT caption, CWnd* parent, UINT select) { Construct(caption, parent, select); }
-CPropertySheet::CPropertySheet(LPCSTR caption, CWnd* parent, UINT select) { Construct(caption, parent, select); }
+CPropertySheet::CPropertySheet() {
+  Construct(static_cast<LPCSTR>(nullptr));
+}
+CPropertySheet::CPropertySheet(UINT caption, CWnd* parent, UINT select) {
+  Construct(caption, parent, select);
+}
+CPropertySheet::CPropertySheet(LPCSTR caption, CWnd* parent, UINT select) {
+  Construct(caption, parent, select);
+}
 CPropertySheet::~CPropertySheet() {
   if (m_hWnd && m_bModeless) DestroyWindow();
 }
@@ -178,7 +224,9 @@ BOOL CPropertySheet::SetActivePage(int i) {
   return static_cast<BOOL>(SendMessage(PSM_SETCURSEL, static_cast<WPARAM>(i)));
 }
 
-BOOL CPropertySheet::SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+BOOL CPropertySheet::SetActivePage(CPropertyPage* page) {
+  return SetActivePage(GetPageIndex(page));
+}
 
 void CPropertySheet::SetTitle(LPCSTR text, UINT style) {
   m_strCaption = text ? text : "";
@@ -238,7 +286,9 @@ int CALLBACK CPropertySheet::AfxPropSheetCallback(HWND h, UINT message, LPARAM) 
   return 0;
 }
 
-BOOL CPropertySheet::OnInitDialog() { return TRUE; }
+BOOL CPropertySheet::OnInitDialog() {
+  return TRUE;
+}
 
 INT_PTR CPropertySheet::DoModal() {
   if (m_hWnd || m_pages.empty()) return -1;
@@ -286,6 +336,7 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD, DWORD) {
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
   // A modeless sheet's keyboard goes through the sheet; a modal one has its own loop.
-  if (m_bModeless && m_hWnd) return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
+  if (m_bModeless && m_hWnd)
+    return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
   return FALSE;
 }

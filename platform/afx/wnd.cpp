@@ -105,28 +105,52 @@ CWnd* CWnd::FromHandlePermanent(HWND h) {
   return it == permanent().end() ? nullptr : it->second;
 }
 
+// Takes a temporary object out of the table. It never owned its window, and its handle may
+// already name another window, so it forgets the handle; the caller deletes it once the
+// table's lock is released (its destructor takes that lock too).
+static std::unique_ptr<CWnd> take_temporary(
+    std::unordered_map<HWND, std::unique_ptr<CWnd>>::iterator it) {
+  std::unique_ptr<CWnd> w = std::move(it->second);
+  w->m_hWnd = nullptr;
+  return w;
+}
+
 CWnd* CWnd::FromHandle(HWND h) {
   if (!h) return nullptr;
   if (CWnd* w = FromHandlePermanent(h)) return w;
+  std::vector<std::unique_ptr<CWnd>> gone;
   std::lock_guard<std::mutex> g(map_mutex());
   auto& t = temporary();
   // Handles are reused only after a window is gone; drop objects of windows that went.
-  for (auto it = t.begin(); it != t.end();) it = ::IsWindow(it->first) ? std::next(it) : t.erase(it);
+  for (auto it = t.begin(); it != t.end();) {
+    if (::IsWindow(it->first)) {
+      ++it;
+    } else {
+      gone.push_back(take_temporary(it));
+      it = t.erase(it);
+    }
+  }
   auto& slot = t[h];
   if (!slot) {
     slot = std::make_unique<CWnd>();
     slot->m_hWnd = h;
     slot->m_bTemporary = true;
   }
+  // The dropped objects go after the lock is released (`gone` was declared before it).
   return slot.get();
 }
 
 BOOL CWnd::Attach(HWND h) {
   if (!h || m_hWnd) return FALSE;
   m_hWnd = h;
+  std::unique_ptr<CWnd> temp;
   std::lock_guard<std::mutex> g(map_mutex());
   permanent()[h] = this;
-  temporary().erase(h);
+  auto it = temporary().find(h);
+  if (it != temporary().end()) {
+    temp = take_temporary(it);
+    temporary().erase(it);
+  }
   return TRUE;
 }
 

@@ -54,7 +54,8 @@ int add_strip(HIMAGELIST list, const std::vector<uint32_t>& px, int w, int h,
   int first = static_cast<int>(list->images.size());
   for (int n = 0; n < count; ++n) {
     _IMAGELIST::Image img;
-    img.pixels.assign(static_cast<size_t>(list->cx) * list->cy, pixel_of(GetSysColor(COLOR_3DFACE)));
+    img.pixels.assign(static_cast<size_t>(list->cx) * list->cy,
+                      pixel_of(GetSysColor(COLOR_3DFACE)));
     if (masked) img.transparent.assign(img.pixels.size(), 1);
     for (int y = 0; y < std::min(h, list->cy); ++y) {
       for (int x = 0; x < list->cx; ++x) {
@@ -117,9 +118,10 @@ bool read_bitmap(HBITMAP bm, int& w, int& h, std::vector<uint32_t>& px) {
 bool draw_pixels(HDC dc, int x, int y, int w, int h, const std::vector<uint32_t>& px,
                  const std::vector<uint8_t>& transparent) {
   if (!dc || w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * h) return false;
-  bool any_transparent =
-      !transparent.empty() && std::any_of(transparent.begin(), transparent.end(), [](uint8_t t) { return t; });
-  if (any_transparent && std::all_of(transparent.begin(), transparent.end(), [](uint8_t t) { return t; }))
+  bool any_transparent = !transparent.empty() && std::any_of(transparent.begin(), transparent.end(),
+                                                             [](uint8_t t) { return t; });
+  if (any_transparent &&
+      std::all_of(transparent.begin(), transparent.end(), [](uint8_t t) { return t; }))
     return true;
   uint32_t key = any_transparent ? free_key(px, transparent) : 0;
   BITMAPINFO bi{};
@@ -138,9 +140,9 @@ bool draw_pixels(HDC dc, int x, int y, int w, int h, const std::vector<uint32_t>
   GdiFlush();
   HDC mem = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(mem, dib);
-  BOOL ok = any_transparent
-                ? TransparentBlt(dc, x, y, w, h, mem, 0, 0, w, h, RGB((key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF))
-                : BitBlt(dc, x, y, w, h, mem, 0, 0, SRCCOPY);
+  BOOL ok = any_transparent ? TransparentBlt(dc, x, y, w, h, mem, 0, 0, w, h,
+                                             RGB((key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF))
+                            : BitBlt(dc, x, y, w, h, mem, 0, 0, SRCCOPY);
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteObject(dib);
@@ -240,7 +242,8 @@ int ImageList_Add(HIMAGELIST h, HBITMAP image, HBITMAP mask) {
     // Use the mask's top-left part when it is larger than the image.
     std::vector<uint32_t> cut(static_cast<size_t>(w) * hh);
     for (int y = 0; y < hh; ++y)
-      std::copy_n(mpx.begin() + static_cast<ptrdiff_t>(y) * mw, w, cut.begin() + static_cast<ptrdiff_t>(y) * w);
+      std::copy_n(mpx.begin() + static_cast<ptrdiff_t>(y) * mw, w,
+                  cut.begin() + static_cast<ptrdiff_t>(y) * w);
     mpx.swap(cut);
   }
   std::lock_guard<std::mutex> g(lists_mutex());
@@ -418,7 +421,8 @@ HIMAGELIST ImageList_LoadImageA(HINSTANCE inst, LPCSTR name, int cx, int grow, C
   HIMAGELIST list = ImageList_Create(cx, h, (key != CLR_NONE ? ILC_MASK : 0) | ILC_COLOR32,
                                      cx > 0 ? info.bmWidth / cx : 0, grow);
   int first = -1;
-  if (list) first = key != CLR_NONE ? ImageList_AddMasked(list, bm, key) : ImageList_Add(list, bm, nullptr);
+  if (list)
+    first = key != CLR_NONE ? ImageList_AddMasked(list, bm, key) : ImageList_Add(list, bm, nullptr);
   DeleteObject(bm);
   if (list && first < 0) {
     ImageList_Destroy(list);

@@ -24,18 +24,24 @@ const char kSheetProp[] = "W32PropertySheet";
 // window takes it over at WM_INITDIALOG and frees it when it goes.
 thread_local Sheet* t_pending = nullptr;
 
-Sheet* sheet_of(HWND h) { return static_cast<Sheet*>(GetPropA(h, kSheetProp)); }
+Sheet* sheet_of(HWND h) {
+  return static_cast<Sheet*>(GetPropA(h, kSheetProp));
+}
 
-bool wizard(const Sheet& s) { return (s.flags & PSH_WIZARD) != 0; }
+bool wizard(const Sheet& s) {
+  return (s.flags & PSH_WIZARD) != 0;
+}
 
 LRESULT notify_page(Sheet& s, int i, UINT code, LPARAM lparam = 0) {
-  if (i < 0 || i >= static_cast<int>(s.pages.size()) || !s.pages[static_cast<size_t>(i)]->hwnd) return 0;
+  if (i < 0 || i >= static_cast<int>(s.pages.size()) || !s.pages[static_cast<size_t>(i)]->hwnd)
+    return 0;
   PSHNOTIFY n{};
   n.hdr.hwndFrom = s.hwnd;
   n.hdr.idFrom = 0;
   n.hdr.code = code;
   n.lParam = lparam;
-  return SendMessageA(s.pages[static_cast<size_t>(i)]->hwnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+  return SendMessageA(s.pages[static_cast<size_t>(i)]->hwnd, WM_NOTIFY, 0,
+                      reinterpret_cast<LPARAM>(&n));
 }
 
 // Whether the sheet is still running after a page had its say (a page may have ended it
@@ -50,7 +56,7 @@ int index_of_id(const Sheet& s, LRESULT id) {
   for (size_t i = 0; i < s.pages.size(); ++i) {
     PROPSHEETPAGEA* psp = s.pages[i]->psp();
     LRESULT mine = (psp->dwFlags & PSP_DLGINDIRECT) ? reinterpret_cast<LRESULT>(psp->pResource)
-                                                      : reinterpret_cast<LRESULT>(psp->pszTemplate);
+                                                    : reinterpret_cast<LRESULT>(psp->pszTemplate);
     if (mine == id) return static_cast<int>(i);
   }
   return -1;
@@ -73,7 +79,8 @@ bool create_page(Sheet& s, int i) {
   if (p.hwnd) return true;
   if (p.failed) return false;
   PROPSHEETPAGEA* psp = p.psp();
-  if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback && !psp->pfnCallback(nullptr, PSPCB_CREATE, psp)) {
+  if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback &&
+      !psp->pfnCallback(nullptr, PSPCB_CREATE, psp)) {
     p.failed = true;
     return false;
   }
@@ -82,7 +89,8 @@ bool create_page(Sheet& s, int i) {
     return false;
   }
   HWND self = s.hwnd;
-  HWND h = CreateDialogIndirectParamA(psp->hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(p.child_template.data()),
+  HWND h = CreateDialogIndirectParamA(psp->hInstance,
+                                      reinterpret_cast<LPCDLGTEMPLATEA>(p.child_template.data()),
                                       s.hwnd, psp->pfnDlgProc, reinterpret_cast<LPARAM>(psp));
   if (!IsWindow(self)) return false;
   if (!h) {
@@ -91,8 +99,8 @@ bool create_page(Sheet& s, int i) {
   }
   p.hwnd = h;
   // Pages come first in the Tab order, before the sheet's buttons.
-  SetWindowPos(h, HWND_BOTTOM, s.area.left, s.area.top, s.area.right - s.area.left, s.area.bottom - s.area.top,
-               SWP_NOACTIVATE);
+  SetWindowPos(h, HWND_BOTTOM, s.area.left, s.area.top, s.area.right - s.area.left,
+               s.area.bottom - s.area.top, SWP_NOACTIVATE);
   return true;
 }
 
@@ -181,7 +189,9 @@ void finish(Sheet& s) {
   end(s, s.restart ? s.restart : 1);
 }
 
-bool usable(HWND button) { return button && IsWindowVisible(button) && IsWindowEnabled(button); }
+bool usable(HWND button) {
+  return button && IsWindowVisible(button) && IsWindowEnabled(button);
+}
 
 void cancel(Sheet& s, bool from_button) {
   // A page that took the Cancel button away has taken cancelling away.
@@ -246,7 +256,8 @@ void remove_page(Sheet& s, int i) {
   if (was_current) s.current = -1;
   if (gone->hwnd && IsWindow(gone->hwnd)) DestroyWindow(gone->hwnd);
   release_page(gone->handle);
-  if (was_current && !s.pages.empty()) activate(s, std::min(i, static_cast<int>(s.pages.size()) - 1), 0);
+  if (was_current && !s.pages.empty())
+    activate(s, std::min(i, static_cast<int>(s.pages.size()) - 1), 0);
 }
 
 bool add_page(Sheet& s, int at, HPROPSHEETPAGE h) {
@@ -262,24 +273,39 @@ bool add_page(Sheet& s, int at, HPROPSHEETPAGE h) {
 
 void press(Sheet& s, WPARAM which) {
   switch (which) {
-    case PSBTN_BACK: next(s, -1); break;
-    case PSBTN_NEXT: next(s, +1); break;
+    case PSBTN_BACK:
+      next(s, -1);
+      break;
+    case PSBTN_NEXT:
+      next(s, +1);
+      break;
     case PSBTN_FINISH:
-    case PSBTN_OK: finish(s); break;
-    case PSBTN_CANCEL: cancel(s, true); break;
-    case PSBTN_HELP: notify_page(s, s.current, PSN_HELP); break;
+    case PSBTN_OK:
+      finish(s);
+      break;
+    case PSBTN_CANCEL:
+      cancel(s, true);
+      break;
+    case PSBTN_HELP:
+      notify_page(s, s.current, PSN_HELP);
+      break;
   }
 }
 
 LRESULT on_sheet_message(Sheet& s, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
-    case PSM_SETWIZBUTTONS: set_buttons(s, static_cast<DWORD>(l)); return 0;
-    case PSM_PRESSBUTTON: press(s, w); return 0;
+    case PSM_SETWIZBUTTONS:
+      set_buttons(s, static_cast<DWORD>(l));
+      return 0;
+    case PSM_PRESSBUTTON:
+      press(s, w);
+      return 0;
     case PSM_SETCURSEL: {
       int i = l ? index_of_handle(s, reinterpret_cast<HPROPSHEETPAGE>(l)) : static_cast<int>(w);
       return activate(s, i, 0);
     }
-    case PSM_SETCURSELID: return activate(s, index_of_id(s, l), 0);
+    case PSM_SETCURSELID:
+      return activate(s, index_of_id(s, l), 0);
     case PSM_REMOVEPAGE: {
       int i = l ? index_of_handle(s, reinterpret_cast<HPROPSHEETPAGE>(l)) : static_cast<int>(w);
       remove_page(s, i);
@@ -289,20 +315,29 @@ LRESULT on_sheet_message(Sheet& s, UINT msg, WPARAM w, LPARAM l) {
       return add_page(s, static_cast<int>(s.pages.size()), reinterpret_cast<HPROPSHEETPAGE>(l));
     case PSM_INSERTPAGE: {
       // wParam is an index, or the page handle to insert after.
-      int at = w < 0x10000 ? static_cast<int>(w) : index_of_handle(s, reinterpret_cast<HPROPSHEETPAGE>(w)) + 1;
+      int at = w < 0x10000 ? static_cast<int>(w)
+                           : index_of_handle(s, reinterpret_cast<HPROPSHEETPAGE>(w)) + 1;
       return add_page(s, at, reinterpret_cast<HPROPSHEETPAGE>(l));
     }
     case PSM_CHANGED:
-    case PSM_UNCHANGED: return 0;
-    case PSM_RESTARTWINDOWS: s.restart |= ID_PSRESTARTWINDOWS; return 0;
-    case PSM_REBOOTSYSTEM: s.restart |= ID_PSREBOOTSYSTEM; return 0;
-    case PSM_CANCELTOCLOSE: SetDlgItemTextA(s.hwnd, IDCANCEL, "Close"); return 0;
+    case PSM_UNCHANGED:
+      return 0;
+    case PSM_RESTARTWINDOWS:
+      s.restart |= ID_PSRESTARTWINDOWS;
+      return 0;
+    case PSM_REBOOTSYSTEM:
+      s.restart |= ID_PSREBOOTSYSTEM;
+      return 0;
+    case PSM_CANCELTOCLOSE:
+      SetDlgItemTextA(s.hwnd, IDCANCEL, "Close");
+      return 0;
     case PSM_QUERYSIBLINGS:
       for (size_t i = 0; i < s.pages.size(); ++i)
         if (HWND p = s.pages[i]->hwnd)
           if (LRESULT r = SendMessageA(p, PSM_QUERYSIBLINGS, w, l)) return r;
       return 0;
-    case PSM_APPLY: return FALSE;
+    case PSM_APPLY:
+      return FALSE;
     case PSM_SETTITLEA: {
       std::string t;
       if (l && IS_INTRESOURCE(l)) {
@@ -328,23 +363,32 @@ LRESULT on_sheet_message(Sheet& s, UINT msg, WPARAM w, LPARAM l) {
       SendMessageA(s.hwnd, DM_SETDEFID, ID_WIZFINISH, 0);
       return 0;
     }
-    case PSM_GETTABCONTROL: return 0;
-    case PSM_ISDIALOGMESSAGE: return l ? IsDialogMessageA(s.hwnd, reinterpret_cast<MSG*>(l)) : FALSE;
+    case PSM_GETTABCONTROL:
+      return 0;
+    case PSM_ISDIALOGMESSAGE:
+      return l ? IsDialogMessageA(s.hwnd, reinterpret_cast<MSG*>(l)) : FALSE;
     case PSM_GETCURRENTPAGEHWND:
-      return (s.ended || s.current < 0) ? 0 : reinterpret_cast<LRESULT>(s.pages[static_cast<size_t>(s.current)]->hwnd);
-    case PSM_HWNDTOINDEX: return index_of_hwnd(s, reinterpret_cast<HWND>(w));
+      return (s.ended || s.current < 0)
+                 ? 0
+                 : reinterpret_cast<LRESULT>(s.pages[static_cast<size_t>(s.current)]->hwnd);
+    case PSM_HWNDTOINDEX:
+      return index_of_hwnd(s, reinterpret_cast<HWND>(w));
     case PSM_INDEXTOHWND:
       return w < s.pages.size() ? reinterpret_cast<LRESULT>(s.pages[w]->hwnd) : 0;
-    case PSM_PAGETOINDEX: return index_of_handle(s, reinterpret_cast<HPROPSHEETPAGE>(l));
-    case PSM_INDEXTOPAGE: return w < s.pages.size() ? reinterpret_cast<LRESULT>(s.pages[w]->handle) : 0;
-    case PSM_IDTOINDEX: return index_of_id(s, l);
+    case PSM_PAGETOINDEX:
+      return index_of_handle(s, reinterpret_cast<HPROPSHEETPAGE>(l));
+    case PSM_INDEXTOPAGE:
+      return w < s.pages.size() ? reinterpret_cast<LRESULT>(s.pages[w]->handle) : 0;
+    case PSM_IDTOINDEX:
+      return index_of_id(s, l);
     case PSM_INDEXTOID: {
       if (w >= s.pages.size()) return 0;
       PROPSHEETPAGEA* psp = s.pages[w]->psp();
       return (psp->dwFlags & PSP_DLGINDIRECT) ? reinterpret_cast<LRESULT>(psp->pResource)
-                                               : reinterpret_cast<LRESULT>(psp->pszTemplate);
+                                              : reinterpret_cast<LRESULT>(psp->pszTemplate);
     }
-    case PSM_GETRESULT: return s.ended ? s.result : -1;
+    case PSM_GETRESULT:
+      return s.ended ? s.result : -1;
   }
   return 0;
 }
@@ -390,9 +434,15 @@ INT_PTR CALLBACK proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_COMMAND:
       switch (LOWORD(w)) {
-        case ID_WIZBACK: next(*s, -1); return TRUE;
-        case ID_WIZNEXT: next(*s, +1); return TRUE;
-        case ID_WIZFINISH: finish(*s); return TRUE;
+        case ID_WIZBACK:
+          next(*s, -1);
+          return TRUE;
+        case ID_WIZNEXT:
+          next(*s, +1);
+          return TRUE;
+        case ID_WIZFINISH:
+          finish(*s);
+          return TRUE;
         case IDOK:
           // Enter with no default button: the one that shows in Next's place.
           if (usable(GetDlgItem(h, s->finish_shown ? ID_WIZFINISH : ID_WIZNEXT))) {
@@ -402,19 +452,29 @@ INT_PTR CALLBACK proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
               next(*s, +1);
           }
           return TRUE;
-        case IDCANCEL: cancel(*s, false); return TRUE;
-        case IDHELP: notify_page(*s, s->current, PSN_HELP); return TRUE;
+        case IDCANCEL:
+          cancel(*s, false);
+          return TRUE;
+        case IDHELP:
+          notify_page(*s, s->current, PSN_HELP);
+          return TRUE;
       }
       return FALSE;
-    case WM_CLOSE: cancel(*s, false); return TRUE;
-    case WM_NCDESTROY: destroy_sheet(h); return FALSE;
+    case WM_CLOSE:
+      cancel(*s, false);
+      return TRUE;
+    case WM_NCDESTROY:
+      destroy_sheet(h);
+      return FALSE;
   }
   return FALSE;
 }
 
 }  // namespace
 
-DLGPROC sheet_proc() { return proc; }
+DLGPROC sheet_proc() {
+  return proc;
+}
 
 }  // namespace w32::comctl::sheet
 
@@ -427,7 +487,8 @@ HPROPSHEETPAGE CreatePropertySheetPageA(LPCPROPSHEETPAGEA psp) {
     return nullptr;
   }
   PROPSHEETPAGEA* mine = page->psp();
-  if ((mine->dwFlags & PSP_USECALLBACK) && mine->pfnCallback) mine->pfnCallback(nullptr, PSPCB_ADDREF, mine);
+  if ((mine->dwFlags & PSP_USECALLBACK) && mine->pfnCallback)
+    mine->pfnCallback(nullptr, PSPCB_ADDREF, mine);
   if ((mine->dwFlags & PSP_USEREFPARENT) && mine->pcRefParent) ++*mine->pcRefParent;
   return page;
 }
@@ -453,12 +514,14 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA psh) {
   s->instance = psh->hInstance;
   if (psh->pszCaption && IS_INTRESOURCE(psh->pszCaption)) {
     char buf[256];
-    if (LoadStringA(psh->hInstance, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(psh->pszCaption)), buf, sizeof buf) > 0)
+    if (LoadStringA(psh->hInstance, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(psh->pszCaption)),
+                    buf, sizeof buf) > 0)
       s->caption = buf;
   } else if (psh->pszCaption) {
     s->caption = psh->pszCaption;
   }
-  if ((psh->dwFlags & PSH_USECALLBACK) && psh->dwSize >= sizeof(PROPSHEETHEADERA)) s->callback = psh->pfnCallback;
+  if ((psh->dwFlags & PSH_USECALLBACK) && psh->dwSize >= sizeof(PROPSHEETHEADERA))
+    s->callback = psh->pfnCallback;
   for (UINT i = 0; i < psh->nPages; ++i) {
     HPROPSHEETPAGE h;
     if (psh->dwFlags & PSH_PROPSHEETPAGE) {
@@ -495,13 +558,13 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA psh) {
   t_pending = raw;
   INT_PTR r;
   if (psh->dwFlags & PSH_MODELESS) {
-    r = reinterpret_cast<INT_PTR>(CreateDialogIndirectParamA(
-        psh->hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), psh->hwndParent, sheet_proc(),
-        reinterpret_cast<LPARAM>(raw)));
+    r = reinterpret_cast<INT_PTR>(
+        CreateDialogIndirectParamA(psh->hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()),
+                                   psh->hwndParent, sheet_proc(), reinterpret_cast<LPARAM>(raw)));
   } else {
     // The sheet's state goes with its window; the result is what the sheet ended with.
-    r = DialogBoxIndirectParamA(psh->hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), psh->hwndParent,
-                                sheet_proc(), reinterpret_cast<LPARAM>(raw));
+    r = DialogBoxIndirectParamA(psh->hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()),
+                                psh->hwndParent, sheet_proc(), reinterpret_cast<LPARAM>(raw));
   }
   if (t_pending == raw) {
     // No window ever took the state over.

@@ -24,7 +24,7 @@ struct Page {
   HPROPSHEETPAGE handle = nullptr;  // owned: released with the sheet
   HWND hwnd = nullptr;
   std::vector<uint8_t> child_template;
-  std::string caption;  // of its template
+  std::string caption;   // of its template
   short cx = 0, cy = 0;  // dialog units
   bool failed = false;
   PROPSHEETPAGEA* psp() const { return handle->psp(); }

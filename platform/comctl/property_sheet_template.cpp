@@ -55,7 +55,7 @@ size_t template_length(const void* tmpl) {
   uint32_t style;
   uint16_t count;
   if (ex) {
-    r.at = 8;  // version, signature, help id
+    r.at = 8;   // version, signature, help id
     r.dword();  // extended style
     style = r.dword();
     count = r.word();
@@ -69,7 +69,7 @@ size_t template_length(const void* tmpl) {
   r.name();   // class
   r.name();   // caption
   if (style & DS_SETFONT) {
-    r.word();  // point size
+    r.word();           // point size
     if (ex) r.at += 4;  // weight, italic, charset
     r.name();
   }
@@ -89,7 +89,8 @@ std::string load_string(HINSTANCE inst, LPCSTR id_or_text) {
   if (!id_or_text) return {};
   if (!IS_INTRESOURCE(id_or_text)) return id_or_text;
   char buf[512];
-  int n = LoadStringA(inst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(id_or_text)), buf, sizeof buf);
+  int n = LoadStringA(inst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(id_or_text)), buf,
+                      sizeof buf);
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
@@ -107,27 +108,32 @@ HPROPSHEETPAGE copy_page(LPCPROPSHEETPAGEA psp) {
 void release_page(HPROPSHEETPAGE page) {
   if (!page) return;
   PROPSHEETPAGEA* psp = page->psp();
-  if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback) psp->pfnCallback(nullptr, PSPCB_RELEASE, psp);
-  if ((psp->dwFlags & PSP_USEREFPARENT) && psp->pcRefParent && *psp->pcRefParent > 0) --*psp->pcRefParent;
+  if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback)
+    psp->pfnCallback(nullptr, PSPCB_RELEASE, psp);
+  if ((psp->dwFlags & PSP_USEREFPARENT) && psp->pcRefParent && *psp->pcRefParent > 0)
+    --*psp->pcRefParent;
   delete page;
 }
 
 bool prepare_page(Page& page) {
   PROPSHEETPAGEA* psp = page.psp();
-  const void* tmpl = (psp->dwFlags & PSP_DLGINDIRECT)
-                         ? static_cast<const void*>(psp->pResource)
-                         : static_cast<const void*>(w32::dlg::find_template(psp->hInstance, psp->pszTemplate));
+  const void* tmpl =
+      (psp->dwFlags & PSP_DLGINDIRECT)
+          ? static_cast<const void*>(psp->pResource)
+          : static_cast<const void*>(w32::dlg::find_template(psp->hInstance, psp->pszTemplate));
   w32::dialog::DialogTemplate t;
   if (!tmpl || !w32::dialog::read_template(tmpl, t)) return false;
   page.cx = t.cx;
   page.cy = t.cy;
-  page.caption = (psp->dwFlags & PSP_USETITLE) ? load_string(psp->hInstance, psp->pszTitle) : t.caption;
+  page.caption =
+      (psp->dwFlags & PSP_USETITLE) ? load_string(psp->hInstance, psp->pszTitle) : t.caption;
   size_t n = template_length(tmpl);
-  page.child_template.assign(static_cast<const uint8_t*>(tmpl), static_cast<const uint8_t*>(tmpl) + n);
+  page.child_template.assign(static_cast<const uint8_t*>(tmpl),
+                             static_cast<const uint8_t*>(tmpl) + n);
   // The style fields of the copy: a child dialog that is a control parent.
-  const DWORD drop = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                     WS_DISABLED | WS_VISIBLE | DS_MODALFRAME | DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN |
-                     DS_SYSMODAL | DS_CONTEXTHELP;
+  const DWORD drop = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                     WS_MAXIMIZEBOX | WS_DISABLED | WS_VISIBLE | DS_MODALFRAME | DS_CENTER |
+                     DS_CENTERMOUSE | DS_ABSALIGN | DS_SYSMODAL | DS_CONTEXTHELP;
   size_t style_at = t.extended ? 12 : 0, ex_at = t.extended ? 8 : 4;
   DWORD style, ex;
   std::memcpy(&style, page.child_template.data() + style_at, 4);
@@ -141,7 +147,8 @@ bool prepare_page(Page& page) {
 
 std::vector<uint8_t> sheet_template(const Sheet& s, short page_cx, short page_cy) {
   w32::dlg::Template t;
-  t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK | DS_CENTER;
+  t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
+            DS_3DLOOK | DS_CENTER;
   t.ex_style = WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
   t.caption = s.caption;
   t.cx = static_cast<short>(kMargin + page_cx + kMargin);
@@ -160,14 +167,19 @@ std::vector<uint8_t> sheet_template(const Sheet& s, short page_cx, short page_cy
     back_x = static_cast<short>(next_x - kButtonCx);
   }
   short finish_x = has_finish ? static_cast<short>(cancel_x - kMargin - kButtonCx) : next_x;
-  t.items.push_back(w32::dlg::control("", 0xFFFF, "Static", SS_ETCHEDHORZ, kMargin, line_y, page_cx, 2));
-  t.items.push_back(w32::dlg::push_button("< &Back", ID_WIZBACK, back_x, button_y, kButtonCx, kButtonCy, WS_TABSTOP));
-  t.items.push_back(w32::dlg::def_push_button("&Next >", ID_WIZNEXT, next_x, button_y, kButtonCx, kButtonCy, WS_TABSTOP));
-  t.items.push_back(w32::dlg::push_button("Finish", ID_WIZFINISH, finish_x, button_y, kButtonCx, kButtonCy, WS_TABSTOP));
-  t.items.push_back(w32::dlg::push_button("Cancel", IDCANCEL, cancel_x, button_y, kButtonCx, kButtonCy, WS_TABSTOP));
+  t.items.push_back(
+      w32::dlg::control("", 0xFFFF, "Static", SS_ETCHEDHORZ, kMargin, line_y, page_cx, 2));
+  t.items.push_back(w32::dlg::push_button("< &Back", ID_WIZBACK, back_x, button_y, kButtonCx,
+                                          kButtonCy, WS_TABSTOP));
+  t.items.push_back(w32::dlg::def_push_button("&Next >", ID_WIZNEXT, next_x, button_y, kButtonCx,
+                                              kButtonCy, WS_TABSTOP));
+  t.items.push_back(w32::dlg::push_button("Finish", ID_WIZFINISH, finish_x, button_y, kButtonCx,
+                                          kButtonCy, WS_TABSTOP));
+  t.items.push_back(w32::dlg::push_button("Cancel", IDCANCEL, cancel_x, button_y, kButtonCx,
+                                          kButtonCy, WS_TABSTOP));
   if (help)
-    t.items.push_back(w32::dlg::push_button("&Help", IDHELP, static_cast<short>(right - kButtonCx), button_y, kButtonCx,
-                                            kButtonCy, WS_TABSTOP));
+    t.items.push_back(w32::dlg::push_button("&Help", IDHELP, static_cast<short>(right - kButtonCx),
+                                            button_y, kButtonCx, kButtonCy, WS_TABSTOP));
   return t.build();
 }
 

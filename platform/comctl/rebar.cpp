@@ -19,7 +19,9 @@ bool valid_size(const REBARBANDINFOA* info) {
 }
 
 // Fields beyond what the caller's structure holds are left alone.
-bool has(const REBARBANDINFOA* info, size_t end_offset) { return info->cbSize >= end_offset; }
+bool has(const REBARBANDINFOA* info, size_t end_offset) {
+  return info->cbSize >= end_offset;
+}
 
 void apply(State& s, Band& b, const REBARBANDINFOA* info) {
   UINT m = info->fMask;
@@ -47,8 +49,10 @@ void apply(State& s, Band& b, const REBARBANDINFOA* info) {
   if (m & RBBIM_SIZE) b.cx = info->cx;
   if (m & RBBIM_BACKGROUND) b.bitmap = info->hbmBack;
   if (m & RBBIM_ID) b.id = info->wID;
-  if ((m & RBBIM_IDEALSIZE) && has(info, offsetof(REBARBANDINFOA, cxIdeal) + sizeof(UINT))) b.ideal = info->cxIdeal;
-  if ((m & RBBIM_LPARAM) && has(info, offsetof(REBARBANDINFOA, lParam) + sizeof(LPARAM))) b.lparam = info->lParam;
+  if ((m & RBBIM_IDEALSIZE) && has(info, offsetof(REBARBANDINFOA, cxIdeal) + sizeof(UINT)))
+    b.ideal = info->cxIdeal;
+  if ((m & RBBIM_LPARAM) && has(info, offsetof(REBARBANDINFOA, lParam) + sizeof(LPARAM)))
+    b.lparam = info->lParam;
   if ((m & RBBIM_HEADERSIZE) && has(info, offsetof(REBARBANDINFOA, cxHeader) + sizeof(UINT))) {
     b.header = info->cxHeader;
     b.header_set = true;
@@ -78,11 +82,15 @@ void fill(const State& s, const Band& b, REBARBANDINFOA* info) {
       info->cyIntegral = b.cy_integral;
     }
   }
-  if (m & RBBIM_SIZE) info->cx = static_cast<UINT>(b.rect.right - b.rect.left > 0 ? b.rect.right - b.rect.left : static_cast<LONG>(b.cx));
+  if (m & RBBIM_SIZE)
+    info->cx = static_cast<UINT>(b.rect.right - b.rect.left > 0 ? b.rect.right - b.rect.left
+                                                                : static_cast<LONG>(b.cx));
   if (m & RBBIM_BACKGROUND) info->hbmBack = b.bitmap;
   if (m & RBBIM_ID) info->wID = b.id;
-  if ((m & RBBIM_IDEALSIZE) && has(info, offsetof(REBARBANDINFOA, cxIdeal) + sizeof(UINT))) info->cxIdeal = b.ideal;
-  if ((m & RBBIM_LPARAM) && has(info, offsetof(REBARBANDINFOA, lParam) + sizeof(LPARAM))) info->lParam = b.lparam;
+  if ((m & RBBIM_IDEALSIZE) && has(info, offsetof(REBARBANDINFOA, cxIdeal) + sizeof(UINT)))
+    info->cxIdeal = b.ideal;
+  if ((m & RBBIM_LPARAM) && has(info, offsetof(REBARBANDINFOA, lParam) + sizeof(LPARAM)))
+    info->lParam = b.lparam;
   if ((m & RBBIM_HEADERSIZE) && has(info, offsetof(REBARBANDINFOA, cxHeader) + sizeof(UINT)))
     info->cxHeader = static_cast<UINT>(header_width(s, b));
 }
@@ -95,7 +103,8 @@ void notify_band(State& s, UINT code, size_t i) {
   nm.fStyle = s.bands[i].style;
   nm.wID = s.bands[i].id;
   nm.lParam = s.bands[i].lparam;
-  if (HWND t = notify_target(s)) SendMessageA(t, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+  if (HWND t = notify_target(s))
+    SendMessageA(t, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
 // The band before `i` in the same row, which a drag of i's gripper lengthens or shortens.
@@ -134,10 +143,13 @@ LRESULT on_mouse(State& s, UINT msg, LPARAM l) {
         s.drag = -1;
         if (GetCapture() == s.hwnd) ReleaseCapture();
         NMHDR nm{s.hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(s.hwnd)), RBN_LAYOUTCHANGED};
-        if (HWND t = notify_target(s)) SendMessageA(t, WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
+        if (HWND t = notify_target(s))
+          SendMessageA(t, WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
       }
       return 0;
-    case WM_CAPTURECHANGED: s.drag = -1; return 0;
+    case WM_CAPTURECHANGED:
+      s.drag = -1;
+      return 0;
   }
   return 0;
 }
@@ -153,13 +165,19 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   }
   if (!s) return DefWindowProcA(hwnd, msg, w, l);
   switch (msg) {
-    case WM_CREATE: layout(*s); return 0;
+    case WM_CREATE:
+      layout(*s);
+      return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrA(hwnd, 0, 0);
       delete s;
       return DefWindowProcA(hwnd, msg, w, l);
-    case WM_SIZE: layout(*s); return 0;
-    case WM_ERASEBKGND: erase(*s, reinterpret_cast<HDC>(w)); return 1;
+    case WM_SIZE:
+      layout(*s);
+      return 0;
+    case WM_ERASEBKGND:
+      erase(*s, reinterpret_cast<HDC>(w));
+      return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
@@ -168,10 +186,12 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_SETFONT:
-      s->font = w ? reinterpret_cast<HFONT>(w) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+      s->font =
+          w ? reinterpret_cast<HFONT>(w) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
       layout(*s);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_SETCURSOR: {
       POINT p;
       GetCursorPos(&p);
@@ -187,7 +207,8 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED: return on_mouse(*s, msg, l);
+    case WM_CAPTURECHANGED:
+      return on_mouse(*s, msg, l);
     // The children's commands and notifications belong to whoever placed the rebar.
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -196,7 +217,9 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       HWND t = notify_target(*s);
       return t ? SendMessageA(t, msg, w, l) : 0;
     }
-    case WM_STYLECHANGED: layout(*s); return 0;
+    case WM_STYLECHANGED:
+      layout(*s);
+      return 0;
 
     case RB_INSERTBANDA: {
       auto* info = reinterpret_cast<const REBARBANDINFOA*>(l);
@@ -230,7 +253,8 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       NMREBAR nm{};
       nm.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), RBN_DELETEDBAND};
       nm.uBand = static_cast<UINT>(w);
-      if (HWND t = notify_target(*s)) SendMessageA(t, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+      if (HWND t = notify_target(*s))
+        SendMessageA(t, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
       layout(*s);
       return TRUE;
     }
@@ -271,11 +295,14 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       layout(*s);
       return 0;
     }
-    case RB_GETBANDCOUNT: return static_cast<LRESULT>(s->bands.size());
-    case RB_GETROWCOUNT: return s->rows;
+    case RB_GETBANDCOUNT:
+      return static_cast<LRESULT>(s->bands.size());
+    case RB_GETROWCOUNT:
+      return s->rows;
     case RB_GETROWHEIGHT:
       return w < s->bands.size() ? s->bands[w].rect.bottom - s->bands[w].rect.top : 0;
-    case RB_GETBARHEIGHT: return s->height;
+    case RB_GETBARHEIGHT:
+      return s->height;
     case RB_GETRECT:
       if (w >= s->bands.size() || !l) return FALSE;
       *reinterpret_cast<RECT*>(l) = s->bands[w].rect;
@@ -330,21 +357,26 @@ LRESULT CALLBACK rebar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return old;
     }
-    case RB_GETBKCOLOR: return s->bk == CLR_DEFAULT ? GetSysColor(COLOR_3DFACE) : s->bk;
+    case RB_GETBKCOLOR:
+      return s->bk == CLR_DEFAULT ? GetSysColor(COLOR_3DFACE) : s->bk;
     case RB_SETTEXTCOLOR: {
       COLORREF old = s->fg;
       s->fg = static_cast<COLORREF>(l);
       InvalidateRect(hwnd, nullptr, TRUE);
       return old;
     }
-    case RB_GETTEXTCOLOR: return s->fg == CLR_DEFAULT ? GetSysColor(COLOR_BTNTEXT) : s->fg;
+    case RB_GETTEXTCOLOR:
+      return s->fg == CLR_DEFAULT ? GetSysColor(COLOR_BTNTEXT) : s->fg;
     case RB_SIZETORECT: {
       // Bands do not wrap on their own, so the layout for any width is the current one.
       layout(*s);
       return FALSE;
     }
-    case RB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltips);
-    case RB_SETTOOLTIPS: s->tooltips = reinterpret_cast<HWND>(w); return 0;
+    case RB_GETTOOLTIPS:
+      return reinterpret_cast<LRESULT>(s->tooltips);
+    case RB_SETTOOLTIPS:
+      s->tooltips = reinterpret_cast<HWND>(w);
+      return 0;
   }
   return DefWindowProcA(hwnd, msg, w, l);
 }

@@ -10,10 +10,18 @@
 
 namespace w32::comctl::rebar {
 
-State* state(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtrA(hwnd, 0)); }
-HWND notify_target(const State& s) { return s.notify ? s.notify : GetParent(s.hwnd); }
-DWORD style_of(const State& s) { return static_cast<DWORD>(GetWindowLongA(s.hwnd, GWL_STYLE)); }
-bool visible(const Band& b) { return !(b.style & RBBS_HIDDEN); }
+State* state(HWND hwnd) {
+  return reinterpret_cast<State*>(GetWindowLongPtrA(hwnd, 0));
+}
+HWND notify_target(const State& s) {
+  return s.notify ? s.notify : GetParent(s.hwnd);
+}
+DWORD style_of(const State& s) {
+  return static_cast<DWORD>(GetWindowLongA(s.hwnd, GWL_STYLE));
+}
+bool visible(const Band& b) {
+  return !(b.style & RBBS_HIDDEN);
+}
 
 bool shows_gripper(const State& s, const Band& b) {
   if (b.style & RBBS_NOGRIPPER) return false;
@@ -52,7 +60,9 @@ int header_width(const State& s, const Band& b) {
   return w;
 }
 
-static int edge(const Band& b) { return (b.style & RBBS_CHILDEDGE) ? kChildEdge : 0; }
+static int edge(const Band& b) {
+  return (b.style & RBBS_CHILDEDGE) ? kChildEdge : 0;
+}
 
 int min_width(const State& s, const Band& b) {
   return header_width(s, b) + static_cast<int>(b.min_cx) + 2 * edge(b);
@@ -173,7 +183,8 @@ void layout(State& s) {
   }
   if (changed) {
     NMHDR nm{s.hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(s.hwnd)), RBN_HEIGHTCHANGE};
-    if (HWND target = notify_target(s)) SendMessageA(target, WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
+    if (HWND target = notify_target(s))
+      SendMessageA(target, WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
   }
 }
 

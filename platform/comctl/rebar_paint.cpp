@@ -87,12 +87,14 @@ void paint(State& s, HDC dc) {
     }
     int cx, cy;
     if (b.image >= 0 && s.images && ImageList_GetIconSize(s.images, &cx, &cy)) {
-      ImageList_Draw(s.images, b.image, dc, x + 2, b.rect.top + (b.rect.bottom - b.rect.top - cy) / 2,
-                     ILD_TRANSPARENT);
+      ImageList_Draw(s.images, b.image, dc, x + 2,
+                     b.rect.top + (b.rect.bottom - b.rect.top - cy) / 2, ILD_TRANSPARENT);
       x += cx + 4;
     }
     if (!b.text.empty() && !(b.style & RBBS_HIDETITLE)) {
-      COLORREF fg = b.fore != CLR_DEFAULT ? b.fore : s.fg != CLR_DEFAULT ? s.fg : GetSysColor(COLOR_BTNTEXT);
+      COLORREF fg = b.fore != CLR_DEFAULT ? b.fore
+                    : s.fg != CLR_DEFAULT ? s.fg
+                                          : GetSysColor(COLOR_BTNTEXT);
       SetTextColor(dc, fg);
       RECT tr{x + 2, b.rect.top, b.child_rect.left, b.rect.bottom};
       DrawTextA(dc, b.text.c_str(), static_cast<int>(b.text.size()), &tr,

@@ -36,8 +36,12 @@ struct State {
   COLORREF bk = CLR_DEFAULT;
 };
 
-State* state(HWND h) { return reinterpret_cast<State*>(GetWindowLongPtrA(h, 0)); }
-DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
+State* state(HWND h) {
+  return reinterpret_cast<State*>(GetWindowLongPtrA(h, 0));
+}
+DWORD style_of(HWND h) {
+  return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+}
 
 bool has_grip(const State& s) {
   if (!(style_of(s.hwnd) & SBARS_SIZEGRIP)) return false;
@@ -55,7 +59,9 @@ int text_height(const State& s) {
   return tm.tmHeight;
 }
 
-int bar_height(const State& s) { return std::max(s.min_height, text_height(s) + 2 * kBorderY + 4); }
+int bar_height(const State& s) {
+  return std::max(s.min_height, text_height(s) + 2 * kBorderY + 4);
+}
 
 RECT part_rect(const State& s, size_t i) {
   RECT c;
@@ -98,7 +104,8 @@ void auto_position(State& s) {
 
 void draw_part(const State& s, HDC dc, const Part& p, RECT r) {
   if (!(p.type & SBT_NOBORDERS))
-    DrawEdge(dc, &r, (p.type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    DrawEdge(dc, &r, (p.type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+             BF_RECT | BF_ADJUST);
   if (p.type & SBT_OWNERDRAW) {
     DRAWITEMSTRUCT di{};
     di.CtlType = 0;
@@ -197,7 +204,9 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   }
   if (!s) return DefWindowProcA(hwnd, msg, w, l);
   switch (msg) {
-    case WM_CREATE: auto_position(*s); return 0;
+    case WM_CREATE:
+      auto_position(*s);
+      return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrA(hwnd, 0, 0);
       delete s;
@@ -214,7 +223,8 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+      return 1;
     case WM_NCHITTEST: {
       if (has_grip(*s)) {
         POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
@@ -226,15 +236,18 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       return HTCLIENT;
     }
     case WM_SETFONT:
-      s->font = w ? reinterpret_cast<HFONT>(w) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+      s->font =
+          w ? reinterpret_cast<HFONT>(w) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
       if (l) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case WM_SETTEXT:
       s->parts[0].text = l ? reinterpret_cast<const char*>(l) : "";
       invalidate_part(*s, 0);
       return TRUE;
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->parts[0].text.size());
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(s->parts[0].text.size());
     case WM_GETTEXT: {
       if (!l || w == 0) return 0;
       const std::string& t = s->parts[0].text;
@@ -259,7 +272,8 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       Part* p = part_of(*s, w);
       if (!p) return 0;
       if (msg == SB_GETTEXTA && (p->type & SBT_OWNERDRAW)) return p->owner_data;
-      if (msg == SB_GETTEXTA && l) std::memcpy(reinterpret_cast<char*>(l), p->text.c_str(), p->text.size() + 1);
+      if (msg == SB_GETTEXTA && l)
+        std::memcpy(reinterpret_cast<char*>(l), p->text.c_str(), p->text.size() + 1);
       return text_result(*p);
     }
     case SB_SETPARTS: {
@@ -277,7 +291,8 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case SB_GETPARTS: {
       auto* edges = reinterpret_cast<int*>(l);
       if (edges)
-        for (size_t i = 0; i < std::min<size_t>(w, s->parts.size()); ++i) edges[i] = s->parts[i].right;
+        for (size_t i = 0; i < std::min<size_t>(w, s->parts.size()); ++i)
+          edges[i] = s->parts[i].right;
       return s->simple ? 1 : static_cast<LRESULT>(s->parts.size());
     }
     case SB_GETBORDERS: {
@@ -301,7 +316,8 @@ LRESULT CALLBACK status_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       }
       return 0;
     }
-    case SB_ISSIMPLE: return s->simple;
+    case SB_ISSIMPLE:
+      return s->simple;
     case SB_GETRECT: {
       if (!l) return FALSE;
       if (s->simple) {
@@ -338,15 +354,17 @@ void register_class() {
 }  // namespace w32::comctl::status_bar
 
 HWND CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT id) {
-  return CreateWindowExA(0, STATUSCLASSNAMEA, text, static_cast<DWORD>(style) | WS_CHILD, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+  return CreateWindowExA(0, STATUSCLASSNAMEA, text, static_cast<DWORD>(style) | WS_CHILD, 0, 0, 0,
+                         0, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr,
+                         nullptr);
 }
 
 void DrawStatusTextA(HDC dc, LPCRECT rc, LPCSTR text, UINT flags) {
   if (!dc || !rc) return;
   RECT r = *rc;
   if (!(flags & SBT_NOBORDERS))
-    DrawEdge(dc, &r, (flags & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST | BF_MIDDLE);
+    DrawEdge(dc, &r, (flags & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+             BF_RECT | BF_ADJUST | BF_MIDDLE);
   if (!text) return;
   int old = SetBkMode(dc, TRANSPARENT);
   r.left += 2;

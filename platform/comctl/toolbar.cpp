@@ -14,11 +14,17 @@
 
 namespace w32::comctl::toolbar {
 
-State* state(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtrA(hwnd, 0)); }
+State* state(HWND hwnd) {
+  return reinterpret_cast<State*>(GetWindowLongPtrA(hwnd, 0));
+}
 
-HWND notify_target(const State& s) { return s.notify ? s.notify : GetParent(s.hwnd); }
+HWND notify_target(const State& s) {
+  return s.notify ? s.notify : GetParent(s.hwnd);
+}
 
-DWORD style_of(const State& s) { return static_cast<DWORD>(GetWindowLongA(s.hwnd, GWL_STYLE)); }
+DWORD style_of(const State& s) {
+  return static_cast<DWORD>(GetWindowLongA(s.hwnd, GWL_STYLE));
+}
 
 LRESULT notify(State& s, NMHDR& hdr, UINT code) {
   hdr.hwndFrom = s.hwnd;
@@ -38,7 +44,9 @@ int button_width(const State& s, const Button& b) {
   return w;
 }
 
-static int separator_width(const Button& b) { return b.image > 0 ? b.image : 8; }
+static int separator_width(const Button& b) {
+  return b.image > 0 ? b.image : 8;
+}
 
 static void sync_tools(State& s) {
   if (!s.tooltip) return;
@@ -199,7 +207,8 @@ LRESULT get_flag(const State& s, int command, BYTE flag) {
 }
 
 HIMAGELIST bitmap_list(State& s) {
-  if (!s.own_images) s.own_images = ImageList_Create(s.bitmap_cx, s.bitmap_cy, ILC_MASK | ILC_COLOR32, 4, 4);
+  if (!s.own_images)
+    s.own_images = ImageList_Create(s.bitmap_cx, s.bitmap_cy, ILC_MASK | ILC_COLOR32, 4, 4);
   if (!s.images) s.images = s.own_images;
   return s.own_images;
 }
@@ -246,8 +255,7 @@ LRESULT add_strings(State& s, WPARAM w, LPARAM l) {
 
 int button_by_info(const State& s, WPARAM w, const TBBUTTONINFOA* info) {
   if (!info) return -1;
-  if (info->dwMask & TBIF_BYINDEX)
-    return w < s.buttons.size() ? static_cast<int>(w) : -1;
+  if (info->dwMask & TBIF_BYINDEX) return w < s.buttons.size() ? static_cast<int>(w) : -1;
   return index_of(s, static_cast<int>(w));
 }
 
@@ -317,8 +325,8 @@ void auto_size(State& s) {
 void create_tooltip(State& s) {
   HWND owner = GetAncestor(s.hwnd, GA_ROOT);
   s.tooltip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr,
-                              WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, owner ? owner : s.hwnd,
-                              nullptr, nullptr, nullptr);
+                              WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, owner ? owner : s.hwnd, nullptr,
+                              nullptr, nullptr);
   s.own_tooltip = s.tooltip != nullptr;
 }
 
@@ -388,8 +396,11 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       s->font = reinterpret_cast<HFONT>(w);
       if (l) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_STYLECHANGED: relayout(*s); return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
+    case WM_STYLECHANGED:
+      relayout(*s);
+      return 0;
     case WM_SIZE:
       if (style_of(*s) & TBSTYLE_WRAPABLE) relayout(*s);
       return 0;
@@ -418,8 +429,10 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       nm.tbButton = to_tbbutton(s->buttons[w]);
       notify(*s, nm.hdr, TBN_DELETINGBUTTON);
       s->buttons.erase(s->buttons.begin() + static_cast<ptrdiff_t>(w));
-      if (s->hot == static_cast<int>(w)) s->hot = -1;
-      else if (s->hot > static_cast<int>(w)) --s->hot;
+      if (s->hot == static_cast<int>(w))
+        s->hot = -1;
+      else if (s->hot > static_cast<int>(w))
+        --s->hot;
       if (s->pressed == static_cast<int>(w)) {
         s->pressed = -1;
         if (GetCapture() == hwnd) ReleaseCapture();
@@ -444,26 +457,39 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       std::memcpy(reinterpret_cast<void*>(l), &t, std::min<size_t>(s->struct_size, sizeof t));
       return TRUE;
     }
-    case TB_BUTTONCOUNT: return static_cast<LRESULT>(s->buttons.size());
-    case TB_COMMANDTOINDEX: return index_of(*s, static_cast<int>(w));
+    case TB_BUTTONCOUNT:
+      return static_cast<LRESULT>(s->buttons.size());
+    case TB_COMMANDTOINDEX:
+      return index_of(*s, static_cast<int>(w));
     case TB_SETCMDID:
       if (w >= s->buttons.size()) return FALSE;
       s->buttons[w].command = static_cast<int>(l);
       relayout(*s);
       return TRUE;
-    case TB_ENABLEBUTTON: return set_flag(*s, static_cast<int>(w), TBSTATE_ENABLED, LOWORD(l) != 0);
-    case TB_CHECKBUTTON: return set_flag(*s, static_cast<int>(w), TBSTATE_CHECKED, LOWORD(l) != 0);
-    case TB_PRESSBUTTON: return set_flag(*s, static_cast<int>(w), TBSTATE_PRESSED, LOWORD(l) != 0);
-    case TB_HIDEBUTTON: return set_flag(*s, static_cast<int>(w), TBSTATE_HIDDEN, LOWORD(l) != 0);
+    case TB_ENABLEBUTTON:
+      return set_flag(*s, static_cast<int>(w), TBSTATE_ENABLED, LOWORD(l) != 0);
+    case TB_CHECKBUTTON:
+      return set_flag(*s, static_cast<int>(w), TBSTATE_CHECKED, LOWORD(l) != 0);
+    case TB_PRESSBUTTON:
+      return set_flag(*s, static_cast<int>(w), TBSTATE_PRESSED, LOWORD(l) != 0);
+    case TB_HIDEBUTTON:
+      return set_flag(*s, static_cast<int>(w), TBSTATE_HIDDEN, LOWORD(l) != 0);
     case TB_INDETERMINATE:
       return set_flag(*s, static_cast<int>(w), TBSTATE_INDETERMINATE, LOWORD(l) != 0);
-    case TB_MARKBUTTON: return set_flag(*s, static_cast<int>(w), TBSTATE_MARKED, LOWORD(l) != 0);
-    case TB_ISBUTTONENABLED: return get_flag(*s, static_cast<int>(w), TBSTATE_ENABLED);
-    case TB_ISBUTTONCHECKED: return get_flag(*s, static_cast<int>(w), TBSTATE_CHECKED);
-    case TB_ISBUTTONPRESSED: return get_flag(*s, static_cast<int>(w), TBSTATE_PRESSED);
-    case TB_ISBUTTONHIDDEN: return get_flag(*s, static_cast<int>(w), TBSTATE_HIDDEN);
-    case TB_ISBUTTONINDETERMINATE: return get_flag(*s, static_cast<int>(w), TBSTATE_INDETERMINATE);
-    case TB_ISBUTTONHIGHLIGHTED: return get_flag(*s, static_cast<int>(w), TBSTATE_MARKED);
+    case TB_MARKBUTTON:
+      return set_flag(*s, static_cast<int>(w), TBSTATE_MARKED, LOWORD(l) != 0);
+    case TB_ISBUTTONENABLED:
+      return get_flag(*s, static_cast<int>(w), TBSTATE_ENABLED);
+    case TB_ISBUTTONCHECKED:
+      return get_flag(*s, static_cast<int>(w), TBSTATE_CHECKED);
+    case TB_ISBUTTONPRESSED:
+      return get_flag(*s, static_cast<int>(w), TBSTATE_PRESSED);
+    case TB_ISBUTTONHIDDEN:
+      return get_flag(*s, static_cast<int>(w), TBSTATE_HIDDEN);
+    case TB_ISBUTTONINDETERMINATE:
+      return get_flag(*s, static_cast<int>(w), TBSTATE_INDETERMINATE);
+    case TB_ISBUTTONHIGHLIGHTED:
+      return get_flag(*s, static_cast<int>(w), TBSTATE_MARKED);
     case TB_SETSTATE: {
       int i = index_of(*s, static_cast<int>(w));
       if (i < 0) return FALSE;
@@ -503,7 +529,8 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return ok;
     }
-    case TB_ADDSTRINGA: return add_strings(*s, w, l);
+    case TB_ADDSTRINGA:
+      return add_strings(*s, w, l);
     case TB_GETBUTTONTEXTA: {
       int i = index_of(*s, static_cast<int>(w));
       if (i < 0) return -1;
@@ -562,7 +589,8 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       s->pad_y = HIWORD(l);
       return old;
     }
-    case TB_GETPADDING: return MAKELONG(s->pad_x, s->pad_y);
+    case TB_GETPADDING:
+      return MAKELONG(s->pad_x, s->pad_y);
     case TB_SETIMAGELIST:
     case TB_SETHOTIMAGELIST:
     case TB_SETDISABLEDIMAGELIST: {
@@ -577,24 +605,32 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         s->bitmap_cy = cy;
       }
       relayout(*s);
-      return reinterpret_cast<LRESULT>(old == s->own_images && msg == TB_SETIMAGELIST ? nullptr : old);
+      return reinterpret_cast<LRESULT>(old == s->own_images && msg == TB_SETIMAGELIST ? nullptr
+                                                                                      : old);
     }
-    case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(s->images);
-    case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(s->hot_images);
-    case TB_GETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(s->disabled_images);
+    case TB_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(s->images);
+    case TB_GETHOTIMAGELIST:
+      return reinterpret_cast<LRESULT>(s->hot_images);
+    case TB_GETDISABLEDIMAGELIST:
+      return reinterpret_cast<LRESULT>(s->disabled_images);
     case TB_SETEXTENDEDSTYLE: {
       LRESULT old = s->ex_style;
       s->ex_style = static_cast<DWORD>(l);
       relayout(*s);
       return old;
     }
-    case TB_GETEXTENDEDSTYLE: return s->ex_style;
+    case TB_GETEXTENDEDSTYLE:
+      return s->ex_style;
     case TB_SETSTYLE:
       SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(l));
       relayout(*s);
       return 0;
-    case TB_GETSTYLE: return style_of(*s);
-    case TB_AUTOSIZE: auto_size(*s); return 0;
+    case TB_GETSTYLE:
+      return style_of(*s);
+    case TB_AUTOSIZE:
+      auto_size(*s);
+      return 0;
     case TB_GETMAXSIZE: {
       if (!l) return FALSE;
       *reinterpret_cast<SIZE*>(l) = max_size(*s);
@@ -609,11 +645,16 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         }
       return std::max(rows, 1);
     }
-    case TB_SETROWS: return 0;
-    case TB_GETTEXTROWS: return 1;
-    case TB_SETMAXTEXTROWS: return TRUE;
-    case TB_SETDRAWTEXTFLAGS: return 0;
-    case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltip);
+    case TB_SETROWS:
+      return 0;
+    case TB_GETTEXTROWS:
+      return 1;
+    case TB_SETMAXTEXTROWS:
+      return TRUE;
+    case TB_SETDRAWTEXTFLAGS:
+      return 0;
+    case TB_GETTOOLTIPS:
+      return reinterpret_cast<LRESULT>(s->tooltip);
     case TB_SETTOOLTIPS:
       if (s->own_tooltip && s->tooltip && IsWindow(s->tooltip) &&
           s->tooltip != reinterpret_cast<HWND>(w))
@@ -628,15 +669,18 @@ LRESULT CALLBACK toolbar_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       s->notify = reinterpret_cast<HWND>(w);
       return reinterpret_cast<LRESULT>(old);
     }
-    case TB_GETBUTTONINFOA: return get_button_info(*s, w, reinterpret_cast<TBBUTTONINFOA*>(l));
-    case TB_SETBUTTONINFOA: return set_button_info(*s, w, reinterpret_cast<const TBBUTTONINFOA*>(l));
+    case TB_GETBUTTONINFOA:
+      return get_button_info(*s, w, reinterpret_cast<TBBUTTONINFOA*>(l));
+    case TB_SETBUTTONINFOA:
+      return set_button_info(*s, w, reinterpret_cast<const TBBUTTONINFOA*>(l));
     case TB_HITTEST: {
       if (!l) return -1;
       int i = hit_test(*s, *reinterpret_cast<POINT*>(l));
       if (i < 0) return -1;
       return (s->buttons[static_cast<size_t>(i)].style & TBSTYLE_SEP) ? -1 - i : i;
     }
-    case TB_GETHOTITEM: return s->hot;
+    case TB_GETHOTITEM:
+      return s->hot;
     case TB_SETHOTITEM: {
       int old = s->hot;
       int i = static_cast<int>(static_cast<INT_PTR>(w));
@@ -669,11 +713,14 @@ HWND CreateToolbarEx(HWND parent, DWORD style, UINT id, int bitmaps, HINSTANCE b
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
   if (!h) return nullptr;
   SendMessageA(h, TB_BUTTONSTRUCTSIZE, struct_size, 0);
-  if (dx_bitmap > 0 && dy_bitmap > 0) SendMessageA(h, TB_SETBITMAPSIZE, 0, MAKELONG(dx_bitmap, dy_bitmap));
-  if (dx_button > 0 && dy_button > 0) SendMessageA(h, TB_SETBUTTONSIZE, 0, MAKELONG(dx_button, dy_button));
+  if (dx_bitmap > 0 && dy_bitmap > 0)
+    SendMessageA(h, TB_SETBITMAPSIZE, 0, MAKELONG(dx_bitmap, dy_bitmap));
+  if (dx_button > 0 && dy_button > 0)
+    SendMessageA(h, TB_SETBUTTONSIZE, 0, MAKELONG(dx_button, dy_button));
   if (bitmaps > 0) {
     TBADDBITMAP ab{bm_inst, bm_id};
-    if (SendMessageA(h, TB_ADDBITMAP, static_cast<WPARAM>(bitmaps), reinterpret_cast<LPARAM>(&ab)) < 0) {
+    if (SendMessageA(h, TB_ADDBITMAP, static_cast<WPARAM>(bitmaps), reinterpret_cast<LPARAM>(&ab)) <
+        0) {
       DestroyWindow(h);
       return nullptr;
     }

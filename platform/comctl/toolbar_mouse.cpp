@@ -147,7 +147,8 @@ LRESULT on_mouse(State& s, UINT msg, WPARAM w, LPARAM l) {
       if (!clickable(s, i)) return 0;
       const Button& b = s.buttons[static_cast<size_t>(i)];
       if (on_arrow(s, b, p)) {
-        bool separate_arrow = (s.ex_style & TBSTYLE_EX_DRAWDDARROWS) && !(b.style & BTNS_WHOLEDROPDOWN);
+        bool separate_arrow =
+            (s.ex_style & TBSTYLE_EX_DRAWDDARROWS) && !(b.style & BTNS_WHOLEDROPDOWN);
         LRESULT r = drop_down(s, i);
         // Without an arrow of its own the button may still act as a plain one.
         if (separate_arrow || r != TBDDRET_TREATPRESSED) return 0;
@@ -176,7 +177,8 @@ LRESULT on_mouse(State& s, UINT msg, WPARAM w, LPARAM l) {
       }
       return 0;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return DefWindowProcA(s.hwnd, msg, w, l);
+    case WM_RBUTTONUP:
+      return DefWindowProcA(s.hwnd, msg, w, l);
   }
   return 0;
 }

@@ -14,7 +14,9 @@ namespace w32::comctl::toolbar {
 
 namespace {
 
-void fill(HDC dc, const RECT& r, int sys_color) { FillRect(dc, &r, GetSysColorBrush(sys_color)); }
+void fill(HDC dc, const RECT& r, int sys_color) {
+  FillRect(dc, &r, GetSysColorBrush(sys_color));
+}
 
 void hline(HDC dc, int x0, int x1, int y, int sys_color) {
   RECT r{x0, y, x1, y + 1};
@@ -112,7 +114,8 @@ void draw_button(State& s, HDC dc, int index) {
   bool has_image = s.images && b.image >= 0 && b.image < ImageList_GetImageCount(s.images);
   if (has_image) {
     int x = main.left + (main.right - main.left - s.bitmap_cx) / 2 + shift;
-    int y = main.top + (main.bottom - main.top - s.bitmap_cy - (text_h ? text_h + 1 : 0)) / 2 + shift;
+    int y =
+        main.top + (main.bottom - main.top - s.bitmap_cy - (text_h ? text_h + 1 : 0)) / 2 + shift;
     bool drawn = false;
     if (!enabled) {
       if (s.disabled_images)

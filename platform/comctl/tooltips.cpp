@@ -52,7 +52,9 @@ struct State {
   std::string showing;
 };
 
-State* state(HWND h) { return reinterpret_cast<State*>(GetWindowLongPtrA(h, 0)); }
+State* state(HWND h) {
+  return reinterpret_cast<State*>(GetWindowLongPtrA(h, 0));
+}
 
 // ---- subclassed tool windows (TTF_SUBCLASS) ----
 struct Subclass {
@@ -89,7 +91,8 @@ LRESULT CALLBACK relay_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     for (HWND t : tips)
       if (IsWindow(t)) SendMessageA(t, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
   }
-  if (msg == WM_NCDESTROY && GetWindowLongPtrA(h, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(relay_proc))
+  if (msg == WM_NCDESTROY &&
+      GetWindowLongPtrA(h, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(relay_proc))
     SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
   return CallWindowProcA(original, h, msg, w, l);
 }
@@ -101,7 +104,8 @@ void subclass(HWND tool_window, HWND tip) {
   if (!entry.original)
     entry.original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(tool_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(relay_proc)));
-  if (std::find(entry.tips.begin(), entry.tips.end(), tip) == entry.tips.end()) entry.tips.push_back(tip);
+  if (std::find(entry.tips.begin(), entry.tips.end(), tip) == entry.tips.end())
+    entry.tips.push_back(tip);
 }
 
 void unsubclass_all(HWND tip) {
@@ -109,7 +113,8 @@ void unsubclass_all(HWND tip) {
   for (auto it = subclassed().begin(); it != subclassed().end();) {
     auto& tips = it->second.tips;
     tips.erase(std::remove(tips.begin(), tips.end(), tip), tips.end());
-    if (tips.empty() && GetWindowLongPtrA(it->first, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(relay_proc)) {
+    if (tips.empty() &&
+        GetWindowLongPtrA(it->first, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(relay_proc)) {
       SetWindowLongPtrA(it->first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.original));
       it = subclassed().erase(it);
     } else {
@@ -216,8 +221,12 @@ std::string text_of(State& s, int i) {
   return text;
 }
 
-COLORREF bk_of(const State& s) { return s.bk == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : s.bk; }
-COLORREF fg_of(const State& s) { return s.fg == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : s.fg; }
+COLORREF bk_of(const State& s) {
+  return s.bk == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : s.bk;
+}
+COLORREF fg_of(const State& s) {
+  return s.fg == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : s.fg;
+}
 
 SIZE text_size(State& s, const std::string& text) {
   HDC dc = GetDC(s.hwnd);
@@ -233,7 +242,8 @@ SIZE text_size(State& s, const std::string& text) {
 void notify_tool(State& s, int i, UINT code) {
   if (i < 0 || i >= static_cast<int>(s.tools.size())) return;
   NMHDR nm{s.hwnd, s.tools[static_cast<size_t>(i)].id, code};
-  SendMessageA(s.tools[static_cast<size_t>(i)].hwnd, WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
+  SendMessageA(s.tools[static_cast<size_t>(i)].hwnd, WM_NOTIFY, nm.idFrom,
+               reinterpret_cast<LPARAM>(&nm));
 }
 
 void hide(State& s) {
@@ -377,7 +387,8 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       SetWindowLongPtrA(hwnd, 0, 0);
       delete s;
       return DefWindowProcA(hwnd, msg, w, l);
-    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
       hide(*s);
@@ -389,7 +400,8 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+      return 1;
     case WM_TIMER:
       if (w == kShowTimer) {
         KillTimer(hwnd, kShowTimer);
@@ -403,7 +415,8 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case WM_SETFONT:
       s->font = reinterpret_cast<HFONT>(w);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
 
     case TTM_ACTIVATE:
       s->active = w != 0;
@@ -420,9 +433,15 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
           s->reshow = t / 5;
           break;
         }
-        case TTDT_INITIAL: s->initial = ms < 0 ? base : static_cast<UINT>(ms); break;
-        case TTDT_AUTOPOP: s->autopop = ms < 0 ? base * 10 : static_cast<UINT>(ms); break;
-        case TTDT_RESHOW: s->reshow = ms < 0 ? base / 5 : static_cast<UINT>(ms); break;
+        case TTDT_INITIAL:
+          s->initial = ms < 0 ? base : static_cast<UINT>(ms);
+          break;
+        case TTDT_AUTOPOP:
+          s->autopop = ms < 0 ? base * 10 : static_cast<UINT>(ms);
+          break;
+        case TTDT_RESHOW:
+          s->reshow = ms < 0 ? base / 5 : static_cast<UINT>(ms);
+          break;
       }
       return 0;
     }
@@ -490,7 +509,8 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       if (ht->ti.cbSize >= TTTOOLINFOA_V1_SIZE) to_info(s->tools[static_cast<size_t>(i)], ht->ti);
       return TRUE;
     }
-    case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s->tools.size());
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(s->tools.size());
     case TTM_ENUMTOOLSA:
       if (!ti || w >= s->tools.size()) return FALSE;
       to_info(s->tools[w], *ti);
@@ -501,7 +521,9 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       return TRUE;
     case TTM_WINDOWFROMPOINT:
       return l ? reinterpret_cast<LRESULT>(WindowFromPoint(*reinterpret_cast<POINT*>(l))) : 0;
-    case TTM_RELAYEVENT: relay(*s, reinterpret_cast<const MSG*>(l)); return 0;
+    case TTM_RELAYEVENT:
+      relay(*s, reinterpret_cast<const MSG*>(l));
+      return 0;
     case TTM_TRACKACTIVATE: {
       if (!ti) return 0;
       int i = find_tool(*s, ti->hwnd, ti->uId);
@@ -521,23 +543,32 @@ LRESULT CALLBACK tooltip_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         SetWindowPos(hwnd, HWND_TOPMOST, s->track_at.x, s->track_at.y, 0, 0,
                      SWP_NOSIZE | SWP_NOACTIVATE);
       return 0;
-    case TTM_SETTIPBKCOLOR: s->bk = static_cast<COLORREF>(w); return 0;
-    case TTM_SETTIPTEXTCOLOR: s->fg = static_cast<COLORREF>(w); return 0;
-    case TTM_GETTIPBKCOLOR: return bk_of(*s);
-    case TTM_GETTIPTEXTCOLOR: return fg_of(*s);
+    case TTM_SETTIPBKCOLOR:
+      s->bk = static_cast<COLORREF>(w);
+      return 0;
+    case TTM_SETTIPTEXTCOLOR:
+      s->fg = static_cast<COLORREF>(w);
+      return 0;
+    case TTM_GETTIPBKCOLOR:
+      return bk_of(*s);
+    case TTM_GETTIPTEXTCOLOR:
+      return fg_of(*s);
     case TTM_SETMAXTIPWIDTH: {
       int old = s->max_width;
       s->max_width = static_cast<int>(l);
       return old;
     }
-    case TTM_GETMAXTIPWIDTH: return s->max_width;
+    case TTM_GETMAXTIPWIDTH:
+      return s->max_width;
     case TTM_SETMARGIN:
       if (l) s->margin = *reinterpret_cast<RECT*>(l);
       return 0;
     case TTM_GETMARGIN:
       if (l) *reinterpret_cast<RECT*>(l) = s->margin;
       return 0;
-    case TTM_POP: hide(*s); return 0;
+    case TTM_POP:
+      hide(*s);
+      return 0;
     case TTM_UPDATE:
       if (s->shown) show(*s, s->current);
       return 0;

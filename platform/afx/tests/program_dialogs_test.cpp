@@ -37,10 +37,13 @@ class DialogsTest : public ProgramTest {
 TEST_F(DialogsTest, ABadNumberShowsTheStandardPromptAndKeepsTheDialogOpen) {
   w32test::Responders r;
   std::vector<std::string> prompts;
-  r.when("#32770", "Test Camera", [&](HWND box) {
-    prompts.push_back(box_text(box));
-    click_button(box, IDOK);
-  }, 0);
+  r.when(
+      "#32770", "Test Camera",
+      [&](HWND box) {
+        prompts.push_back(box_text(box));
+        click_button(box, IDOK);
+      },
+      0);
   bool checked = false;
   r.when("#32770", "Capture setting", [&](HWND dlg) {
     // OnInitDialog put the members into the controls.
@@ -61,7 +64,8 @@ TEST_F(DialogsTest, ABadNumberShowsTheStandardPromptAndKeepsTheDialogOpen) {
   });
   run(program::kSettingsCommand);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(prompts, (std::vector<std::string>{"Please enter an integer.", "Please enter an integer between 1 and 30."}));
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Please enter an integer.",
+                                               "Please enter an integer between 1 and 30."}));
   EXPECT_EQ(log_, (std::vector<std::string>{"settings ok 25"}));
   EXPECT_EQ(frame()->m_nFrameRate, 25);
 
@@ -79,10 +83,13 @@ TEST_F(DialogsTest, ABadNumberShowsTheStandardPromptAndKeepsTheDialogOpen) {
 TEST_F(DialogsTest, TheWizardWalksItsPagesAsThePagesSay) {
   w32test::Responders r;
   int answers = 0;
-  r.when("#32770", "Test Camera", [&](HWND box) {
-    ++answers;
-    click_button(box, IDNO);  // "quit?" - no
-  }, 0);
+  r.when(
+      "#32770", "Test Camera",
+      [&](HWND box) {
+        ++answers;
+        click_button(box, IDNO);  // "quit?" - no
+      },
+      0);
   bool walked = false;
   r.when("#32770", "Welcome", [&](HWND sheet) {
     auto button = [&](int id) { return GetDlgItem(sheet, id); };
@@ -119,7 +126,8 @@ TEST_F(DialogsTest, TheWizardWalksItsPagesAsThePagesSay) {
     EXPECT_EQ(text_of(sheet), "Choose Destination Location");
     EXPECT_TRUE(IsWindowVisible(button(ID_WIZFINISH)));
     EXPECT_FALSE(IsWindowVisible(button(ID_WIZNEXT)));
-    EXPECT_EQ(text_of(GetDlgItem(reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)), 1002)),
+    EXPECT_EQ(text_of(GetDlgItem(
+                  reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)), 1002)),
               "C:\\Camera");
     std::string dest = program::png_path("wizard_destination.png");
     if (!dest.empty()) {
@@ -131,10 +139,21 @@ TEST_F(DialogsTest, TheWizardWalksItsPagesAsThePagesSay) {
   run(program::kWizardCommand);
   EXPECT_TRUE(walked);
   EXPECT_EQ(answers, 1);
-  std::vector<std::string> want = {"welcome active", "welcome next",    "welcome leaves",     "license active",
-                                   "license stays",  "license back",    "license leaves",     "welcome active",
-                                   "welcome next",   "welcome leaves",  "license active",     "license next",
-                                   "license leaves", "destination active", "destination finish C:\\Camera",
+  std::vector<std::string> want = {"welcome active",
+                                   "welcome next",
+                                   "welcome leaves",
+                                   "license active",
+                                   "license stays",
+                                   "license back",
+                                   "license leaves",
+                                   "welcome active",
+                                   "welcome next",
+                                   "welcome leaves",
+                                   "license active",
+                                   "license next",
+                                   "license leaves",
+                                   "destination active",
+                                   "destination finish C:\\Camera",
                                    "wizard " + std::to_string(ID_WIZFINISH)};
   EXPECT_EQ(log_, want);
 }
@@ -150,6 +169,21 @@ TEST_F(DialogsTest, TheWizardEndsWithCancelWhenThePageAgrees) {
   run(program::kWizardCommand);
   EXPECT_EQ(frame()->m_nWizardResult, IDCANCEL);
   EXPECT_EQ(log_.back(), "wizard 2");
+}
+
+TEST_F(DialogsTest, APageMayEndTheWizardWithItsOwnResult) {
+  program::g_license_ends_sheet = true;
+  w32test::Responders r;
+  r.when("#32770", "Welcome", [&](HWND sheet) {
+    click_button(sheet, ID_WIZNEXT);
+    click_button(sheet, ID_WIZNEXT);
+  });
+  run(program::kWizardCommand);
+  EXPECT_EQ(frame()->m_nWizardResult, IDOK);
+  // The sheet ended where it was: no page was left or shown after the licence page's Next.
+  std::vector<std::string> want = {"welcome active", "welcome next", "welcome leaves",
+                                   "license active", "license next", "wizard 1"};
+  EXPECT_EQ(log_, want);
 }
 
 TEST_F(DialogsTest, ChangingTheFileTypeRenamesTheFileInTheSaveDialog) {
@@ -173,7 +207,37 @@ TEST_F(DialogsTest, ChangingTheFileTypeRenamesTheFileInTheSaveDialog) {
   });
   run(program::kSaveAsCommand);
   EXPECT_TRUE(answered);
-  EXPECT_EQ(log_, (std::vector<std::string>{"type 2", "type 1", "type 2", "saved C:\\Pics\\Pic0.JPG JPG 2"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"type 2", "type 1", "type 2",
+                                            "saved C:\\Pics\\Pic0.JPG JPG 2"}));
+}
+
+// A program's own hook on the old-style dialog, as the setup program's folder chooser has.
+UINT_PTR CALLBACK folder_hook(HWND dlg, UINT msg, WPARAM, LPARAM l) {
+  if (msg == WM_INITDIALOG) {
+    auto* ofn = reinterpret_cast<OPENFILENAMEA*>(l);
+    *reinterpret_cast<HWND*>(ofn->lCustData) = dlg;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(DialogsTest, AProgramMayBringItsOwnHookToTheOldStyleDialog) {
+  CFileDialog dlg(FALSE, nullptr, "Nodrel", OFN_HIDEREADONLY | OFN_LONGNAMES, nullptr, frame());
+  HWND hooked = nullptr;
+  dlg.m_ofn.Flags &= ~OFN_EXPLORER;
+  dlg.m_ofn.lpfnHook = folder_hook;
+  dlg.m_ofn.lCustData = reinterpret_cast<LPARAM>(&hooked);
+  dlg.m_ofn.lpstrInitialDir = "C:\\";
+  w32test::Responders r;
+  HWND shown = nullptr;
+  r.when("#32770", "Save As", [&](HWND d) {
+    shown = d;
+    click_button(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(hooked, shown);        // the old style's hook is the dialog's own
+  EXPECT_EQ(dlg.m_hWnd, nullptr);  // the object never took the dialog over
 }
 
 TEST_F(DialogsTest, AFailingRenameIsReportedByTheStandardBox) {

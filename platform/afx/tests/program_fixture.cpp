@@ -15,6 +15,7 @@
 namespace program {
 
 std::vector<std::string>* g_log = nullptr;
+bool g_license_ends_sheet = false;
 void log(const std::string& s) {
   if (g_log) g_log->push_back(s);
 }
@@ -28,13 +29,15 @@ const ACCEL kAccelerators[] = {
     {FVIRTKEY | FCONTROL, 'W', kWizardCommand},
 };
 
-const WORD kToolbarResource[] = {1, 24, 24, 9, 1001, 1003, 1005, 1007, 1013, 1011, 1100, 1038, 1014};
+const WORD kToolbarResource[] = {1,    24,   24,   9,    1001, 1003, 1005,
+                                 1007, 1013, 1011, 1100, 1038, 1014};
 
 // The sixteen colours of a 4-bit strip; 13 is the magenta that is transparent.
-const RGBQUAD kPalette[16] = {{0, 0, 0, 0},       {0, 0, 128, 0},     {0, 128, 0, 0},     {0, 128, 128, 0},
-                              {128, 0, 0, 0},     {128, 0, 128, 0},   {128, 128, 0, 0},   {192, 192, 192, 0},
-                              {128, 128, 128, 0}, {0, 0, 255, 0},     {0, 255, 0, 0},     {0, 255, 255, 0},
-                              {255, 0, 0, 0},     {255, 0, 255, 0},   {255, 255, 0, 0},   {255, 255, 255, 0}};
+const RGBQUAD kPalette[16] = {
+    {0, 0, 0, 0},       {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0},
+    {128, 0, 0, 0},     {128, 0, 128, 0}, {128, 128, 0, 0}, {192, 192, 192, 0},
+    {128, 128, 128, 0}, {0, 0, 255, 0},   {0, 255, 0, 0},   {0, 255, 255, 0},
+    {255, 0, 0, 0},     {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0}};
 
 // Nine 24 x 24 pictures side by side, 4 bits per pixel, magenta around them. The hot strip
 // draws the same pictures in brighter colours.
@@ -142,36 +145,35 @@ w32::dlg::Template page_template(const char* caption) {
 
 void register_resources() {
   const LANGID en = 0x0409;
-  w32::res::register_strings(
-      nullptr, en,
-      {{128, "Test\n\nTest\n\n\nTest.Document\nTest Document"},
-       {AFX_IDS_APP_TITLE, "Test Camera"},
-       {AFX_IDS_IDLEMESSAGE, "Ready"},
-       {1001, "Options\nOptions"},
-       {1003, "Full motion capture\nFull motion capture"},
-       {1005, "Snapshot a picture\nSnapshot  a picture"},
-       {1007, "Playback a AVI file\nPlayback a AVI file"},
-       {1013, "Increase video size\nIncrease video size"},
-       {1011, "Decrease video size\nDecrease video size"},
-       {1100, "Full  Screen\nFull  Screen"},
-       {1038, "Enhance snap shot\nEnhance snap shot"},
-       {1014, "Help / About\nHelp / About"},
-       {61214, "video format\nvideo format"},
-       {61215, "video source\nvideo source"},
-       {61217, "audio format\naudio format"},
-       {61219, "Capture setting\nCapture setting"},
-       {61220, "Preference\nPreference"},
-       {61221, "Exit\nExit"},
-       {kStatusPane, "Format"},
-       {kCountPane, "0"},
-       {2100, "Video format"},
-       {2111, "Video source"},
-       {2113, "Audio format"},
-       {2116, "Capture setting"},
-       {2117, "Preference"},
-       {2118, "Exit"},
-       {2119, "About"},
-       {2120, "Help"}});
+  w32::res::register_strings(nullptr, en,
+                             {{128, "Test\n\nTest\n\n\nTest.Document\nTest Document"},
+                              {AFX_IDS_APP_TITLE, "Test Camera"},
+                              {AFX_IDS_IDLEMESSAGE, "Ready"},
+                              {1001, "Options\nOptions"},
+                              {1003, "Full motion capture\nFull motion capture"},
+                              {1005, "Snapshot a picture\nSnapshot  a picture"},
+                              {1007, "Playback a AVI file\nPlayback a AVI file"},
+                              {1013, "Increase video size\nIncrease video size"},
+                              {1011, "Decrease video size\nDecrease video size"},
+                              {1100, "Full  Screen\nFull  Screen"},
+                              {1038, "Enhance snap shot\nEnhance snap shot"},
+                              {1014, "Help / About\nHelp / About"},
+                              {61214, "video format\nvideo format"},
+                              {61215, "video source\nvideo source"},
+                              {61217, "audio format\naudio format"},
+                              {61219, "Capture setting\nCapture setting"},
+                              {61220, "Preference\nPreference"},
+                              {61221, "Exit\nExit"},
+                              {kStatusPane, "Format"},
+                              {kCountPane, "0"},
+                              {2100, "Video format"},
+                              {2111, "Video source"},
+                              {2113, "Audio format"},
+                              {2116, "Capture setting"},
+                              {2117, "Preference"},
+                              {2118, "Exit"},
+                              {2119, "About"},
+                              {2120, "Help"}});
   static const std::vector<uint8_t> normal = strip_dib(false), hot = strip_dib(true);
   w32::gdi::register_resource_bitmap(nullptr, 185, normal.data(), normal.size());
   w32::gdi::register_resource_bitmap(nullptr, 186, hot.data(), hot.size());
@@ -182,22 +184,24 @@ void register_resources() {
   using namespace w32::dlg;
   register_template(nullptr, 155, settings_template(), en);
   Template welcome = page_template("Welcome");
-  welcome.items = {ltext("Welcome to the Test Camera Setup program. This program will install Test Camera on "
-                         "your computer.",
-                         1020, 10, 10, 256, 24),
-                   ltext("Click Cancel to quit Setup. Click Next to continue.", 0xFFFF, 10, 44, 256, 16)};
+  welcome.items = {
+      ltext("Welcome to the Test Camera Setup program. This program will install Test Camera on "
+            "your computer.",
+            1020, 10, 10, 256, 24),
+      ltext("Click Cancel to quit Setup. Click Next to continue.", 0xFFFF, 10, 44, 256, 16)};
   register_template(nullptr, 130, welcome, en);
   Template license = page_template("Software License Agreement");
-  license.items = {ltext("Please read the following license agreement.", 0xFFFF, 10, 6, 256, 8),
-                   edit_text(1000, 10, 18, 256, 90, ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP),
-                   ltext("Do you accept all the terms of the preceding License Agreement?", 0xFFFF, 10, 114, 256,
-                         16)};
+  license.items = {
+      ltext("Please read the following license agreement.", 0xFFFF, 10, 6, 256, 8),
+      edit_text(1000, 10, 18, 256, 90, ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP),
+      ltext("Do you accept all the terms of the preceding License Agreement?", 0xFFFF, 10, 114, 256,
+            16)};
   register_template(nullptr, 131, license, en);
   Template dest = page_template("Choose Destination Location");
-  dest.items = {ltext("Setup will install Test Camera in the following directory.", 0xFFFF, 10, 10, 256, 8),
-                group_box("Destination Directory", 0xFFFF, 10, 80, 256, 36),
-                ltext("", 1002, 18, 96, 180, 10),
-                push_button("B&rowse...", 1001, 206, 93, 50, 14, WS_TABSTOP)};
+  dest.items = {
+      ltext("Setup will install Test Camera in the following directory.", 0xFFFF, 10, 10, 256, 8),
+      group_box("Destination Directory", 0xFFFF, 10, 80, 256, 36), ltext("", 1002, 18, 96, 180, 10),
+      push_button("B&rowse...", 1001, 206, 93, 50, 14, WS_TABSTOP)};
   register_template(nullptr, 132, dest, en);
 }
 
@@ -224,6 +228,23 @@ void SettingsDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, 1010, m_bCanAudio);
   DDX_Text(dx, 1002, m_nTimeLimit);
   DDV_MinMaxInt(dx, m_nTimeLimit, 1, 32767);
+}
+
+// ---- the toolbar ----
+BEGIN_MESSAGE_MAP(FlatToolBar, CToolBar)
+ON_WM_WINDOWPOSCHANGED()
+END_MESSAGE_MAP()
+
+void FlatToolBar::OnWindowPosChanged(WINDOWPOS* pos) {
+  CToolBar::OnWindowPosChanged(pos);
+  if (pos->flags & SWP_NOMOVE) return;
+  ++m_nMoves;
+  CRect r;
+  GetWindowRect(&r);
+  CWnd* parent = GetParent();
+  parent->ScreenToClient(&r);
+  parent->InvalidateRect(&r, TRUE);
+  PostMessage(WM_NCPAINT);
 }
 
 // ---- the frame ----
@@ -270,7 +291,8 @@ int MainFrame::OnCreate(LPCREATESTRUCTA cs) {
   CToolBarCtrl& tb = m_wndToolBar.GetToolBarCtrl();
   tb.SetButtonWidth(30, 30);
   tb.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
-  if (!m_imgHot.Create(186, 24, 0, RGB(255, 0, 255)) || !m_imgNormal.Create(185, 24, 0, RGB(255, 0, 255)))
+  if (!m_imgHot.Create(186, 24, 0, RGB(255, 0, 255)) ||
+      !m_imgNormal.Create(185, 24, 0, RGB(255, 0, 255)))
     return -1;
   tb.SetHotImageList(&m_imgHot);
   tb.SetImageList(&m_imgNormal);
@@ -278,7 +300,8 @@ int MainFrame::OnCreate(LPCREATESTRUCTA cs) {
   m_wndToolBar.SetButtons(nullptr, 9);
   for (int i = 0; i < 9; ++i) m_wndToolBar.SetButtonInfo(i, kButtons[i], TBSTYLE_BUTTON, i);
   m_wndToolBar.SetSizes(CSize(32, 32), CSize(24, 24));
-  if (!m_wndReBar.AddBar(&m_wndToolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP)) return -1;
+  if (!m_wndReBar.AddBar(&m_wndToolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP))
+    return -1;
   CRect button;
   m_wndToolBar.GetItemRect(0, &button);
   REBARBANDINFOA band{};
@@ -289,7 +312,8 @@ int MainFrame::OnCreate(LPCREATESTRUCTA cs) {
   band.cyMinChild = static_cast<UINT>(button.Height());
   band.cx = band.cxIdeal = static_cast<UINT>(button.Width() * 9);
   m_wndReBar.GetReBarCtrl().SetBandInfo(0, &band);
-  m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED);
+  m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY |
+                           CBRS_SIZE_FIXED);
 
   m_menuOptions.CreatePopupMenu();
   m_menuOptions.AppendMenu(MF_STRING, 61214, AfxLoadString(2100).c_str());
@@ -329,18 +353,21 @@ void MainFrame::OnToolbarCommand(UINT id) {
   if (id == 1001) {
     CRect rebar;
     m_wndReBar.GetWindowRect(&rebar);
-    m_menuOptions.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, client.left + 2, client.top + rebar.Height() + 2,
-                                 this);
+    m_menuOptions.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, client.left + 2,
+                                 client.top + rebar.Height() + 2, this);
   } else if (id == 1014) {
     CRect button;
     m_wndToolBar.GetItemRect(0, &button);
-    m_menuHelp.TrackPopupMenu(TPM_RIGHTALIGN | TPM_LEFTBUTTON,
-                              client.left + m_wndToolBar.GetToolBarCtrl().GetButtonCount() * button.Width(),
-                              client.top + button.Height() + 2, this);
+    m_menuHelp.TrackPopupMenu(
+        TPM_RIGHTALIGN | TPM_LEFTBUTTON,
+        client.left + m_wndToolBar.GetToolBarCtrl().GetButtonCount() * button.Width(),
+        client.top + button.Height() + 2, this);
   }
 }
 
-void MainFrame::OnMenuCommand(UINT id) { log("menu " + std::to_string(id)); }
+void MainFrame::OnMenuCommand(UINT id) {
+  log("menu " + std::to_string(id));
+}
 
 void MainFrame::OnSettings() {
   SettingsDlg dlg(this);
@@ -377,7 +404,8 @@ void MainFrame::OnRename() {
 void MainFrame::OnSaveAs() {
   SaveAsDialog dlg("C:\\Pics\\Pic0.BMP", this);
   if (dlg.DoModal() == IDOK)
-    log("saved " + dlg.GetPathName() + " " + dlg.GetFileExt() + " " + std::to_string(dlg.m_ofn.nFilterIndex));
+    log("saved " + dlg.GetPathName() + " " + dlg.GetFileExt() + " " +
+        std::to_string(dlg.m_ofn.nFilterIndex));
   else
     log("save cancelled");
 }
@@ -427,6 +455,14 @@ BOOL LicensePage::OnKillActive() {
   return CPropertyPage::OnKillActive();
 }
 
+BOOL LicensePage::OnInitDialog() {
+  SetDlgItemText(1000,
+                 "END-USER LICENSE AGREEMENT\r\n\r\nThis is a legal agreement between you and the "
+                 "maker of this "
+                 "software. By installing the software you agree to be bound by its terms.");
+  return CPropertyPage::OnInitDialog();
+}
+
 LRESULT LicensePage::OnWizardBack() {
   log("license back");
   return 0;
@@ -434,6 +470,10 @@ LRESULT LicensePage::OnWizardBack() {
 
 LRESULT LicensePage::OnWizardNext() {
   log("license next");
+  if (g_license_ends_sheet) {
+    GetSheet()->EndDialog(IDOK);
+    return -1;
+  }
   return 0;
 }
 
@@ -443,7 +483,9 @@ BOOL LicensePage::OnQueryCancel() {
   return quit;
 }
 
-void DestinationPage::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, 1002, m_strFolder); }
+void DestinationPage::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1002, m_strFolder);
+}
 
 BOOL DestinationPage::OnSetActive() {
   log("destination active");
@@ -485,6 +527,7 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+  g_license_ends_sheet = false;
   if (app_.m_pMainWnd) app_.m_pMainWnd->DestroyWindow();
   w32::wm::pump();
   g_log = nullptr;

@@ -20,8 +20,12 @@ namespace program {
 // The nine toolbar commands, in button order.
 constexpr UINT kButtons[9] = {1001, 1003, 1005, 1007, 1013, 1011, 1100, 1038, 1014};
 constexpr UINT kStatusPane = 1029, kCountPane = 1031;
-constexpr UINT kSettingsCommand = 61219, kExitCommand = 61221, kAboutCommand = 1024;
+constexpr UINT kSettingsCommand = 61219;
 constexpr UINT kWizardCommand = 40001, kRenameCommand = 40002, kSaveAsCommand = 40003;
+
+// When set, the licence page's Next ends the wizard with IDOK instead of moving on, as the
+// setup program's last page does.
+extern bool g_license_ends_sheet;
 
 // Everything the program did, in order, for the tests to read.
 extern std::vector<std::string>* g_log;
@@ -49,13 +53,21 @@ class SettingsDlg : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
 };
 
+// The camera application's toolbar: after a move it repaints what lies under it.
+class FlatToolBar : public CToolBar {
+ public:
+  int m_nMoves = 0;
+  void OnWindowPosChanged(WINDOWPOS* pos);
+  DECLARE_MESSAGE_MAP()
+};
+
 class MainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(MainFrame)
  public:
   MainFrame();
   CStatusBar m_wndStatusBar;
   CReBar m_wndReBar;
-  CToolBar m_wndToolBar;
+  FlatToolBar m_wndToolBar;
   CImageList m_imgNormal, m_imgHot;
   CMenu m_menuOptions, m_menuHelp;
   int m_nMinFrameWidth = 352;
@@ -101,6 +113,7 @@ class LicensePage : public CPropertyPage {
  public:
   LicensePage() : CPropertyPage(131) {}
   std::string m_strNext, m_strCancel;
+  BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   BOOL OnKillActive() override;
   LRESULT OnWizardBack() override;

@@ -94,7 +94,8 @@ TEST_F(FrameTest, TheFrameHoldsTheRebarTheStatusBarAndTheViewBetween) {
   SetWindowPos(h, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
   GetClientRect(h, &client);
   EXPECT_EQ(rect_in(f->m_wndStatusBar.m_hWnd, h).bottom, client.bottom);
-  EXPECT_EQ(rect_in(f->GetActiveView()->m_hWnd, h).bottom, rect_in(f->m_wndStatusBar.m_hWnd, h).top);
+  EXPECT_EQ(rect_in(f->GetActiveView()->m_hWnd, h).bottom,
+            rect_in(f->m_wndStatusBar.m_hWnd, h).top);
 
   // The frame asks for an 800 x 600 limit to its tracking size.
   MINMAXINFO mmi{};
@@ -150,7 +151,8 @@ TEST_F(FrameTest, ACommandReachesItsHandlerFromAButtonAMenuItemAndAnAccelerator)
   r.when("#32768", "", [&](HWND menu) {
     GetWindowRect(menu, &shown);
     RECT item;
-    ASSERT_TRUE(GetMenuItemRect(frame()->m_hWnd, frame()->m_menuOptions, 6, &item));  // "Preference"
+    ASSERT_TRUE(
+        GetMenuItemRect(frame()->m_hWnd, frame()->m_menuOptions, 6, &item));  // "Preference"
     POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     w32::display::mouse_move(p.x, p.y);
     w32::display::mouse_button(p.x, p.y, w32::display::Button::Left, true);
@@ -174,6 +176,29 @@ TEST_F(FrameTest, ACommandReachesItsHandlerFromAButtonAMenuItemAndAnAccelerator)
   w32::display::key(VK_F5, false);
   pump_app();
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(FrameTest, TheHelpButtonOpensItsMenuRightAlignedUnderTheToolbar) {
+  w32test::Responders r;
+  RECT shown{};
+  r.when("#32768", "", [&](HWND menu) {
+    GetWindowRect(menu, &shown);
+    RECT item;
+    ASSERT_TRUE(GetMenuItemRect(frame()->m_hWnd, frame()->m_menuHelp, 2, &item));  // "About"
+    POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    w32::display::mouse_move(p.x, p.y);
+    w32::display::mouse_button(p.x, p.y, w32::display::Button::Left, true);
+    w32::display::mouse_button(p.x, p.y, w32::display::Button::Left, false);
+  });
+  click_button(8);
+  pump_app();
+  EXPECT_EQ(log_, (std::vector<std::string>{"command 1014", "command 1024"}));
+  POINT client{0, 0};
+  ClientToScreen(frame()->m_hWnd, &client);
+  EXPECT_EQ(shown.right, client.x + 9 * 30);
+  EXPECT_EQ(shown.top, client.y + 32 + 2);
+  // The bar moved when the frame was laid out; it asked for the parent's repaint each time.
+  EXPECT_GT(frame()->m_wndToolBar.m_nMoves, 0);
 }
 
 TEST_F(FrameTest, TheMouseOverAButtonShowsItsTipAndItsPromptInTheStatusBar) {
@@ -263,11 +288,26 @@ TEST_F(FrameTest, APictureOfTheFrame) {
   COLORREF lens = GetPixel(dc, (b.left + b.right) / 2, b.top + (b.bottom - b.top) / 2 + 1);
   ReleaseDC(toolbar(), dc);
   EXPECT_EQ(lens, RGB(0, 0, 255));
+
+  // While a capture runs only its button is enabled; the others show their pictures embossed.
+  for (int i = 0; i < 9; ++i) frame()->m_bEnable[i] = i == 1;
+  idle();
+  w32::display::mouse_move(5, 700);
+  w32::wm::advance(200);
+  pump_app();
+  std::string capturing = program::png_path("frame_capturing.png");
+  if (capturing.empty()) capturing = (machine_.root() / "frame_capturing.png").string();
+  EXPECT_TRUE(w32::display::save_window_png(frame()->m_hWnd, capturing));
+  dc = GetDC(toolbar());
+  COLORREF embossed = GetPixel(dc, (b.left + b.right) / 2, b.top + (b.bottom - b.top) / 2 + 1);
+  ReleaseDC(toolbar(), dc);
+  EXPECT_EQ(embossed, GetSysColor(COLOR_3DSHADOW));
 }
 
 TEST_F(FrameTest, ToolbarsComeFromToolbarResourcesToo) {
   CToolBar bar;
-  ASSERT_TRUE(bar.CreateEx(frame(), TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), 0xE810));
+  ASSERT_TRUE(bar.CreateEx(frame(), TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                           CRect(0, 0, 0, 0), 0xE810));
   ASSERT_TRUE(bar.LoadToolBar(190));
   EXPECT_EQ(bar.GetCount(), 9);
   EXPECT_EQ(bar.GetItemID(4), 1013u);

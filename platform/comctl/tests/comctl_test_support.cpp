@@ -35,8 +35,8 @@ void Host::SetUp() {
   wc.lpszClassName = "ComctlHost";
   wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
   RegisterClassA(&wc);
-  host_ = CreateWindowExA(0, "ComctlHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 500, 300,
-                          nullptr, nullptr, nullptr, nullptr);
+  host_ = CreateWindowExA(0, "ComctlHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 500,
+                          300, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(host_);
 }
 

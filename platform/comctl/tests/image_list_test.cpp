@@ -21,7 +21,8 @@ class ImageListTest : public w32test::MachineTest {
     bi.bmiHeader.biHeight = -64;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
-    target_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    target_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                               nullptr, 0);
     dc_ = CreateCompatibleDC(nullptr);
     old_ = SelectObject(dc_, target_);
     RECT all{0, 0, 64, 64};
@@ -45,7 +46,8 @@ TEST_F(ImageListTest, AStripWithAMaskColourDrawsOnlyItsShapes) {
   HIMAGELIST list = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 4, 4);
   HBITMAP strip = make_strip(16, 3);
   EXPECT_EQ(ImageList_AddMasked(list, strip, RGB(255, 0, 255)), 0);
-  EXPECT_EQ(ImageList_AddMasked(list, strip, RGB(255, 0, 255)), 3);  // the first index of the new ones
+  EXPECT_EQ(ImageList_AddMasked(list, strip, RGB(255, 0, 255)),
+            3);  // the first index of the new ones
   EXPECT_EQ(ImageList_GetImageCount(list), 6);
   int cx = 0, cy = 0;
   EXPECT_TRUE(ImageList_GetIconSize(list, &cx, &cy));

@@ -27,14 +27,22 @@ Script* g_script = nullptr;
 
 const char* name_of(UINT code) {
   switch (code) {
-    case PSN_SETACTIVE: return "SETACTIVE";
-    case PSN_KILLACTIVE: return "KILLACTIVE";
-    case PSN_WIZNEXT: return "WIZNEXT";
-    case PSN_WIZBACK: return "WIZBACK";
-    case PSN_WIZFINISH: return "WIZFINISH";
-    case PSN_QUERYCANCEL: return "QUERYCANCEL";
-    case PSN_RESET: return "RESET";
-    case PSN_HELP: return "HELP";
+    case PSN_SETACTIVE:
+      return "SETACTIVE";
+    case PSN_KILLACTIVE:
+      return "KILLACTIVE";
+    case PSN_WIZNEXT:
+      return "WIZNEXT";
+    case PSN_WIZBACK:
+      return "WIZBACK";
+    case PSN_WIZFINISH:
+      return "WIZFINISH";
+    case PSN_QUERYCANCEL:
+      return "QUERYCANCEL";
+    case PSN_RESET:
+      return "RESET";
+    case PSN_HELP:
+      return "HELP";
   }
   return "?";
 }
@@ -63,7 +71,8 @@ class WizardTest : public w32test::MachineTest {
  protected:
   void SetUp() override {
     g_script = &script_;
-    const char* captions[] = {"Welcome", "Software License Agreement", "Choose Destination Location"};
+    const char* captions[] = {"Welcome", "Software License Agreement",
+                              "Choose Destination Location"};
     for (int i = 0; i < 3; ++i) {
       w32::dlg::Template t;
       t.style = WS_CHILD | WS_CAPTION | WS_DISABLED | DS_SETFONT;
@@ -87,7 +96,8 @@ class WizardTest : public w32test::MachineTest {
     header_.pszCaption = "Skivra-USB 300";
     header_.nPages = 3;
     header_.ppsp = pages_;
-    script_.buttons = {{1, PSWIZB_NEXT}, {2, PSWIZB_BACK | PSWIZB_NEXT}, {3, PSWIZB_BACK | PSWIZB_FINISH}};
+    script_.buttons = {
+        {1, PSWIZB_NEXT}, {2, PSWIZB_BACK | PSWIZB_NEXT}, {3, PSWIZB_BACK | PSWIZB_FINISH}};
   }
   void TearDown() override {
     if (IsWindow(sheet_)) DestroyWindow(sheet_);
@@ -126,7 +136,8 @@ TEST_F(WizardTest, NextBackAndFinishAskThePagesInTurn) {
   EXPECT_FALSE(IsWindowVisible(button(ID_WIZFINISH)));
 
   press(ID_WIZNEXT);
-  EXPECT_EQ(take_log(), (std::vector<std::string>{"1:WIZNEXT", "1:KILLACTIVE", "2:INIT", "2:SETACTIVE"}));
+  EXPECT_EQ(take_log(),
+            (std::vector<std::string>{"1:WIZNEXT", "1:KILLACTIVE", "2:INIT", "2:SETACTIVE"}));
   EXPECT_EQ(current(), 2);
   EXPECT_EQ(text_of(sheet_), "Software License Agreement");
   EXPECT_TRUE(IsWindowEnabled(button(ID_WIZBACK)));
@@ -233,8 +244,10 @@ TEST_F(WizardTest, AModalWizardReturnsHowItEnded) {
   };
   w32test::Responders r;
   r.when("#32770", "Welcome", [](HWND h) { w32test::click_button(h, ID_WIZNEXT); });
-  r.when("#32770", "Software License Agreement", [](HWND h) { w32test::click_button(h, ID_WIZNEXT); });
-  r.when("#32770", "Choose Destination Location", [](HWND h) { w32test::click_button(h, ID_WIZFINISH); });
+  r.when("#32770", "Software License Agreement",
+         [](HWND h) { w32test::click_button(h, ID_WIZNEXT); });
+  r.when("#32770", "Choose Destination Location",
+         [](HWND h) { w32test::click_button(h, ID_WIZFINISH); });
   EXPECT_EQ(PropertySheetA(&header_), 1);
   EXPECT_TRUE(seen);
   EXPECT_FALSE(IsWindow(seen));

@@ -13,8 +13,9 @@ namespace {
 class RebarTest : public comctl_test::Host {
  protected:
   HWND make(DWORD style = RBS_BANDBORDERS) {
-    HWND rb = CreateWindowExA(0, REBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | style, 0, 0,
-                              0, 0, host_, reinterpret_cast<HMENU>(0xE81C), nullptr, nullptr);
+    HWND rb =
+        CreateWindowExA(0, REBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | style,
+                        0, 0, 0, 0, host_, reinterpret_cast<HMENU>(0xE81C), nullptr, nullptr);
     EXPECT_TRUE(rb);
     return rb;
   }
@@ -31,7 +32,8 @@ class RebarTest : public comctl_test::Host {
     b.cxMinChild = min_cx;
     b.cyMinChild = min_cy;
     b.cx = cx;
-    ASSERT_TRUE(SendMessageA(rb, RB_INSERTBANDA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&b)));
+    ASSERT_TRUE(
+        SendMessageA(rb, RB_INSERTBANDA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&b)));
   }
   RECT child_rect(HWND rb, HWND c) {
     RECT r;
@@ -106,8 +108,9 @@ TEST_F(RebarTest, BandsShareARowAndABreakStartsAnother) {
   insert(rb, c, RBBS_BREAK, 50, 20);
   EXPECT_EQ(SendMessageA(rb, RB_GETROWCOUNT, 0, 0), 2);
   EXPECT_EQ(SendMessageA(rb, RB_GETBARHEIGHT, 0, 0), 24 + 2 + 24);
-  EXPECT_NE(std::find(received_.notifications.begin(), received_.notifications.end(), RBN_HEIGHTCHANGE),
-            received_.notifications.end());
+  EXPECT_NE(
+      std::find(received_.notifications.begin(), received_.notifications.end(), RBN_HEIGHTCHANGE),
+      received_.notifications.end());
 
   // A hidden band takes no room.
   SendMessageA(rb, RB_SHOWBAND, 2, FALSE);
@@ -119,9 +122,10 @@ TEST_F(RebarTest, BandsShareARowAndABreakStartsAnother) {
 
 TEST_F(RebarTest, ChildrenStillReachTheRebarsParent) {
   HWND rb = make();
-  HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER |
-                                                                 CCS_NOPARENTALIGN | TBSTYLE_FLAT,
-                            0, 0, 100, 30, host_, reinterpret_cast<HMENU>(5), nullptr, nullptr);
+  HWND tb = CreateWindowExA(
+      0, TOOLBARCLASSNAMEA, nullptr,
+      WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN | TBSTYLE_FLAT, 0, 0,
+      100, 30, host_, reinterpret_cast<HMENU>(5), nullptr, nullptr);
   TBBUTTON b{};
   b.idCommand = 1005;
   b.fsState = TBSTATE_ENABLED;
@@ -137,6 +141,32 @@ TEST_F(RebarTest, ChildrenStillReachTheRebarsParent) {
   SendMessageA(rb, RB_SETBKCOLOR, 0, RGB(10, 100, 10));
   InvalidateRect(tb, nullptr, TRUE);
   EXPECT_EQ(comctl_test::pixel_at(tb, 80, 10), RGB(10, 100, 10));
+}
+
+TEST_F(RebarTest, AFixedBackgroundBitmapIsTiledFromTheBarsCorner) {
+  HWND rb = make();
+  // Two columns: red, then blue.
+  HBITMAP bm = comctl_test::make_bitmap(2, 1, {RGB(255, 0, 0), RGB(0, 0, 255)});
+  for (UINT style : {static_cast<UINT>(RBBS_FIXEDBMP), 0u}) {
+    while (SendMessageA(rb, RB_GETBANDCOUNT, 0, 0) > 0) SendMessageA(rb, RB_DELETEBAND, 0, 0);
+    insert(rb, nullptr, RBBS_NOGRIPPER, 31, 20, 31);
+    REBARBANDINFOA b{};
+    b.cbSize = sizeof b;
+    b.fMask = RBBIM_BACKGROUND | RBBIM_STYLE;
+    b.fStyle = style | RBBS_NOGRIPPER;
+    b.hbmBack = bm;
+    insert(rb, nullptr, RBBS_NOGRIPPER, 20, 20);
+    ASSERT_TRUE(SendMessageA(rb, RB_SETBANDINFOA, 1, reinterpret_cast<LPARAM>(&b)));
+    InvalidateRect(rb, nullptr, TRUE);
+    // The second band starts at x = 33, an odd column of the bar.
+    RECT second;
+    SendMessageA(rb, RB_GETRECT, 1, reinterpret_cast<LPARAM>(&second));
+    ASSERT_EQ(second.left, 33);
+    COLORREF first_pixel = comctl_test::pixel_at(rb, second.left, 5);
+    // Fixed: the pattern stays with the bar, so column 33 is blue; else it starts with the band.
+    EXPECT_EQ(first_pixel, style ? RGB(0, 0, 255) : RGB(255, 0, 0));
+  }
+  DeleteObject(bm);
 }
 
 TEST_F(RebarTest, DraggingAGripperResizesTheBandBeforeIt) {

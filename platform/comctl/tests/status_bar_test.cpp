@@ -12,8 +12,8 @@ namespace {
 class StatusBarTest : public comctl_test::Host {
  protected:
   HWND make(DWORD style = 0) {
-    HWND sb = CreateWindowExA(0, STATUSCLASSNAMEA, "Ready", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, host_,
-                              reinterpret_cast<HMENU>(0xE801), nullptr, nullptr);
+    HWND sb = CreateWindowExA(0, STATUSCLASSNAMEA, "Ready", WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                              0, host_, reinterpret_cast<HMENU>(0xE801), nullptr, nullptr);
     EXPECT_TRUE(sb);
     return sb;
   }
@@ -101,7 +101,9 @@ TEST_F(StatusBarTest, SimpleModeShowsItsOwnText) {
   EXPECT_EQ(text(sb, 0), "Ready");
   SendMessageA(sb, SB_SIMPLE, FALSE, 0);
   EXPECT_FALSE(SendMessageA(sb, SB_ISSIMPLE, 0, 0));
-  EXPECT_EQ(std::count(received_.notifications.begin(), received_.notifications.end(), SBN_SIMPLEMODECHANGE), 2);
+  EXPECT_EQ(std::count(received_.notifications.begin(), received_.notifications.end(),
+                       SBN_SIMPLEMODECHANGE),
+            2);
 }
 
 TEST_F(StatusBarTest, TextsArePaintedInTheirParts) {

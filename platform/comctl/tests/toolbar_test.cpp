@@ -28,14 +28,16 @@ TBBUTTON button(int image, int id, BYTE style = TBSTYLE_BUTTON, BYTE state = TBS
 class ToolbarTest : public comctl_test::Host {
  protected:
   HWND make(DWORD style = TBSTYLE_FLAT | TBSTYLE_TOOLTIPS) {
-    HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | style, 0, 0,
-                              400, 40, host_, reinterpret_cast<HMENU>(77), nullptr, nullptr);
+    HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
+                              WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | style, 0, 0, 400, 40, host_,
+                              reinterpret_cast<HMENU>(77), nullptr, nullptr);
     EXPECT_TRUE(tb);
     SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     return tb;
   }
   void add(HWND tb, std::vector<TBBUTTON> buttons) {
-    ASSERT_TRUE(SendMessageA(tb, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())));
+    ASSERT_TRUE(
+        SendMessageA(tb, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())));
   }
   RECT item(HWND tb, int index) {
     RECT r{};
@@ -139,7 +141,8 @@ TEST_F(ToolbarTest, AClickSendsTheCommandUnlessTheButtonIsDisabledOrReleasedOuts
 
 TEST_F(ToolbarTest, CheckButtonsToggleAndCheckGroupsKeepOneChecked) {
   HWND tb = make();
-  add(tb, {button(0, 1, TBSTYLE_CHECK), button(1, 2, TBSTYLE_CHECKGROUP), button(2, 3, TBSTYLE_CHECKGROUP)});
+  add(tb, {button(0, 1, TBSTYLE_CHECK), button(1, 2, TBSTYLE_CHECKGROUP),
+           button(2, 3, TBSTYLE_CHECKGROUP)});
   RECT r0 = item(tb, 0), r1 = item(tb, 1), r2 = item(tb, 2);
   w32test::click_at(tb, r0.left + 2, r0.top + 2);
   EXPECT_TRUE(SendMessageA(tb, TB_ISBUTTONCHECKED, 1, 0));
@@ -174,7 +177,9 @@ TEST_F(ToolbarTest, TheHotButtonFollowsTheMouseAndClearsWhenItLeaves) {
   w32::display::mouse_move(wr.right - 5, wr.bottom - 5);
   w32::wm::advance(150);
   EXPECT_EQ(SendMessageA(tb, TB_GETHOTITEM, 0, 0), -1);
-  EXPECT_NE(std::count(received_.notifications.begin(), received_.notifications.end(), TBN_HOTITEMCHANGE), 0);
+  EXPECT_NE(
+      std::count(received_.notifications.begin(), received_.notifications.end(), TBN_HOTITEMCHANGE),
+      0);
 
   // The parent may refuse a change.
   received_.hot_answer = 1;
@@ -194,7 +199,8 @@ TEST_F(ToolbarTest, ARestingMouseShowsTheTipTheParentGives) {
   w32::wm::advance(600);
   EXPECT_TRUE(IsWindowVisible(tip));
   EXPECT_EQ(w32test::text_of(tip), "Snapshot  a picture");
-  auto it = std::find(received_.notifications.begin(), received_.notifications.end(), TTN_GETDISPINFOA);
+  auto it =
+      std::find(received_.notifications.begin(), received_.notifications.end(), TTN_GETDISPINFOA);
   ASSERT_NE(it, received_.notifications.end());
   EXPECT_EQ(received_.notify_ids[static_cast<size_t>(it - received_.notifications.begin())], 1003u);
   // The tip sits below the cursor, outside the button.
@@ -212,6 +218,37 @@ TEST_F(ToolbarTest, ARestingMouseShowsTheTipTheParentGives) {
   move_to(tb, item(tb, 0));
   w32::wm::advance(600);
   EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+TEST_F(ToolbarTest, ATooltipCanWatchAWindowOfItsOwn) {
+  HWND label = CreateWindowExA(0, "Button", "label", WS_CHILD | WS_VISIBLE, 20, 100, 80, 20, host_,
+                               nullptr, nullptr, nullptr);
+  HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                             0, 0, 0, host_, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tip);
+  TOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = host_;
+  ti.uId = reinterpret_cast<UINT_PTR>(label);
+  ti.lpszText = const_cast<LPSTR>("A label");
+  ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
+  RECT lr;
+  GetWindowRect(label, &lr);
+  w32::display::mouse_move(lr.left + 10, lr.top + 5);
+  w32test::pump_ui();
+  w32::wm::advance(600);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  EXPECT_EQ(w32test::text_of(tip), "A label");
+  char text[80] = {};
+  ti.lpszText = text;
+  EXPECT_TRUE(SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti)));
+  EXPECT_STREQ(text, "A label");
+  // The automatic pop delay puts it away.
+  w32::wm::advance(6000);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  DestroyWindow(tip);
+  DestroyWindow(label);
 }
 
 TEST_F(ToolbarTest, ImagesShowThroughTheirMaskAndDisabledOnesAreEmbossed) {
@@ -290,8 +327,9 @@ TEST_F(ToolbarTest, ButtonInfoTextsAndStrings) {
 TEST_F(ToolbarTest, OldStyleBitmapsAndCreateToolbarEx) {
   HBITMAP strip = comctl_test::make_strip(16, 2);
   TBBUTTON buttons[] = {button(0, 10), button(1, 11)};
-  HWND tb = CreateToolbarEx(host_, WS_VISIBLE | TBSTYLE_FLAT, 3, 2, nullptr, reinterpret_cast<UINT_PTR>(strip),
-                            buttons, 2, 24, 24, 16, 16, sizeof(TBBUTTON));
+  HWND tb = CreateToolbarEx(host_, WS_VISIBLE | TBSTYLE_FLAT, 3, 2, nullptr,
+                            reinterpret_cast<UINT_PTR>(strip), buttons, 2, 24, 24, 16, 16,
+                            sizeof(TBBUTTON));
   ASSERT_TRUE(tb);
   EXPECT_EQ(SendMessageA(tb, TB_BUTTONCOUNT, 0, 0), 2);
   HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessageA(tb, TB_GETIMAGELIST, 0, 0));

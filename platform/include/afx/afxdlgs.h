@@ -91,7 +91,8 @@ class CPropertySheet : public CWnd {
 
   // Runs the sheet; a wizard returns ID_WIZFINISH or IDCANCEL, or what EndDialog was given.
   virtual INT_PTR DoModal();
-  BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
+  BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1),
+              DWORD dwExStyle = 0);
   virtual BOOL OnInitDialog();
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -117,15 +118,18 @@ class CCommonDialog : public CDialog {
   // to the dialog unless a message map takes them.
   void OnOK() override {}
   void OnCancel() override {}
-  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override { return CWnd::OnCmdMsg(nID, nCode, pExtra); }
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override {
+    return CWnd::OnCmdMsg(nID, nCode, pExtra);
+  }
 };
 
 class CFileDialog : public CCommonDialog {
  public:
   // lpszFilter is "name|pattern|name|pattern||", as the framework takes it.
-  explicit CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt = nullptr, LPCSTR lpszFileName = nullptr,
-                       DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR lpszFilter = nullptr,
-                       CWnd* pParentWnd = nullptr);
+  explicit CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt = nullptr,
+                       LPCSTR lpszFileName = nullptr,
+                       DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       LPCSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
 
   OPENFILENAMEA m_ofn{};
 

@@ -104,16 +104,28 @@ class CImageList {
 class CToolBarCtrl : public CWnd {
  public:
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-  BOOL EnableButton(int nID, BOOL bEnable = TRUE) { return (BOOL)SendMessage(TB_ENABLEBUTTON, nID, MAKELONG(bEnable, 0)); }
-  BOOL CheckButton(int nID, BOOL bCheck = TRUE) { return (BOOL)SendMessage(TB_CHECKBUTTON, nID, MAKELONG(bCheck, 0)); }
-  BOOL PressButton(int nID, BOOL bPress = TRUE) { return (BOOL)SendMessage(TB_PRESSBUTTON, nID, MAKELONG(bPress, 0)); }
-  BOOL HideButton(int nID, BOOL bHide = TRUE) { return (BOOL)SendMessage(TB_HIDEBUTTON, nID, MAKELONG(bHide, 0)); }
-  BOOL Indeterminate(int nID, BOOL b = TRUE) { return (BOOL)SendMessage(TB_INDETERMINATE, nID, MAKELONG(b, 0)); }
+  BOOL EnableButton(int nID, BOOL bEnable = TRUE) {
+    return (BOOL)SendMessage(TB_ENABLEBUTTON, nID, MAKELONG(bEnable, 0));
+  }
+  BOOL CheckButton(int nID, BOOL bCheck = TRUE) {
+    return (BOOL)SendMessage(TB_CHECKBUTTON, nID, MAKELONG(bCheck, 0));
+  }
+  BOOL PressButton(int nID, BOOL bPress = TRUE) {
+    return (BOOL)SendMessage(TB_PRESSBUTTON, nID, MAKELONG(bPress, 0));
+  }
+  BOOL HideButton(int nID, BOOL bHide = TRUE) {
+    return (BOOL)SendMessage(TB_HIDEBUTTON, nID, MAKELONG(bHide, 0));
+  }
+  BOOL Indeterminate(int nID, BOOL b = TRUE) {
+    return (BOOL)SendMessage(TB_INDETERMINATE, nID, MAKELONG(b, 0));
+  }
   BOOL IsButtonEnabled(int nID) const { return (BOOL)SendMessage(TB_ISBUTTONENABLED, nID); }
   BOOL IsButtonChecked(int nID) const { return (BOOL)SendMessage(TB_ISBUTTONCHECKED, nID); }
   BOOL IsButtonPressed(int nID) const { return (BOOL)SendMessage(TB_ISBUTTONPRESSED, nID); }
   BOOL IsButtonHidden(int nID) const { return (BOOL)SendMessage(TB_ISBUTTONHIDDEN, nID); }
-  BOOL SetState(int nID, UINT nState) { return (BOOL)SendMessage(TB_SETSTATE, nID, MAKELONG(nState, 0)); }
+  BOOL SetState(int nID, UINT nState) {
+    return (BOOL)SendMessage(TB_SETSTATE, nID, MAKELONG(nState, 0));
+  }
   int GetState(int nID) const { return (int)SendMessage(TB_GETSTATE, nID); }
   BOOL GetButton(int nIndex, LPTBBUTTON lpButton) const {
     return (BOOL)SendMessage(TB_GETBUTTON, nIndex, reinterpret_cast<LPARAM>(lpButton));
@@ -126,14 +138,22 @@ class CToolBarCtrl : public CWnd {
     return (BOOL)SendMessage(TB_GETRECT, nID, reinterpret_cast<LPARAM>(lpRect));
   }
   void SetButtonStructSize(int nSize) { SendMessage(TB_BUTTONSTRUCTSIZE, nSize); }
-  BOOL SetButtonSize(CSize size) { return (BOOL)SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(size.cx, size.cy)); }
-  BOOL SetBitmapSize(CSize size) { return (BOOL)SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(size.cx, size.cy)); }
+  BOOL SetButtonSize(CSize size) {
+    return (BOOL)SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(size.cx, size.cy));
+  }
+  BOOL SetBitmapSize(CSize size) {
+    return (BOOL)SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(size.cx, size.cy));
+  }
   CSize GetButtonSize() const {
     LRESULT r = SendMessage(TB_GETBUTTONSIZE);
     return CSize(LOWORD(r), HIWORD(r));
   }
-  BOOL SetButtonWidth(int cxMin, int cxMax) { return (BOOL)SendMessage(TB_SETBUTTONWIDTH, 0, MAKELONG(cxMin, cxMax)); }
-  DWORD SetExtendedStyle(DWORD dwExStyle) { return (DWORD)SendMessage(TB_SETEXTENDEDSTYLE, 0, dwExStyle); }
+  BOOL SetButtonWidth(int cxMin, int cxMax) {
+    return (BOOL)SendMessage(TB_SETBUTTONWIDTH, 0, MAKELONG(cxMin, cxMax));
+  }
+  DWORD SetExtendedStyle(DWORD dwExStyle) {
+    return (DWORD)SendMessage(TB_SETEXTENDEDSTYLE, 0, dwExStyle);
+  }
   DWORD GetExtendedStyle() const { return (DWORD)SendMessage(TB_GETEXTENDEDSTYLE); }
   CImageList* SetImageList(CImageList* pImageList);
   CImageList* GetImageList() const;
@@ -141,7 +161,9 @@ class CToolBarCtrl : public CWnd {
   CImageList* GetHotImageList() const;
   CImageList* SetDisabledImageList(CImageList* pImageList);
   CImageList* GetDisabledImageList() const;
-  CWnd* GetToolTips() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS))); }
+  CWnd* GetToolTips() const {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS)));
+  }
   BOOL AddButtons(int nNumButtons, LPTBBUTTON lpButtons) {
     return (BOOL)SendMessage(TB_ADDBUTTONSA, nNumButtons, reinterpret_cast<LPARAM>(lpButtons));
   }
@@ -152,13 +174,21 @@ class CToolBarCtrl : public CWnd {
   UINT CommandToIndex(UINT nID) const { return (UINT)SendMessage(TB_COMMANDTOINDEX, nID); }
   int AddBitmap(int nNumButtons, UINT nBitmapID);
   int AddBitmap(int nNumButtons, CBitmap* pBitmap);
-  int AddStrings(LPCSTR lpszStrings) { return (int)SendMessage(TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(lpszStrings)); }
+  int AddStrings(LPCSTR lpszStrings) {
+    return (int)SendMessage(TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(lpszStrings));
+  }
   void AutoSize() { SendMessage(TB_AUTOSIZE); }
   int GetHotItem() const { return (int)SendMessage(TB_GETHOTITEM); }
   int SetHotItem(int nHot) { return (int)SendMessage(TB_SETHOTITEM, nHot); }
-  int HitTest(LPPOINT ppt) const { return (int)SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(ppt)); }
-  BOOL GetMaxSize(LPSIZE pSize) const { return (BOOL)SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(pSize)); }
-  void SetOwner(CWnd* pWnd) { SendMessage(TB_SETPARENT, reinterpret_cast<WPARAM>(pWnd ? pWnd->m_hWnd : nullptr)); }
+  int HitTest(LPPOINT ppt) const {
+    return (int)SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(ppt));
+  }
+  BOOL GetMaxSize(LPSIZE pSize) const {
+    return (BOOL)SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(pSize));
+  }
+  void SetOwner(CWnd* pWnd) {
+    SendMessage(TB_SETPARENT, reinterpret_cast<WPARAM>(pWnd ? pWnd->m_hWnd : nullptr));
+  }
   BOOL GetButtonInfo(int nID, TBBUTTONINFOA* ptbbi) const {
     return SendMessage(TB_GETBUTTONINFOA, nID, reinterpret_cast<LPARAM>(ptbbi)) >= 0;
   }
@@ -198,13 +228,17 @@ class CReBarCtrl : public CWnd {
   }
   void MaximizeBand(UINT uBand) { SendMessage(RB_MAXIMIZEBAND, uBand); }
   void MinimizeBand(UINT uBand) { SendMessage(RB_MINIMIZEBAND, uBand); }
-  BOOL ShowBand(UINT uBand, BOOL fShow = TRUE) { return (BOOL)SendMessage(RB_SHOWBAND, uBand, fShow); }
+  BOOL ShowBand(UINT uBand, BOOL fShow = TRUE) {
+    return (BOOL)SendMessage(RB_SHOWBAND, uBand, fShow);
+  }
   int IDToIndex(UINT uBandID) const { return (int)SendMessage(RB_IDTOINDEX, uBandID); }
   COLORREF SetBkColor(COLORREF clr) { return (COLORREF)SendMessage(RB_SETBKCOLOR, 0, clr); }
   COLORREF GetBkColor() const { return (COLORREF)SendMessage(RB_GETBKCOLOR); }
   COLORREF SetTextColor(COLORREF clr) { return (COLORREF)SendMessage(RB_SETTEXTCOLOR, 0, clr); }
   COLORREF GetTextColor() const { return (COLORREF)SendMessage(RB_GETTEXTCOLOR); }
-  void SetOwner(CWnd* pWnd) { SendMessage(RB_SETPARENT, reinterpret_cast<WPARAM>(pWnd ? pWnd->m_hWnd : nullptr)); }
+  void SetOwner(CWnd* pWnd) {
+    SendMessage(RB_SETPARENT, reinterpret_cast<WPARAM>(pWnd ? pWnd->m_hWnd : nullptr));
+  }
   void ViewOf(HWND h) {
     m_hWnd = h;
     m_bTemporary = true;
@@ -230,7 +264,9 @@ class CStatusBarCtrl : public CWnd {
   void SetSimple(BOOL bSimple = TRUE) { SendMessage(SB_SIMPLE, bSimple); }
   BOOL IsSimple() const { return (BOOL)SendMessage(SB_ISSIMPLE); }
   void SetMinHeight(int nMin) { SendMessage(SB_SETMINHEIGHT, nMin); }
-  BOOL GetBorders(int* pBorders) const { return (BOOL)SendMessage(SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(pBorders)); }
+  BOOL GetBorders(int* pBorders) const {
+    return (BOOL)SendMessage(SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(pBorders));
+  }
   void ViewOf(HWND h) {
     m_hWnd = h;
     m_bTemporary = true;
@@ -242,10 +278,11 @@ class CToolBar : public CControlBar {
  public:
   CToolBar();
   ~CToolBar() override;
-  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
+  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+              UINT nID = AFX_IDW_TOOLBAR);
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
-                DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
-                UINT nID = AFX_IDW_TOOLBAR);
+                DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                CRect rcBorders = CRect(0, 0, 0, 0), UINT nID = AFX_IDW_TOOLBAR);
 
   void SetSizes(SIZE sizeButton, SIZE sizeImage);
   void SetHeight(int cyHeight);
@@ -288,9 +325,10 @@ class CStatusBar : public CControlBar {
  public:
   CStatusBar();
   ~CStatusBar() override;
-  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
-  BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
-                UINT nID = AFX_IDW_STATUS_BAR);
+  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+              UINT nID = AFX_IDW_STATUS_BAR);
+  BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
+                DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
 
   // One pane per id: ID_SEPARATOR for an empty one, any other id starts with its string
   // resource as text and is as wide as that text. Pane 0 stretches.

@@ -35,7 +35,8 @@ class CException {
  public:
   virtual ~CException() = default;
   // The text the standard box shows; FALSE when there is none.
-  virtual BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
+  virtual BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError,
+                               UINT* pnHelpContext = nullptr) const;
   // Shows the error in the standard message box; returns the box's answer.
   virtual int ReportError(UINT nType = MB_OK, UINT nMessageID = 0) const;
   void Delete() { delete this; }
@@ -66,13 +67,15 @@ class CFileException : public CException {
   LONG m_lOsError;
   std::string m_strFileName;
 
-  BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+  BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError,
+                       UINT* pnHelpContext = nullptr) const override;
   // The cause for a platform error code (GetLastError).
   static int OsErrorToException(LONG lOsError);
   [[noreturn]] static void ThrowOsError(LONG lOsError, LPCSTR lpszFileName = nullptr);
 };
 
-[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCSTR lpszFileName = nullptr);
+[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1,
+                                        LPCSTR lpszFileName = nullptr);
 
 // The file operations the programs need; each raises a CFileException when the platform refuses.
 class CFile {

@@ -25,7 +25,8 @@ const char* plain_class();
 // Makes a bar's control window (a common control of class `cls`) as a child of `parent`,
 // binds it to the bar object and, when the parent is a frame, docks the bar there. The CBRS_*
 // bits of `style` stay with the bar object; the window gets the rest and `ctrl_style`.
-bool create_control_bar(CControlBar& bar, CWnd* parent, LPCSTR cls, DWORD ctrl_style, DWORD style, UINT id);
+bool create_control_bar(CControlBar& bar, CWnd* parent, LPCSTR cls, DWORD ctrl_style, DWORD style,
+                        UINT id);
 
 // An exception that reached a framework window procedure or dialog procedure: reported the
 // framework's way, and the result the platform should see for that message.

@@ -225,9 +225,8 @@ typedef struct tagNMTBHOTITEM {
 #define TBDDRET_TREATPRESSED 2
 
 W32_API HWND CreateToolbarEx(HWND hwnd, DWORD ws, UINT wID, int nBitmaps, HINSTANCE hBMInst,
-                             UINT_PTR wBMID, LPCTBBUTTON lpButtons, int iNumButtons,
-                             int dxButton, int dyButton, int dxBitmap, int dyBitmap,
-                             UINT uStructSize);
+                             UINT_PTR wBMID, LPCTBBUTTON lpButtons, int iNumButtons, int dxButton,
+                             int dyButton, int dxBitmap, int dyBitmap, UINT uStructSize);
 
 W32_END_C
 

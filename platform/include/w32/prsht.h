@@ -198,8 +198,7 @@ typedef struct _PSHNOTIFY {
 #define PropSheet_SetCurSel(hDlg, hpage, index) \
   SendMessageA(hDlg, PSM_SETCURSEL, (WPARAM)(index), (LPARAM)(hpage))
 #define PropSheet_SetCurSelByID(hDlg, id) SendMessageA(hDlg, PSM_SETCURSELID, 0, (LPARAM)(id))
-#define PropSheet_GetCurrentPageHwnd(hDlg) \
-  ((HWND)SendMessageA(hDlg, PSM_GETCURRENTPAGEHWND, 0, 0))
+#define PropSheet_GetCurrentPageHwnd(hDlg) ((HWND)SendMessageA(hDlg, PSM_GETCURRENTPAGEHWND, 0, 0))
 #define PropSheet_SetFinishText(hDlg, lpszText) \
   SendMessageA(hDlg, PSM_SETFINISHTEXTA, 0, (LPARAM)(lpszText))
 #define PropSheet_Changed(hDlg, hwnd) SendMessageA(hDlg, PSM_CHANGED, (WPARAM)(hwnd), 0)

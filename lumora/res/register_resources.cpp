@@ -1,0 +1,28 @@
+/*
+ * Registering lumora's resources; see register_resources.h.
+ */
+#include "res/register_resources.h"
+
+#include "res/accelerators.h"
+#include "res/main_menu.h"
+#include "res/pictures.h"
+#include "res/string_tables.h"
+#include "shell/resource_ids.h"
+#include "w32/resources.h"
+#include "w32/user_draw.h"
+
+void RegisterLumoraResources() {
+  using namespace lumora::res;
+  for (const StringTable* t : {&kEnglishStrings, &kGermanStrings})
+    w32::res::register_strings(nullptr, t->language, t->entries, t->count);
+  w32::res::register_data(nullptr, RT_ACCELERATOR, IDR_MAINFRAME, 0x0409, kAccelerators,
+                          kAcceleratorCount * sizeof(ACCEL));
+  w32::res::register_data(nullptr, RT_TOOLBAR, IDR_TOOLBAR, 0x0409, &kToolbarResource,
+                          sizeof kToolbarResource);
+  w32::gdi::register_resource_bitmap(nullptr, IDB_TOOLBAR_NORMAL, kToolbarNormalDib,
+                                     kToolbarNormalDibSize);
+  w32::gdi::register_resource_bitmap(nullptr, IDB_TOOLBAR_HOT, kToolbarHotDib, kToolbarHotDibSize);
+  w32::gdi::register_resource_icon(nullptr, IDR_MAINFRAME, kProgramIconImage,
+                                   kProgramIconImageSize);
+  RegisterMainMenu();
+}

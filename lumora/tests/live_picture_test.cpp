@@ -1,0 +1,140 @@
+/*
+ * The live picture as the user sees it: the test camera's colour bars inside the frame on the
+ * headless desktop, and the real program under the SDL host on an X server.
+ *
+ * Set LUMORA_PNG_DIR to keep the headless picture as live.png there.
+ */
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "gdi/surface.h"
+#include "lumora_test_support.h"
+#include "video/capture_state.h"
+#include "w32/display.h"
+
+extern char** environ;
+
+namespace lumora_test {
+namespace {
+
+// The test camera's 75 % colour bars, left to right.
+const uint32_t kBars[7] = {0xBFBFBF, 0xBFBF00, 0x00BFBF, 0x00BF00, 0xBF00BF, 0xBF0000, 0x0000BF};
+
+bool near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 8)
+      return false;
+  return true;
+}
+
+// Whether a picture holds the bars in one row, in order, within the given horizontal span.
+bool shows_bars(const w32::gdi::Surface& s, int y, int x0, int x1) {
+  int next = 0;
+  for (int x = x0; x < x1 && next < 7; ++x)
+    if (near(s.at(x, y), kBars[next])) ++next;
+  return next == 7;
+}
+
+using LumoraLivePictureTest = LumoraTest;
+
+TEST_F(LumoraLivePictureTest, TheFrameShowsTheTestCamerasPicture) {
+  Start();
+  Connect();
+  Advance(200);
+  ASSERT_TRUE(CaptureWindowExists());
+  const auto png = machine_.root() / "live.png";
+  ASSERT_TRUE(w32::display::save_window_png(frame()->m_hWnd, png));
+  w32::gdi::Surface shot;
+  ASSERT_TRUE(w32::gdi::read_png(png, shot));
+  RECT f = window_rect(frame()->m_hWnd), cap = window_rect(g_hCapWnd);
+  EXPECT_EQ(shot.width, width(f));
+  EXPECT_EQ(shot.height, height(f));
+  const int left = cap.left - f.left, top = cap.top - f.top;
+  // Below the moving square, above the grey ramp.
+  EXPECT_TRUE(shows_bars(shot, top + 200, left, left + 352));
+  // Nothing of the view's grey between the picture and the frame's edge.
+  EXPECT_NE(shot.at(left - 2, top + 200) & 0xFFFFFF, 0x808080u);
+  if (const char* dir = std::getenv("LUMORA_PNG_DIR"))
+    std::filesystem::copy_file(png, std::filesystem::path(dir) / "live.png",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// An X server of the test's own on a free display number, ended with the test.
+class Xvfb {
+ public:
+  Xvfb() {
+    for (int n = 120; n < 140 && !pid_; ++n) {
+      if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+      display_ = ":" + std::to_string(n);
+      const char* argv[] = {XVFB_PATH,      display_.c_str(), "-screen", "0",
+                            "1280x1024x24", "-nolisten",      "tcp",     nullptr};
+      pid_t pid;
+      if (posix_spawn(&pid, XVFB_PATH, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
+        pid_ = pid;
+      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+      for (int i = 0; i < 100 && access(sock.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~Xvfb() {
+    if (pid_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool ok() const { return pid_ != 0; }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+TEST_F(LumoraLivePictureTest, TheProgramShowsThePictureUnderTheSdlHost) {
+  if (std::string(XVFB_PATH).find("NOTFOUND") != std::string::npos ||
+      std::string(FFMPEG_PATH).find("NOTFOUND") != std::string::npos)
+    GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
+  Xvfb x;
+  ASSERT_TRUE(x.ok());
+  // The program runs as the user starts it: its own machine, the real clock, the SDL host.
+  const std::string root = (machine_.root() / "program-machine").string();
+  std::vector<std::string> env = {
+      "W32_ROOT=" + root,       "W32_CAPTURE=testcam", "W32_DISPLAY=sdl", "W32_AUDIO=none",
+      "DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "HOME=" + root};
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const char* argv[] = {LUMORA_EXE, nullptr};
+  pid_t program = 0;
+  ASSERT_EQ(
+      posix_spawn(&program, LUMORA_EXE, nullptr, nullptr, const_cast<char**>(argv), envp.data()),
+      0);
+
+  const auto shot = machine_.root() / "x.png";
+  bool seen = false;
+  w32::gdi::Surface got;
+  for (int attempt = 0; attempt < 100 && !seen; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string cmd = std::string(FFMPEG_PATH) +
+                            " -loglevel error -y -f x11grab -video_size 1280x1024 -i " +
+                            x.display() + " -frames:v 1 " + shot.string();
+    if (std::system(cmd.c_str()) != 0 || !w32::gdi::read_png(shot, got)) continue;
+    for (int y = 0; y < got.height && !seen; y += 7) seen = shows_bars(got, y, 0, got.width);
+  }
+  kill(program, SIGTERM);
+  int status = 0;
+  waitpid(program, &status, 0);
+  EXPECT_TRUE(seen) << "the X screen never showed the camera's picture";
+}
+
+}  // namespace
+}  // namespace lumora_test

@@ -1,0 +1,98 @@
+/*
+ * The camera connection of the "Live Video" window: the capture window is made afresh for each
+ * attempt, the driver is found by its description among the ten driver indices, connected,
+ * and the preview started; the window, the view and the frame then take the picture's size.
+ *
+ * A missing driver ends the program (after telling the user); a driver that does not answer
+ * (the camera unplugged) leaves a retry armed on timer 1033.
+ */
+#include <string>
+
+#include "shell/main_frame.h"
+#include "shell/resource_ids.h"
+#include "video/capture_state.h"
+#include "video/live_video_wnd.h"
+#include "video/restart_preview.h"
+#include "video/size_steps.h"
+#include "w32/avicap.h"
+#include "w32/user_dialogs.h"
+
+int FindCaptureDriver(const std::string& strDriverName) {
+  for (UINT i = 0; i < 10; ++i) {
+    char name[260] = {};
+    char version[260] = {};
+    if (!capGetDriverDescriptionA(i, name, sizeof name, version, sizeof version)) continue;
+    if (strDriverName == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+namespace {
+
+void DestroyCaptureWindow() {
+  if (g_hCapWnd) ::DestroyWindow(g_hCapWnd);
+  g_hCapWnd = nullptr;
+}
+
+}  // namespace
+
+int CLiveVideoWnd::Connect() {
+  CMainFrame* frame = Frame();
+  if (!frame) return 0;
+  const std::string caption = frame->ProductCaption();
+  frame->SetWindowText(caption.c_str());
+
+  g_hCapWnd = capCreateCaptureWindowA(nullptr, WS_CHILD, 0, 0, 352, 288, m_hWnd, 0);
+
+  const int index = FindCaptureDriver(frame->m_strDriverName);
+  if (index < 0) {
+    ::MessageBoxA(frame->m_hWnd, AfxLoadString(IDS_NO_DRIVER).c_str(), caption.c_str(), MB_OK);
+    DestroyCaptureWindow();
+    frame->PostMessage(WM_NO_DRIVER);
+    return 0;
+  }
+  if (!capDriverConnect(g_hCapWnd, index)) {
+    DestroyCaptureWindow();
+    SetTimer(TIMER_RETRY_CONNECT, 2000);
+    frame->PostMessage(WM_SHOW_STATUS, IDS_CANT_CONNECT, 0);
+    return 0;
+  }
+
+  capPreviewRate(g_hCapWnd, 33);
+  capPreview(g_hCapWnd, TRUE);
+  capPreviewScale(g_hCapWnd, TRUE);
+  FitToVideo(false);
+  RestartPreview();
+  return 1;
+}
+
+void CLiveVideoWnd::FitToVideo(bool bBothSizeFlags) {
+  CMainFrame* frame = Frame();
+  if (!frame || !ReadCurrentVideoFormat()) return;
+
+  const int step = SizeStepOfWidth(g_curFormat.width);
+  frame->m_nSizeIndex = step;
+  if (bBothSizeFlags) {
+    frame->m_bEnableDecrease = step > frame->m_nMinSizeIndex;
+    frame->m_bEnableIncrease = step < frame->m_nMaxSizeIndex;
+  } else {
+    if (step > frame->m_nMinSizeIndex && step >= frame->m_nMaxSizeIndex)
+      frame->m_bEnableIncrease = 0;
+    if (step <= frame->m_nMinSizeIndex) frame->m_bEnableDecrease = 0;
+  }
+
+  const int width = static_cast<int>(g_curFormat.width);
+  const int height = static_cast<int>(g_curFormat.height);
+  ::SetWindowPos(g_hCapWnd, nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  frame->FitLiveVideoWindow();
+  frame->ComputeFrameSize();
+  if (!frame->m_bFullScreen)
+    frame->SetWindowPos(nullptr, 0, 0, frame->m_nFrameWidth, frame->m_nFrameHeight,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // What was asked of the camera: uncompressed 24-bit RGB.
+  g_curFormat.bitCount = 24;
+  g_curFormat.compression = 0;
+  frame->PostMessage(WM_SHOW_FORMAT, static_cast<WPARAM>(width), MAKELPARAM(24, height));
+}

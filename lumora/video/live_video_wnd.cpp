@@ -1,0 +1,109 @@
+/*
+ * The "Live Video" window: its class, its timers and its own messages. The connection itself
+ * is in camera_connection.cpp.
+ */
+#include "video/live_video_wnd.h"
+
+#include <cstring>
+
+#include "shell/main_frame.h"
+#include "shell/resource_ids.h"
+#include "video/capture_state.h"
+#include "video/mouse_hook.h"
+#include "w32/avicap.h"
+
+CLiveVideoWnd* g_pLiveVideoWnd = nullptr;
+
+BEGIN_MESSAGE_MAP(CLiveVideoWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_TIMER()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CLiveVideoWnd::~CLiveVideoWnd() {
+  if (g_pLiveVideoWnd == this) g_pLiveVideoWnd = nullptr;
+}
+
+BOOL CLiveVideoWnd::Create(CWnd* pView) {
+  // Magenta shows wherever no picture covers the window; the brush lives as long as the class.
+  static HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255));
+  LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW), magenta,
+                                   AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr);
+  return CreateEx(WS_EX_APPWINDOW, cls, "Live Video", WS_CHILD | WS_BORDER, 0, 0, 402, 338,
+                  pView->m_hWnd, nullptr);
+}
+
+int CLiveVideoWnd::OnCreate(LPCREATESTRUCTA lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  g_pLiveVideoWnd = this;
+  SetTimer(TIMER_FIRST_CONNECT, 10);
+  return 0;
+}
+
+CMainFrame* CLiveVideoWnd::Frame() const {
+  return dynamic_cast<CMainFrame*>(GetParentFrame());
+}
+
+bool CLiveVideoWnd::RequestCifFormat() {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = 352;
+  h.biHeight = 288;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = 0;
+  // The platform's format block is 44 bytes; the header leads it.
+  unsigned char block[44] = {};
+  std::memcpy(block, &h, sizeof h);
+  return capSetVideoFormat(g_hCapWnd, block, sizeof block) != FALSE;
+}
+
+void CLiveVideoWnd::OnTimer(UINT_PTR nIDEvent) {
+  KillTimer(nIDEvent);
+  CMainFrame* frame = Frame();
+  if (nIDEvent == TIMER_FIRST_CONNECT) {
+    if (CaptureWindowExists()) RequestCifFormat();
+    Connect();
+    if (CaptureWindowExists() && RequestCifFormat() &&
+        (g_curFormat.width != 352 || g_curFormat.height != 288)) {
+      // A camera that came up in another size now delivers CIF: the windows, the frame and
+      // the format pane follow, or they would describe a picture the camera no longer sends.
+      FitToVideo(true);
+    }
+  } else if (nIDEvent == TIMER_RETRY_CONNECT && frame) {
+    if (Connect()) {
+      frame->PostMessage(WM_SHOW_STATUS, IDS_CONNECTED, 0);
+    } else {
+      ++g_nConnectFailures;
+      frame->PostMessage(WM_SHOW_STATUS, IDS_TRY_CONNECTING, 0);
+      if (g_nConnectFailures >= 20) frame->PostMessage(WM_SHOW_STATUS, IDS_CANT_CONNECT, 0);
+    }
+  }
+}
+
+void CLiveVideoWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (CaptureWindowExists() && ::GetParent(g_hCapWnd) == m_hWnd)
+    ::SetWindowPos(g_hCapWnd, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CLiveVideoWnd::OnPaint() {
+  // The capture window covers the client area; before it exists the background shows.
+  CPaintDC dc(this);
+}
+
+void CLiveVideoWnd::OnLButtonDblClk(UINT nFlags, POINT point) {
+  CMainFrame* frame = Frame();
+  if (frame && frame->m_bFullScreen) frame->LeaveFullScreen();
+  CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+void CLiveVideoWnd::OnDestroy() {
+  RemoveLiveVideoMouseHook();
+  if (g_hCapWnd && ::GetParent(g_hCapWnd) == m_hWnd) g_hCapWnd = nullptr;
+  if (g_pLiveVideoWnd == this) g_pLiveVideoWnd = nullptr;
+  CWnd::OnDestroy();
+}

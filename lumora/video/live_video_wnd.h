@@ -1,0 +1,60 @@
+/*
+ * CLiveVideoWnd: the "Live Video" window, a child of the view that holds the program's capture
+ * window and owns the camera connection: it creates the capture window, finds the camera's
+ * driver by its description, connects, starts the preview and sizes itself and the main frame
+ * to the picture, retrying every two seconds while the camera cannot be reached.
+ *
+ * Before a connection its magenta background shows. While the display is in full screen a
+ * mouse hook hands it the capture window's mouse messages, so that a double click on the
+ * picture leaves full screen.
+ */
+#ifndef LUMORA_VIDEO_LIVE_VIDEO_WND_H
+#define LUMORA_VIDEO_LIVE_VIDEO_WND_H
+
+#include <string>
+
+#include "afx/afxwin.h"
+
+class CMainFrame;
+
+class CLiveVideoWnd : public CWnd {
+ public:
+  CLiveVideoWnd() = default;
+  ~CLiveVideoWnd() override;
+
+  // Creates the window as a hidden child of the view.
+  BOOL Create(CWnd* pView);
+
+  // The connection: 1 when the camera is connected and previewing, 0 otherwise (a retry is
+  // armed, or the program is closing because no driver is installed).
+  int Connect();
+
+  // The picture's size changed: takes the capture window's format as the current one, sizes
+  // the capture window, this window and the frame to it and shows the format. With
+  // bBothSizeFlags the two size buttons follow the new step both ways; otherwise a button is
+  // only disabled at its end of the ladder.
+  void FitToVideo(bool bBothSizeFlags);
+
+  int OnCreate(LPCREATESTRUCTA lpcs);
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnSize(UINT nType, int cx, int cy);
+  void OnPaint();
+  void OnLButtonDblClk(UINT nFlags, POINT point);
+  void OnDestroy();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CMainFrame* Frame() const;
+  // Asks the capture window for 352 x 288 uncompressed 24-bit RGB.
+  bool RequestCifFormat();
+};
+
+// The one "Live Video" window of the program, while it exists.
+extern CLiveVideoWnd* g_pLiveVideoWnd;
+
+// The description of each capture driver index is compared byte for byte with the name; the
+// first equal index, or -1.
+int FindCaptureDriver(const std::string& strDriverName);
+
+#endif
