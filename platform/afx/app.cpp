@@ -70,9 +70,11 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     if (CWnd* w = CWnd::FromHandlePermanent(h); w && w->PreTranslateMessage(msg)) return TRUE;
     if (!(::GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) break;
   }
+  // Keys for a window outside the main frame (a modeless tool window) still reach its
+  // accelerators.
   if (m_pMainWnd && m_pMainWnd->m_hWnd && msg->hwnd != m_pMainWnd->m_hWnd &&
       !::IsChild(m_pMainWnd->m_hWnd, msg->hwnd) && m_pMainWnd->PreTranslateMessage(msg))
-    return FALSE;
+    return TRUE;
   return FALSE;
 }
 

@@ -62,6 +62,19 @@ int hit_test(const State& s, POINT client);
 int index_of(const State& s, int command);
 LRESULT notify(State& s, NMHDR& hdr, UINT code);
 
+// The button records (toolbar_buttons.cpp): TBBUTTON in and out, states, texts, bitmaps
+// added the old way, and TBBUTTONINFO.
+Button from_tbbutton(const State& s, const TBBUTTON& t);
+TBBUTTON to_tbbutton(const Button& b);
+TBBUTTON read_tbbutton(const State& s, const void* base, size_t i);
+void invalidate_button(State& s, int i);
+LRESULT set_flag(State& s, int command, BYTE flag, bool on);
+LRESULT get_flag(const State& s, int command, BYTE flag);
+int add_bitmap(State& s, HINSTANCE inst, UINT_PTR id);
+LRESULT add_strings(State& s, WPARAM w, LPARAM l);
+LRESULT get_button_info(State& s, WPARAM w, TBBUTTONINFOA* info);
+LRESULT set_button_info(State& s, WPARAM w, const TBBUTTONINFOA* info);
+
 // Mouse: hot tracking, pressing and clicking, tooltip relaying.
 LRESULT on_mouse(State& s, UINT msg, WPARAM w, LPARAM l);
 void on_leave_timer(State& s);

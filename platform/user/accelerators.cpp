@@ -20,6 +20,11 @@ std::mutex& mu() {
   return *m;
 }
 
+std::vector<std::pair<const void*, HACCEL>>& loaded_tables() {
+  static auto* t = new std::vector<std::pair<const void*, HACCEL>>;
+  return *t;
+}
+
 bool matches(const ACCEL& a, const MSG& m) {
   bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -49,19 +54,26 @@ HACCEL LoadAcceleratorsA(HINSTANCE module, LPCSTR name) {
   auto* data = static_cast<ACCEL*>(LockResource(LoadResource(module, r)));
   int count = static_cast<int>(SizeofResource(module, r) / sizeof(ACCEL));
   // Loaded tables live as long as the process, like resources.
-  static std::vector<std::pair<const void*, HACCEL>>* loaded =
-      new std::vector<std::pair<const void*, HACCEL>>;
+  auto& loaded = loaded_tables();
   std::lock_guard<std::mutex> g(mu());
-  for (auto& [d, h] : *loaded)
+  for (auto& [d, h] : loaded)
     if (d == data) return h;
   HACCEL h = CreateAcceleratorTableA(data, count);
-  loaded->emplace_back(data, h);
+  loaded.emplace_back(data, h);
   return h;
 }
 
 BOOL DestroyAcceleratorTable(HACCEL h) {
+  if (!h) return FALSE;
+  {
+    // Tables loaded from resources live as long as the process, like resources: a later load
+    // hands out the same table.
+    std::lock_guard<std::mutex> g(mu());
+    for (auto& [d, loaded] : loaded_tables())
+      if (loaded == h) return TRUE;
+  }
   delete reinterpret_cast<Table*>(h);
-  return h != nullptr;
+  return TRUE;
 }
 
 int TranslateAcceleratorA(HWND hwnd, HACCEL h, LPMSG m) {
