@@ -41,7 +41,9 @@ Responders::Responders() {
   });
 }
 
-Responders::~Responders() { w32::wm::set_idle_handler(nullptr); }
+Responders::~Responders() {
+  w32::wm::set_idle_handler(nullptr);
+}
 
 void Responders::when(const std::string& class_name, const std::string& title, Action action,
                       int times) {

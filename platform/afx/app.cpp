@@ -19,7 +19,9 @@ CWinApp*& the_app() {
 }
 }  // namespace afx
 
-CWinApp* AfxGetApp() { return afx::the_app(); }
+CWinApp* AfxGetApp() {
+  return afx::the_app();
+}
 CWnd* AfxGetMainWnd() {
   CWinApp* app = AfxGetApp();
   return app ? app->m_pMainWnd : nullptr;
@@ -28,7 +30,9 @@ HINSTANCE AfxGetInstanceHandle() {
   CWinApp* app = AfxGetApp();
   return app && app->m_hInstance ? app->m_hInstance : ::GetModuleHandleA(nullptr);
 }
-HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
+HINSTANCE AfxGetResourceHandle() {
+  return AfxGetInstanceHandle();
+}
 
 std::string AfxLoadString(UINT id) {
   const char* s = w32::res::find_string(AfxGetResourceHandle(), id);
@@ -50,7 +54,9 @@ CWinApp::~CWinApp() {
   if (afx::the_app() == this) afx::the_app() = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
 
 int CWinApp::ExitInstance() {
   SaveStdProfileSettings();
@@ -224,7 +230,9 @@ void CWinApp::SaveStdProfileSettings() {
 }
 
 // ---- documents and the command line ----
-void CWinApp::AddDocTemplate(CDocTemplate* t) { m_templates.push_back(t); }
+void CWinApp::AddDocTemplate(CDocTemplate* t) {
+  m_templates.push_back(t);
+}
 
 CDocument* CWinApp::OpenDocumentFile(LPCSTR path) {
   if (m_templates.empty()) return nullptr;
@@ -243,8 +251,10 @@ void CWinApp::OnAppExit() {
 
 void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL) {
   if (flag) {
-    if (::lstrcmpiA(param, "p") == 0) m_nShellCommand = FilePrint;
-    else if (::lstrcmpiA(param, "dde") == 0) m_nShellCommand = FileDDE;
+    if (::lstrcmpiA(param, "p") == 0)
+      m_nShellCommand = FilePrint;
+    else if (::lstrcmpiA(param, "dde") == 0)
+      m_nShellCommand = FileDDE;
     else if (::lstrcmpiA(param, "unregserver") == 0 || ::lstrcmpiA(param, "unregister") == 0)
       m_nShellCommand = AppUnregister;
     return;
@@ -288,8 +298,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
       return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
       return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
-    case CCommandLineInfo::FileNothing: return TRUE;
-    default: return FALSE;
+    case CCommandLineInfo::FileNothing:
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 

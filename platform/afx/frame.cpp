@@ -89,8 +89,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* ctx, UINT id) {
   auto* view = dynamic_cast<CView*>(ctx->m_pNewViewClass->CreateObject());
   if (!view) return nullptr;
   if (ctx->m_pCurrentDoc) ctx->m_pCurrentDoc->AddView(view);
-  if (!view->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                      m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ctx)) {
+  if (!view->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ctx)) {
     if (ctx->m_pCurrentDoc) ctx->m_pCurrentDoc->RemoveView(view);
     delete view;
     return nullptr;
@@ -120,8 +120,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     SIZE sz = bar->CalcFixedLayout(TRUE, TRUE);
     int w = c.right - c.left;
     if (bar->m_side == CControlBar::Top) {
-      ::SetWindowPos(bar->m_hWnd, nullptr, c.left, c.top, w, sz.cy,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+      ::SetWindowPos(bar->m_hWnd, nullptr, c.left, c.top, w, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
       c.top += sz.cy;
     } else {
       ::SetWindowPos(bar->m_hWnd, nullptr, c.left, c.bottom - sz.cy, w, sz.cy,
@@ -154,7 +153,9 @@ void CFrameWnd::OnSetFocus(CWnd* old) {
     CWnd::OnSetFocus(old);
 }
 
-void CFrameWnd::SetActiveView(CView* view, BOOL) { m_pViewActive = view; }
+void CFrameWnd::SetActiveView(CView* view, BOOL) {
+  m_pViewActive = view;
+}
 
 CDocument* CFrameWnd::GetActiveDocument() {
   return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
@@ -265,7 +266,9 @@ void CFrameWnd::OnDestroy() {
   CWnd::OnDestroy();
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::PostNcDestroy() {
+  delete this;
+}
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUIMsg(WPARAM, LPARAM) {
   OnIdleUpdateCmdUI();
@@ -283,13 +286,17 @@ std::string CFrameWnd::GetMessageString(UINT id) const {
   return s.substr(0, s.find('\n'));
 }
 
-CWnd* CFrameWnd::GetMessageBar() { return GetDlgItem(AFX_IDW_STATUS_BAR); }
+CWnd* CFrameWnd::GetMessageBar() {
+  return GetDlgItem(AFX_IDW_STATUS_BAR);
+}
 
 void CFrameWnd::SetMessageText(LPCSTR text) {
   if (CWnd* bar = GetMessageBar(); bar && bar->m_hWnd) bar->SetWindowText(text ? text : "");
 }
 
-void CFrameWnd::SetMessageText(UINT id) { SetMessageText(GetMessageString(id).c_str()); }
+void CFrameWnd::SetMessageText(UINT id) {
+  SetMessageText(GetMessageString(id).c_str());
+}
 
 LRESULT CFrameWnd::OnSetMessageString(WPARAM w, LPARAM l) {
   if (l)

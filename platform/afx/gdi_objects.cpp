@@ -75,17 +75,27 @@ CSize CDC::GetTextExtent(const std::string& s) const {
   return CSize(sz.cx, sz.cy);
 }
 
-CPaintDC::CPaintDC(CWnd* w) : m_hWnd(w->m_hWnd) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
+CPaintDC::CPaintDC(CWnd* w) : m_hWnd(w->m_hWnd) {
+  Attach(::BeginPaint(m_hWnd, &m_ps));
+}
 CPaintDC::~CPaintDC() {
   ::EndPaint(m_hWnd, &m_ps);
   Detach();
 }
 
-CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr) {
+  Attach(::GetDC(m_hWnd));
+}
+CClientDC::~CClientDC() {
+  ::ReleaseDC(m_hWnd, Detach());
+}
 
-CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? w->m_hWnd : nullptr) {
+  Attach(::GetWindowDC(m_hWnd));
+}
+CWindowDC::~CWindowDC() {
+  ::ReleaseDC(m_hWnd, Detach());
+}
 
 CWaitCursor::CWaitCursor() {
   if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1);

@@ -6,10 +6,16 @@
 
 #include "afx/afxwin.h"
 
-CMenu::~CMenu() { DestroyMenu(); }
+CMenu::~CMenu() {
+  DestroyMenu();
+}
 
-BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
-BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
+BOOL CMenu::CreateMenu() {
+  return Attach(::CreateMenu());
+}
+BOOL CMenu::CreatePopupMenu() {
+  return Attach(::CreatePopupMenu());
+}
 BOOL CMenu::LoadMenu(UINT id) {
   return Attach(::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)));
 }
@@ -47,4 +53,6 @@ CMenu* CMenu::GetSubMenu(int pos) const {
   return h ? FromHandle(h) : nullptr;
 }
 
-HMENU CWnd::GetMenu() const { return ::GetMenu(m_hWnd); }
+HMENU CWnd::GetMenu() const {
+  return ::GetMenu(m_hWnd);
+}

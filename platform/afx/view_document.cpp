@@ -43,9 +43,13 @@ void CView::OnPaint() {
   OnDraw(&dc);
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate() {
+  OnUpdate(nullptr, 0, nullptr);
+}
 
-void CView::OnUpdate(CView*, LPARAM, void*) { Invalidate(TRUE); }
+void CView::OnUpdate(CView*, LPARAM, void*) {
+  Invalidate(TRUE);
+}
 
 LRESULT CView::OnInitialUpdateMsg(WPARAM, LPARAM) {
   OnInitialUpdate();
@@ -57,7 +61,9 @@ BOOL CView::OnCmdMsg(UINT id, int code, void* extra) {
   return m_pDocument && m_pDocument->OnCmdMsg(id, code, extra);
 }
 
-void CView::PostNcDestroy() { delete this; }
+void CView::PostNcDestroy() {
+  delete this;
+}
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
 END_MESSAGE_MAP()
@@ -104,10 +110,13 @@ void CDocument::SetPathName(LPCSTR path, BOOL add_to_mru) {
     if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(m_strPathName.c_str());
 }
 
-void CDocument::SetTitle(LPCSTR title) { m_strTitle = title ? title : ""; }
+void CDocument::SetTitle(LPCSTR title) {
+  m_strTitle = title ? title : "";
+}
 
 void CDocument::AddView(CView* v) {
-  if (std::find(m_viewList.begin(), m_viewList.end(), v) == m_viewList.end()) m_viewList.push_back(v);
+  if (std::find(m_viewList.begin(), m_viewList.end(), v) == m_viewList.end())
+    m_viewList.push_back(v);
   v->m_pDocument = this;
 }
 
@@ -165,7 +174,9 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*) {
   return frame;
 }
 
-CSingleDocTemplate::~CSingleDocTemplate() { delete m_pOnlyDoc; }
+CSingleDocTemplate::~CSingleDocTemplate() {
+  delete m_pOnlyDoc;
+}
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR path, BOOL visible) {
   bool created = false;

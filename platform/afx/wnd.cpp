@@ -52,7 +52,9 @@ const char* frame_class() {
 const char* view_class() {
   return register_once("AfxView", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, nullptr);
 }
-const char* plain_class() { return register_once("AfxWnd", CS_DBLCLKS, nullptr, nullptr); }
+const char* plain_class() {
+  return register_once("AfxWnd", CS_DBLCLKS, nullptr, nullptr);
+}
 
 }  // namespace afx
 
@@ -269,12 +271,14 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 
 void CWnd::PostNcDestroy() {}
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+  return FALSE;
+}
 
 BOOL CWnd::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& r, CWnd* parent, UINT id,
                   void*) {
-  return CreateEx(0, cls, name, style | WS_CHILD, r.left, r.top, r.right - r.left,
-                  r.bottom - r.top, parent ? parent->m_hWnd : nullptr,
+  return CreateEx(0, cls, name, style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                  parent ? parent->m_hWnd : nullptr,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
@@ -323,9 +327,12 @@ CFrameWnd* CWnd::GetParentFrame() const {
 
 BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags) {
   HWND a = nullptr;
-  if (after == reinterpret_cast<const CWnd*>(HWND_TOPMOST)) a = HWND_TOPMOST;
-  else if (after == reinterpret_cast<const CWnd*>(HWND_BOTTOM)) a = HWND_BOTTOM;
-  else if (after) a = after->m_hWnd;
+  if (after == reinterpret_cast<const CWnd*>(HWND_TOPMOST))
+    a = HWND_TOPMOST;
+  else if (after == reinterpret_cast<const CWnd*>(HWND_BOTTOM))
+    a = HWND_BOTTOM;
+  else if (after)
+    a = after->m_hWnd;
   return ::SetWindowPos(m_hWnd, a, x, y, cx, cy, flags);
 }
 
@@ -392,8 +399,12 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
-int CWnd::OnCreate(LPCREATESTRUCTA) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
+int CWnd::OnCreate(LPCREATESTRUCTA) {
+  return static_cast<int>(Default());
+}
+void CWnd::OnDestroy() {
+  Default();
+}
 void CWnd::OnNcDestroy() {
   // The main window's end is the program's end.
   CWinApp* app = AfxGetApp();
@@ -403,23 +414,63 @@ void CWnd::OnNcDestroy() {
   }
   Default();
 }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(HDC) { return static_cast<BOOL>(Default()); }
-void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
-void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
-void CWnd::OnLButtonDown(UINT, POINT) { Default(); }
-void CWnd::OnLButtonUp(UINT, POINT) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, POINT) { Default(); }
-void CWnd::OnRButtonDown(UINT, POINT) { Default(); }
-void CWnd::OnRButtonUp(UINT, POINT) { Default(); }
-void CWnd::OnMouseMove(UINT, POINT) { Default(); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
+void CWnd::OnClose() {
+  Default();
+}
+void CWnd::OnSize(UINT, int, int) {
+  Default();
+}
+void CWnd::OnMove(int, int) {
+  Default();
+}
+void CWnd::OnTimer(UINT_PTR) {
+  Default();
+}
+void CWnd::OnPaint() {
+  Default();
+}
+BOOL CWnd::OnEraseBkgnd(HDC) {
+  return static_cast<BOOL>(Default());
+}
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {
+  Default();
+}
+void CWnd::OnWindowPosChanged(WINDOWPOS*) {
+  Default();
+}
+void CWnd::OnLButtonDown(UINT, POINT) {
+  Default();
+}
+void CWnd::OnLButtonUp(UINT, POINT) {
+  Default();
+}
+void CWnd::OnLButtonDblClk(UINT, POINT) {
+  Default();
+}
+void CWnd::OnRButtonDown(UINT, POINT) {
+  Default();
+}
+void CWnd::OnRButtonUp(UINT, POINT) {
+  Default();
+}
+void CWnd::OnMouseMove(UINT, POINT) {
+  Default();
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT) {
+  Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT) {
+  Default();
+}
+void CWnd::OnSetFocus(CWnd*) {
+  Default();
+}
+void CWnd::OnKillFocus(CWnd*) {
+  Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT) {
+  Default();
+}
+void CWnd::OnSysCommand(UINT, LPARAM) {
+  Default();
+}

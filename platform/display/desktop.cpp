@@ -56,7 +56,8 @@ std::vector<Mode> modes() {
   Mode native{w32::machine::screen_width(), w32::machine::screen_height(), 32};
   bool has_native = false;
   for (const Mode& m : out)
-    has_native = has_native || (m.width == native.width && m.height == native.height && m.bits == 32);
+    has_native =
+        has_native || (m.width == native.width && m.height == native.height && m.bits == 32);
   if (!has_native) out.push_back(native);
   return out;
 }
@@ -90,7 +91,11 @@ void restore_mode() {
                MAKELPARAM(w32::machine::screen_width(), w32::machine::screen_height()));
 }
 
-void mark_dirty() { g_generation.fetch_add(1, std::memory_order_relaxed); }
-uint64_t generation() { return g_generation.load(std::memory_order_relaxed); }
+void mark_dirty() {
+  g_generation.fetch_add(1, std::memory_order_relaxed);
+}
+uint64_t generation() {
+  return g_generation.load(std::memory_order_relaxed);
+}
 
 }  // namespace w32::display

@@ -10,7 +10,6 @@
 
 namespace w32::display {
 
-
 void stop_sdl_host();
 
 std::string host_kind() {
@@ -28,6 +27,8 @@ void start_host() {
   });
 }
 
-void stop_host() { stop_sdl_host(); }
+void stop_host() {
+  stop_sdl_host();
+}
 
 }  // namespace w32::display

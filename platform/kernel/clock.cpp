@@ -37,7 +37,9 @@ uint64_t now_ms() {
   return virtual_mode() ? g_virtual_now.load(std::memory_order_acquire) : real_ms();
 }
 
-bool is_virtual() { return virtual_mode(); }
+bool is_virtual() {
+  return virtual_mode();
+}
 
 void use_virtual(bool on, uint64_t start_ms) {
   if (on) g_virtual_now.store(start_ms);
@@ -50,7 +52,9 @@ void advance_to(uint64_t ms) {
   }
 }
 
-void advance(uint64_t ms) { g_virtual_now.fetch_add(ms); }
+void advance(uint64_t ms) {
+  g_virtual_now.fetch_add(ms);
+}
 
 void sleep_ms(uint64_t ms) {
   if (virtual_mode()) {

@@ -40,7 +40,7 @@ class IniDocument {
     std::string raw;
     std::string section;  // the section the line belongs to (for a header, its own name)
     bool is_header = false;
-    std::string key;      // empty for headers, comments and other lines
+    std::string key;  // empty for headers, comments and other lines
     std::string value;
   };
   std::vector<Line> lines_;

@@ -174,14 +174,26 @@ static int screen_dim(bool height) {
   }
   return height ? h : w;
 }
-int screen_width() { return screen_dim(false); }
-int screen_height() { return screen_dim(true); }
+int screen_width() {
+  return screen_dim(false);
+}
+int screen_height() {
+  return screen_dim(true);
+}
 
-std::string capture_device() { return setting("machine", "capture", "auto"); }
-std::string audio_input() { return setting("machine", "audio", "auto"); }
-std::string language() { return setting("machine", "language", "auto"); }
+std::string capture_device() {
+  return setting("machine", "capture", "auto");
+}
+std::string audio_input() {
+  return setting("machine", "audio", "auto");
+}
+std::string language() {
+  return setting("machine", "language", "auto");
+}
 
-std::string windows_directory() { return "C:\\WINDOWS"; }
+std::string windows_directory() {
+  return "C:\\WINDOWS";
+}
 std::string system_directory() {
   return version() == Version::Win2000 ? "C:\\WINDOWS\\SYSTEM32" : "C:\\WINDOWS\\SYSTEM";
 }

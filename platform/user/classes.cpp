@@ -179,11 +179,16 @@ ULONG_PTR GetClassLongPtrA(HWND hwnd, int index) {
   auto w = find(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(w->cls->background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(w->cls->cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(w->cls->icon);
-    case GCL_STYLE: return w->cls->style;
-    default: return 0;
+    case GCLP_HBRBACKGROUND:
+      return reinterpret_cast<ULONG_PTR>(w->cls->background);
+    case GCLP_HCURSOR:
+      return reinterpret_cast<ULONG_PTR>(w->cls->cursor);
+    case GCLP_HICON:
+      return reinterpret_cast<ULONG_PTR>(w->cls->icon);
+    case GCL_STYLE:
+      return w->cls->style;
+    default:
+      return 0;
   }
 }
 

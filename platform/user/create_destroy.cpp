@@ -91,8 +91,7 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD styl
     w->proc = cls->proc;
     w->style = style & ~WS_VISIBLE;
     w->ex_style = ex_style;
-    if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_CHILD))
-      w->ex_style |= WS_EX_WINDOWEDGE;
+    if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_CHILD)) w->ex_style |= WS_EX_WINDOWEDGE;
     w->instance = instance;
     w->extra.assign(cls->wnd_extra, 0);
     w->thread = current_thread();

@@ -26,9 +26,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
       return TRUE;
     }
-    case WM_NCCALCSIZE: return default_nccalcsize(hwnd, lp);
-    case WM_NCHITTEST: return default_nchittest(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-    case WM_NCPAINT: default_ncpaint(hwnd); return 0;
+    case WM_NCCALCSIZE:
+      return default_nccalcsize(hwnd, lp);
+    case WM_NCHITTEST:
+      return default_nchittest(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    case WM_NCPAINT:
+      default_ncpaint(hwnd);
+      return 0;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
     case WM_NCLBUTTONDBLCLK: {
@@ -60,13 +64,23 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       std::lock_guard<std::recursive_mutex> g(state().mu);
       return static_cast<LRESULT>(w->text.size());
     }
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
     case WM_SYSCOMMAND:
       switch (wp & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_CLOSE:
+          SendMessageA(hwnd, WM_CLOSE, 0, 0);
+          return 0;
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          return 0;
+        case SC_MAXIMIZE:
+          ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+          return 0;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          return 0;
       }
       return 0;
     case WM_WINDOWPOSCHANGED: {
@@ -84,7 +98,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
-    case WM_ERASEBKGND: return default_erase_background(hwnd, reinterpret_cast<HDC>(wp));
+    case WM_ERASEBKGND:
+      return default_erase_background(hwnd, reinterpret_cast<HDC>(wp));
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);
@@ -119,10 +134,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL:
       if (w->parent) return SendMessageA(w->parent, msg, wp, lp);
       return 0;
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_NOTIFYFORMAT:
+      return 1;  // NFR_ANSI
     case WM_GETMINMAXINFO:
     case WM_SHOWWINDOW:
-    default: return 0;
+    default:
+      return 0;
   }
 }

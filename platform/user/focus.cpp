@@ -41,10 +41,15 @@ void note_retrieved_key(const MSG& m) {
   bool down;
   switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: down = true; break;
+    case WM_SYSKEYDOWN:
+      down = true;
+      break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: down = false; break;
-    default: return;
+    case WM_SYSKEYUP:
+      down = false;
+      break;
+    default:
+      return;
   }
   if (m.wParam > 255) return;
   auto& k = sync_keys()[m.wParam];
@@ -112,7 +117,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
   return TRUE;
 }
 
-HWND GetForegroundWindow(void) { return GetActiveWindow(); }
+HWND GetForegroundWindow(void) {
+  return GetActiveWindow();
+}
 
 HWND SetFocus(HWND hwnd) {
   State& st = state();

@@ -75,8 +75,8 @@ HHOOK SetWindowsHookExA(int type, HOOKPROC proc, HINSTANCE, DWORD thread) {
 BOOL UnhookWindowsHookEx(HHOOK hook) {
   Hooks& h = hooks();
   std::lock_guard<std::mutex> g(h.mu);
-  auto it = std::find_if(h.list.begin(), h.list.end(),
-                         [&](const Hook& k) { return k.handle == hook; });
+  auto it =
+      std::find_if(h.list.begin(), h.list.end(), [&](const Hook& k) { return k.handle == hook; });
   if (it == h.list.end()) {
     SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
@@ -90,8 +90,8 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wp, LPARAM lp) {
   {
     Hooks& h = hooks();
     std::lock_guard<std::mutex> g(h.mu);
-    auto it = std::find_if(h.list.begin(), h.list.end(),
-                           [&](const Hook& k) { return k.handle == hook; });
+    auto it =
+        std::find_if(h.list.begin(), h.list.end(), [&](const Hook& k) { return k.handle == hook; });
     if (it == h.list.end()) return 0;
     int type = it->type;
     DWORD me = current_thread();

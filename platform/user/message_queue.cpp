@@ -67,8 +67,7 @@ w32::wm::IdleHandler& idle_handler() {
 // filter_set: the filter window and its descendants, taken before the queue is locked (the
 // window table's lock is never taken under a queue's lock).
 bool matches(const MSG& m, const std::vector<HWND>* filter_set, UINT lo, UINT hi) {
-  if (filter_set &&
-      std::find(filter_set->begin(), filter_set->end(), m.hwnd) == filter_set->end())
+  if (filter_set && std::find(filter_set->begin(), filter_set->end(), m.hwnd) == filter_set->end())
     return false;
   if (lo == 0 && hi == 0) return true;
   return m.message >= lo && m.message <= hi;
@@ -191,7 +190,9 @@ std::shared_ptr<Queue> this_queue() {
   return t_queue.q;
 }
 
-void ensure_queue() { this_queue(); }
+void ensure_queue() {
+  this_queue();
+}
 
 std::shared_ptr<Queue> queue_of(DWORD thread) {
   std::lock_guard<std::mutex> g(registry().mu);
@@ -435,9 +436,15 @@ DWORD GetQueueStatus(UINT) {
   return s | (s << 16);
 }
 
-BOOL InSendMessage(void) { return this_queue()->in_send > 0; }
-BOOL ReplyMessage(LRESULT) { return FALSE; }
-DWORD GetMessageTime(void) { return this_queue()->last.time; }
+BOOL InSendMessage(void) {
+  return this_queue()->in_send > 0;
+}
+BOOL ReplyMessage(LRESULT) {
+  return FALSE;
+}
+DWORD GetMessageTime(void) {
+  return this_queue()->last.time;
+}
 DWORD GetMessagePos(void) {
   POINT p = this_queue()->last.pt;
   return static_cast<DWORD>(MAKELONG(p.x, p.y));
@@ -448,11 +455,20 @@ BOOL TranslateMessage(const MSG* m) {
   // Keys that the hosts deliver without a character of their own.
   char c = 0;
   switch (m->wParam) {
-    case VK_RETURN: c = '\r'; break;
-    case VK_ESCAPE: c = 0x1B; break;
-    case VK_BACK: c = '\b'; break;
-    case VK_TAB: c = '\t'; break;
-    default: return FALSE;
+    case VK_RETURN:
+      c = '\r';
+      break;
+    case VK_ESCAPE:
+      c = 0x1B;
+      break;
+    case VK_BACK:
+      c = '\b';
+      break;
+    case VK_TAB:
+      c = '\t';
+      break;
+    default:
+      return FALSE;
   }
   PostMessageA(m->hwnd, WM_CHAR, static_cast<unsigned char>(c), m->lParam);
   return TRUE;
@@ -526,7 +542,9 @@ int pump() {
   return n;
 }
 
-std::optional<uint64_t> next_timer_due() { return next_due_timer(current_thread()); }
+std::optional<uint64_t> next_timer_due() {
+  return next_due_timer(current_thread());
+}
 
 void advance(uint64_t ms) {
   uint64_t target = w32::clock::now_ms() + ms;
@@ -570,14 +588,20 @@ bool run_modal_loop(HWND window, const std::function<bool()>& done,
     }
     if (done()) break;
     switch (run_idle(true, window)) {
-      case IdleAction::Retry: continue;
-      case IdleAction::Abort: return false;
-      case IdleAction::Wait: wait_for_work(q); break;
+      case IdleAction::Retry:
+        continue;
+      case IdleAction::Abort:
+        return false;
+      case IdleAction::Wait:
+        wait_for_work(q);
+        break;
     }
   }
   return true;
 }
 
-int modal_depth() { return this_queue()->modal_depth; }
+int modal_depth() {
+  return this_queue()->modal_depth;
+}
 
 }  // namespace w32::wm

@@ -209,7 +209,9 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   *ps = PAINTSTRUCT{};
   ps->hdc = make_dc(hwnd, false);
   ps->rcPaint = update;
-  if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
+  if (erase)
+    ps->fErase =
+        SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
   return ps->hdc;
 }
 
@@ -249,6 +251,10 @@ int ReleaseDC(HWND, HDC dc) {
   return 1;
 }
 
-HWND WindowFromDC(HDC dc) { return w32::gdi::window_of_dc(dc); }
+HWND WindowFromDC(HDC dc) {
+  return w32::gdi::window_of_dc(dc);
+}
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND) {
+  return TRUE;
+}

@@ -12,7 +12,9 @@ BOOL SetRect(LPRECT r, int l, int t, int rt, int b) {
   return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT r) { return SetRect(r, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT r) {
+  return SetRect(r, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT d, const RECT* s) {
   if (!d || !s) return FALSE;
@@ -38,7 +40,9 @@ BOOL OffsetRect(LPRECT r, int dx, int dy) {
   return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
+BOOL IsRectEmpty(const RECT* r) {
+  return !r || r->right <= r->left || r->bottom <= r->top;
+}
 
 BOOL IntersectRect(LPRECT d, const RECT* a, const RECT* b) {
   if (!d || !a || !b) return FALSE;
@@ -78,11 +82,15 @@ BOOL SubtractRect(LPRECT d, const RECT* a, const RECT* b) {
   if (!IntersectRect(&i, a, b)) return !IsRectEmpty(d);
   // Only a band that removes a whole side shrinks the result, as on the platform.
   if (i.left <= a->left && i.right >= a->right) {
-    if (i.top <= a->top) d->top = i.bottom;
-    else if (i.bottom >= a->bottom) d->bottom = i.top;
+    if (i.top <= a->top)
+      d->top = i.bottom;
+    else if (i.bottom >= a->bottom)
+      d->bottom = i.top;
   } else if (i.top <= a->top && i.bottom >= a->bottom) {
-    if (i.left <= a->left) d->left = i.right;
-    else if (i.right >= a->right) d->right = i.left;
+    if (i.left <= a->left)
+      d->left = i.right;
+    else if (i.right >= a->right)
+      d->right = i.left;
   }
   if (IsRectEmpty(d)) {
     *d = RECT{0, 0, 0, 0};

@@ -36,7 +36,9 @@ Tables& tables() {
   return *t;
 }
 
-HINSTANCE norm(HINSTANCE h) { return (h == nullptr || h == GetModuleHandleA(nullptr)) ? nullptr : h; }
+HINSTANCE norm(HINSTANCE h) {
+  return (h == nullptr || h == GetModuleHandleA(nullptr)) ? nullptr : h;
+}
 
 std::string type_key(LPCSTR type) {
   if (IS_INTRESOURCE(type)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(type));
@@ -64,8 +66,8 @@ struct LangName {
   LANGID id;
 };
 const LangName kLanguages[] = {
-    {"en", 0x0409}, {"en-us", 0x0409}, {"zh-tw", 0x0404}, {"zh_tw", 0x0404}, {"zh-cn", 0x0804},
-    {"zh_cn", 0x0804}, {"zh", 0x0404},  {"de", 0x0407},    {"fr", 0x040C},    {"ja", 0x0411},
+    {"en", 0x0409},    {"en-us", 0x0409}, {"zh-tw", 0x0404}, {"zh_tw", 0x0404}, {"zh-cn", 0x0804},
+    {"zh_cn", 0x0804}, {"zh", 0x0404},    {"de", 0x0407},    {"fr", 0x040C},    {"ja", 0x0411},
     {"pt-br", 0x0416}, {"pt_br", 0x0416}, {"pt-pt", 0x0816}, {"pt_pt", 0x0816}, {"pt", 0x0416},
     {"es-mx", 0x080A}, {"es_mx", 0x080A}, {"es", 0x080A},
 };
@@ -89,9 +91,8 @@ LANGID machine_language() {
   std::string tag = w32::machine::language();
   if (tag.empty() || w32::iequals(tag, "auto")) {
     const char* lang = std::getenv("LANG");
-    tag = (lang && *lang && std::strcmp(lang, "C") != 0 && std::strcmp(lang, "POSIX") != 0)
-              ? lang
-              : "en";
+    tag = (lang && *lang && std::strcmp(lang, "C") != 0 && std::strcmp(lang, "POSIX") != 0) ? lang
+                                                                                            : "en";
   }
   return from_tag(tag);
 }
@@ -166,10 +167,18 @@ int LoadStringA(HINSTANCE module, UINT id, LPSTR buf, int max) {
   return n;
 }
 
-LANGID GetUserDefaultLangID(void) { return w32::res::machine_language(); }
-LANGID GetSystemDefaultLangID(void) { return w32::res::machine_language(); }
-LCID GetUserDefaultLCID(void) { return w32::res::machine_language(); }
-LCID GetThreadLocale(void) { return w32::res::machine_language(); }
+LANGID GetUserDefaultLangID(void) {
+  return w32::res::machine_language();
+}
+LANGID GetSystemDefaultLangID(void) {
+  return w32::res::machine_language();
+}
+LCID GetUserDefaultLCID(void) {
+  return w32::res::machine_language();
+}
+LCID GetThreadLocale(void) {
+  return w32::res::machine_language();
+}
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
   auto* f = w32::res::find_data(module, type, name, nullptr);
@@ -188,7 +197,9 @@ HGLOBAL LoadResource(HMODULE, HRSRC res) {
   return const_cast<void*>(reinterpret_cast<w32::res::Found*>(res)->data);
 }
 
-LPVOID LockResource(HGLOBAL data) { return data; }
+LPVOID LockResource(HGLOBAL data) {
+  return data;
+}
 
 DWORD SizeofResource(HMODULE, HRSRC res) {
   return res ? static_cast<DWORD>(reinterpret_cast<w32::res::Found*>(res)->size) : 0;

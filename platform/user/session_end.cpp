@@ -27,7 +27,6 @@ void on_session_end(UINT) {
   for (HWND t : tops) PostMessageA(t, end_session_message(), 0, 0);
 }
 
-
 // Called by DispatchMessage for the request above, on the window's thread.
 bool handle_end_session(const MSG& m) {
   if (m.message != end_session_message()) return false;

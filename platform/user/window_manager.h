@@ -77,7 +77,7 @@ using WindowPtr = std::shared_ptr<Window>;
 struct State {
   std::recursive_mutex mu;
   std::map<HWND, WindowPtr> windows;
-  std::vector<HWND> top_level;  // z-order, topmost first
+  std::vector<HWND> top_level;                                  // z-order, topmost first
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by folded name
   ATOM next_atom = 0xC000;
   uintptr_t next_handle = 0x10020;
@@ -97,7 +97,7 @@ DWORD current_thread();
 std::string fold(std::string_view s);
 
 // Geometry helpers (caller need not hold the lock).
-RECT screen_rect(HWND hwnd);         // window rectangle on the screen
+RECT screen_rect(HWND hwnd);            // window rectangle on the screen
 POINT client_origin_screen(HWND hwnd);  // top-left of the client area on the screen
 RECT nonclient_insets(DWORD style, DWORD ex_style, bool has_menu, bool is_child);
 HWND top_level_of(HWND hwnd);

@@ -102,8 +102,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   {
     std::lock_guard<std::recursive_mutex> g(state().mu);
     if (!(flags & SWP_NOMOVE) && (wp.x != old.left || wp.y != old.top)) moved = true;
-    if (!(flags & SWP_NOSIZE) &&
-        (wp.cx != old.right - old.left || wp.cy != old.bottom - old.top))
+    if (!(flags & SWP_NOSIZE) && (wp.cx != old.right - old.left || wp.cy != old.bottom - old.top))
       sized = true;
     int nx = (flags & SWP_NOMOVE) ? old.left : wp.x;
     int ny = (flags & SWP_NOMOVE) ? old.top : wp.y;
@@ -295,7 +294,8 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT n) {
     pts[i].x += dx;
     pts[i].y += dy;
   }
-  return MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)), static_cast<WORD>(static_cast<SHORT>(dy)));
+  return MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)),
+                  static_cast<WORD>(static_cast<SHORT>(dy)));
 }
 
 BOOL AdjustWindowRectEx(LPRECT r, DWORD style, BOOL menu, DWORD ex_style) {
@@ -317,8 +317,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p) {
   auto w = find(hwnd);
   if (!w || !p) return FALSE;
   p->flags = 0;
-  p->showCmd = w->minimized ? SW_SHOWMINIMIZED
-               : w->maximized ? SW_SHOWMAXIMIZED
+  p->showCmd = w->minimized              ? SW_SHOWMINIMIZED
+               : w->maximized            ? SW_SHOWMAXIMIZED
                : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL
                                          : SW_HIDE;
   p->rcNormalPosition = w->maximized ? w->normal_rect : w->rect;

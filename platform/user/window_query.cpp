@@ -35,9 +35,13 @@ bool enum_children(HWND parent, WNDENUMPROC fn, LPARAM lp) {
 
 }  // namespace
 
-HWND GetDesktopWindow(void) { return kDesktop; }
+HWND GetDesktopWindow(void) {
+  return kDesktop;
+}
 
-BOOL IsWindow(HWND hwnd) { return hwnd == kDesktop || find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+  return hwnd == kDesktop || find(hwnd) != nullptr;
+}
 
 BOOL IsWindowEnabled(HWND hwnd) {
   auto w = find(hwnd);
@@ -119,8 +123,10 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
   auto w = find(hwnd);
   if (!w) return nullptr;
   switch (flags) {
-    case GA_PARENT: return w->parent ? w->parent : kDesktop;
-    case GA_ROOT: return top_level_of(hwnd);
+    case GA_PARENT:
+      return w->parent ? w->parent : kDesktop;
+    case GA_ROOT:
+      return top_level_of(hwnd);
     case GA_ROOTOWNER: {
       HWND h = top_level_of(hwnd);
       for (auto o = find(h); o && o->owner; o = find(o->owner)) h = o->owner;
@@ -142,16 +148,24 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
   auto sib = children_of(w->parent);
   auto it = std::find(sib.begin(), sib.end(), hwnd);
   switch (cmd) {
-    case GW_HWNDFIRST: return sib.empty() ? nullptr : sib.front();
-    case GW_HWNDLAST: return sib.empty() ? nullptr : sib.back();
-    case GW_HWNDNEXT: return (it == sib.end() || it + 1 == sib.end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return (it == sib.end() || it == sib.begin()) ? nullptr : *(it - 1);
+    case GW_HWNDFIRST:
+      return sib.empty() ? nullptr : sib.front();
+    case GW_HWNDLAST:
+      return sib.empty() ? nullptr : sib.back();
+    case GW_HWNDNEXT:
+      return (it == sib.end() || it + 1 == sib.end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+      return (it == sib.end() || it == sib.begin()) ? nullptr : *(it - 1);
   }
   return nullptr;
 }
 
-HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : kDesktop, GW_CHILD); }
-HWND GetNextWindow(HWND hwnd, UINT cmd) { return GetWindow(hwnd, cmd); }
+HWND GetTopWindow(HWND hwnd) {
+  return GetWindow(hwnd ? hwnd : kDesktop, GW_CHILD);
+}
+HWND GetNextWindow(HWND hwnd, UINT cmd) {
+  return GetWindow(hwnd, cmd);
+}
 
 HWND GetDlgItem(HWND dlg, int id) {
   for (HWND c : children_of(dlg)) {
@@ -190,7 +204,9 @@ HWND FindWindowExA(HWND parent, HWND after, LPCSTR cls, LPCSTR title) {
   return nullptr;
 }
 
-HWND FindWindowA(LPCSTR cls, LPCSTR title) { return FindWindowExA(nullptr, nullptr, cls, title); }
+HWND FindWindowA(LPCSTR cls, LPCSTR title) {
+  return FindWindowExA(nullptr, nullptr, cls, title);
+}
 
 BOOL EnumWindows(WNDENUMPROC fn, LPARAM lp) {
   for (HWND t : children_of(nullptr))
@@ -277,13 +293,20 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
   }
   std::lock_guard<std::recursive_mutex> g(state().mu);
   switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
-    case GWLP_USERDATA: return w->user_data;
-    case GWLP_ID: return static_cast<LONG_PTR>(w->id);
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->ex_style);
+    case GWLP_USERDATA:
+      return w->user_data;
+    case GWLP_ID:
+      return static_cast<LONG_PTR>(w->id);
   }
   if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= w->extra.size()) {
     LONG_PTR v;
@@ -310,9 +333,15 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   {
     std::lock_guard<std::recursive_mutex> g(state().mu);
     switch (index) {
-      case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return old;
-      case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return old;
-      case GWLP_HWNDPARENT: w->owner = reinterpret_cast<HWND>(value); return old;
+      case GWLP_WNDPROC:
+        w->proc = reinterpret_cast<WNDPROC>(value);
+        return old;
+      case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        return old;
+      case GWLP_HWNDPARENT:
+        w->owner = reinterpret_cast<HWND>(value);
+        return old;
       case GWL_STYLE:
         w->style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
         if (value & WS_VISIBLE) w->style |= WS_VISIBLE;
@@ -322,8 +351,12 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
         w->ex_style = static_cast<DWORD>(value);
         style_changed = true;
         break;
-      case GWLP_USERDATA: w->user_data = value; return old;
-      case GWLP_ID: w->id = static_cast<UINT_PTR>(value); return old;
+      case GWLP_USERDATA:
+        w->user_data = value;
+        return old;
+      case GWLP_ID:
+        w->id = static_cast<UINT_PTR>(value);
+        return old;
       default:
         if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= w->extra.size()) {
           std::memcpy(w->extra.data() + index, &value, sizeof value);
@@ -383,9 +416,8 @@ HANDLE GetPropA(HWND hwnd, LPCSTR name) {
   auto w = find(hwnd);
   if (!w || !name) return nullptr;
   std::lock_guard<std::recursive_mutex> g(state().mu);
-  auto it = w->props.find(IS_INTRESOURCE(name)
-                              ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
-                              : fold(name));
+  auto it = w->props.find(
+      IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : fold(name));
   return it == w->props.end() ? nullptr : it->second;
 }
 

@@ -118,7 +118,8 @@ class FrameworkTest : public w32test::MachineTest {
  protected:
   void SetUp() override {
     g_calls = &calls_;
-    w32::res::register_strings(nullptr, 0x0409, {{128, "Test\n\nTest\n\n\nTest.Document\nTest Document"}});
+    w32::res::register_strings(nullptr, 0x0409,
+                               {{128, "Test\n\nTest\n\n\nTest.Document\nTest Document"}});
     ASSERT_TRUE(app_.InitInstance());
     w32::wm::pump();
   }
@@ -188,8 +189,10 @@ TEST_F(FrameworkTest, ClosingTheMainFrameEndsTheLoop) {
   MSG m;
   bool quit = false;
   while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-    if (m.message == WM_QUIT) quit = true;
-    else ::DispatchMessageA(&m);
+    if (m.message == WM_QUIT)
+      quit = true;
+    else
+      ::DispatchMessageA(&m);
   EXPECT_TRUE(quit);
   EXPECT_EQ(app_.m_pMainWnd, nullptr);
 }

@@ -62,8 +62,8 @@ class DesktopTest : public w32test::MachineTest {
   }
   void TearDown() override { g_seen = nullptr; }
   HWND make(const char* cls, const char* title, int x, int y) {
-    HWND h = CreateWindowExA(0, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                             x, y, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowExA(0, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, x,
+                             y, 300, 200, nullptr, nullptr, nullptr, nullptr);
     w32::wm::pump();
     return h;
   }
@@ -84,8 +84,8 @@ TEST_F(DesktopTest, WindowsAreComposedInZOrderWithTheirCaptions) {
   w32::display::compose_desktop(desk);
   ASSERT_EQ(desk.width, 1024);
   ASSERT_EQ(desk.height, 768);
-  EXPECT_EQ(desk.at(5, 5), 0x008080u);              // desktop background
-  EXPECT_EQ(desk.at(100, 150), 0xFF0000u);          // client of the first window
+  EXPECT_EQ(desk.at(5, 5), 0x008080u);      // desktop background
+  EXPECT_EQ(desk.at(100, 150), 0xFF0000u);  // client of the first window
   // The second window's caption lies over the first's client area.
   RECT cap{153, 103, 447, 121};
   EXPECT_FALSE(has_colour(desk, cap, 0xFF0000u));
@@ -160,8 +160,8 @@ class Xvfb {
       std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
       if (access(lock.c_str(), F_OK) == 0) continue;
       display_ = ":" + std::to_string(n);
-      const char* argv[] = {XVFB_PATH, display_.c_str(), "-screen", "0", "1280x1024x24",
-                            "-nolisten", "tcp", nullptr};
+      const char* argv[] = {XVFB_PATH,      display_.c_str(), "-screen", "0",
+                            "1280x1024x24", "-nolisten",      "tcp",     nullptr};
       pid_t pid;
       if (posix_spawn(&pid, XVFB_PATH, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
         pid_ = pid;

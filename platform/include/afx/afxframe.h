@@ -53,7 +53,8 @@ class CFrameWnd : public CWnd {
   CFrameWnd();
   ~CFrameWnd() override;
 
-  virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+  virtual BOOL LoadFrame(UINT nIDResource,
+                         DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
   BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
               CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr, DWORD dwExStyle = 0,
@@ -196,7 +197,15 @@ class CDocTemplate : public CCmdTarget {
                const CRuntimeClass* pViewClass);
   // The parts of string resource nIDResource: window title, document name, file new name,
   // filter name, filter extension, registry file type id, registry file type name.
-  enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+  enum DocStringIndex {
+    windowTitle,
+    docName,
+    fileNewName,
+    filterName,
+    filterExt,
+    regFileTypeId,
+    regFileTypeName
+  };
   BOOL GetDocString(std::string& rString, DocStringIndex index) const;
   virtual CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
   virtual CDocument* CreateNewDocument();
@@ -218,7 +227,15 @@ class CSingleDocTemplate : public CDocTemplate {
 
 class CCommandLineInfo {
  public:
-  enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 } m_nShellCommand = FileNew;
+  enum {
+    FileNew,
+    FileOpen,
+    FilePrint,
+    FilePrintTo,
+    FileDDE,
+    AppUnregister,
+    FileNothing = -1
+  } m_nShellCommand = FileNew;
   BOOL m_bShowSplash = TRUE;
   std::string m_strFileName;
   virtual ~CCommandLineInfo() = default;
@@ -256,7 +273,9 @@ class CWinApp : public CCmdTarget {
   void OnAppExit();
 
   HCURSOR LoadCursor(UINT nIDResource) const;
-  HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const { return ::LoadCursorA(nullptr, lpszCursorName); }
+  HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const {
+    return ::LoadCursorA(nullptr, lpszCursorName);
+  }
   HICON LoadIcon(UINT nIDResource) const;
   void DoWaitCursor(int nCode);  // 1 on, -1 off, 0 restore
   void Enable3dControls() {}
@@ -264,7 +283,7 @@ class CWinApp : public CCmdTarget {
 
   CWnd* m_pMainWnd = nullptr;
   HINSTANCE m_hInstance = nullptr;
-  std::string m_strAppName;      // from the constructor or string AFX_IDS_APP_TITLE
+  std::string m_strAppName;  // from the constructor or string AFX_IDS_APP_TITLE
   const char* m_pszAppName = nullptr;
   std::string m_strRegistryKey;  // empty: the profile is the Windows folder's ini file
   const char* m_pszRegistryKey = nullptr;

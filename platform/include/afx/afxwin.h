@@ -44,12 +44,14 @@ struct CRuntimeClass {
   CCmdTarget* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
 };
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
-#define DECLARE_DYNCREATE(class_name)         \
- public:                                      \
+#define DECLARE_DYNCREATE(class_name)           \
+ public:                                        \
   static const CRuntimeClass class##class_name; \
   static CCmdTarget* CreateObject();
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                   \
-  CCmdTarget* class_name::CreateObject() { return new class_name; }        \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
+  CCmdTarget* class_name::CreateObject() {               \
+    return new class_name;                               \
+  }                                                      \
   const CRuntimeClass class_name::class##class_name = {#class_name, &class_name::CreateObject};
 #define DECLARE_DYNAMIC(class_name)
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)
@@ -79,84 +81,132 @@ struct AFX_MSGMAP {
   static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
-  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
-    using ThisClass [[maybe_unused]] = theClass;                                    \
-    typedef baseClass TheBaseClass;                                                 \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)        \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { \
+    return GetThisMessageMap();                       \
+  }                                                   \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {   \
+    using ThisClass [[maybe_unused]] = theClass;      \
+    typedef baseClass TheBaseClass;                   \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                   \
-  {0, 0, 0, 0, nullptr}                                                     \
-  }                                                                         \
-  ;                                                                         \
-  static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, \
-                                        &_messageEntries[0]};               \
-  return &messageMap;                                                       \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, nullptr }                                                                       \
+  }                                                                                             \
+  ;                                                                                             \
+  static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+  return &messageMap;                                                                           \
   }
 
 #define AFX_THIS(t) static_cast<ThisClass*>(t)
 #define AFX_ENTRY(msg, code, id, last, body) \
-  {msg, code, id, last, [](CCmdTarget* t, WPARAM wParam, LPARAM lParam) -> LRESULT body},
+  {msg, code, id, last, [](CCmdTarget * t, WPARAM wParam, LPARAM lParam) -> LRESULT body},
 
-#define ON_COMMAND(id, memberFxn) \
-  AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, { (void)wParam; (void)lParam; AFX_THIS(t)->memberFxn(); return 1; })
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                       \
-  AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, {                                     \
-    (void)lParam;                                                                     \
-    AFX_THIS(t)->memberFxn(static_cast<UINT>(wParam));                                \
-    return 1;                                                                         \
+#define ON_COMMAND(id, memberFxn)             \
+  AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, { \
+    (void)wParam;                             \
+    (void)lParam;                             \
+    AFX_THIS(t)->memberFxn();                 \
+    return 1;                                 \
   })
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                     \
-  AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, {                         \
-    (void)wParam;                                                               \
-    AFX_THIS(t)->memberFxn(reinterpret_cast<CCmdUI*>(lParam));                  \
-    return 1;                                                                   \
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)        \
+  AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, {      \
+    (void)lParam;                                      \
+    AFX_THIS(t)->memberFxn(static_cast<UINT>(wParam)); \
+    return 1;                                          \
+  })
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                    \
+  AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, {        \
+    (void)wParam;                                              \
+    AFX_THIS(t)->memberFxn(reinterpret_cast<CCmdUI*>(lParam)); \
+    return 1;                                                  \
   })
 #define ON_CONTROL(code, id, memberFxn) \
-  AFX_ENTRY(WM_COMMAND, code, id, id, { (void)wParam; (void)lParam; AFX_THIS(t)->memberFxn(); return 1; })
+  AFX_ENTRY(WM_COMMAND, code, id, id, { \
+    (void)wParam;                       \
+    (void)lParam;                       \
+    AFX_THIS(t)->memberFxn();           \
+    return 1;                           \
+  })
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(0 /* BN_CLICKED */, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(0x0300 /* EN_CHANGE */, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(0x0200 /* EN_KILLFOCUS */, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(1 /* CBN_SELCHANGE */, id, memberFxn)
 #define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(5 /* CBN_EDITCHANGE */, id, memberFxn)
-#define ON_NOTIFY(code, id, memberFxn)                                           \
-  AFX_ENTRY(WM_NOTIFY, static_cast<UINT>(code), id, id, {                        \
-    (void)wParam;                                                                \
-    LRESULT result = 0;                                                          \
-    AFX_THIS(t)->memberFxn(reinterpret_cast<NMHDR*>(lParam), &result);           \
-    return result;                                                               \
+#define ON_NOTIFY(code, id, memberFxn)                                 \
+  AFX_ENTRY(WM_NOTIFY, static_cast<UINT>(code), id, id, {              \
+    (void)wParam;                                                      \
+    LRESULT result = 0;                                                \
+    AFX_THIS(t)->memberFxn(reinterpret_cast<NMHDR*>(lParam), &result); \
+    return result;                                                     \
   })
 #define ON_MESSAGE(message, memberFxn) \
   AFX_ENTRY(message, 0, 0, 0, { return AFX_THIS(t)->memberFxn(wParam, lParam); })
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) ON_MESSAGE(nMessageVariable, memberFxn)
 
-#define ON_WM_CREATE() \
-  AFX_ENTRY(WM_CREATE, 0, 0, 0, { (void)wParam; return AFX_THIS(t)->OnCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam)); })
-#define ON_WM_DESTROY() \
-  AFX_ENTRY(WM_DESTROY, 0, 0, 0, { (void)wParam; (void)lParam; AFX_THIS(t)->OnDestroy(); return 0; })
-#define ON_WM_CLOSE() \
-  AFX_ENTRY(WM_CLOSE, 0, 0, 0, { (void)wParam; (void)lParam; AFX_THIS(t)->OnClose(); return 0; })
-#define ON_WM_SIZE()                                                                      \
-  AFX_ENTRY(WM_SIZE, 0, 0, 0, {                                                           \
-    AFX_THIS(t)->OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); \
-    return 0;                                                                             \
+#define ON_WM_CREATE()                                                       \
+  AFX_ENTRY(WM_CREATE, 0, 0, 0, {                                            \
+    (void)wParam;                                                            \
+    return AFX_THIS(t)->OnCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam)); \
   })
-#define ON_WM_MOVE() \
-  AFX_ENTRY(WM_MOVE, 0, 0, 0, { (void)wParam; AFX_THIS(t)->OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0; })
-#define ON_WM_TIMER() \
-  AFX_ENTRY(WM_TIMER, 0, 0, 0, { (void)lParam; AFX_THIS(t)->OnTimer(static_cast<UINT_PTR>(wParam)); return 0; })
-#define ON_WM_PAINT() \
-  AFX_ENTRY(WM_PAINT, 0, 0, 0, { (void)wParam; (void)lParam; AFX_THIS(t)->OnPaint(); return 0; })
-#define ON_WM_ERASEBKGND() \
-  AFX_ENTRY(WM_ERASEBKGND, 0, 0, 0, { (void)lParam; return AFX_THIS(t)->OnEraseBkgnd(reinterpret_cast<HDC>(wParam)); })
-#define ON_WM_GETMINMAXINFO() \
-  AFX_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, { (void)wParam; AFX_THIS(t)->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0; })
-#define ON_WM_WINDOWPOSCHANGED() \
-  AFX_ENTRY(WM_WINDOWPOSCHANGED, 0, 0, 0, { (void)wParam; AFX_THIS(t)->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); return 0; })
-#define AFX_MOUSE_ENTRY(msg, fn)                                                           \
-  AFX_ENTRY(msg, 0, 0, 0, {                                                                \
+#define ON_WM_DESTROY()            \
+  AFX_ENTRY(WM_DESTROY, 0, 0, 0, { \
+    (void)wParam;                  \
+    (void)lParam;                  \
+    AFX_THIS(t)->OnDestroy();      \
+    return 0;                      \
+  })
+#define ON_WM_CLOSE()            \
+  AFX_ENTRY(WM_CLOSE, 0, 0, 0, { \
+    (void)wParam;                \
+    (void)lParam;                \
+    AFX_THIS(t)->OnClose();      \
+    return 0;                    \
+  })
+#define ON_WM_SIZE()                                                                            \
+  AFX_ENTRY(WM_SIZE, 0, 0, 0, {                                                                 \
+    AFX_THIS(t)->OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); \
+    return 0;                                                                                   \
+  })
+#define ON_WM_MOVE()                                                 \
+  AFX_ENTRY(WM_MOVE, 0, 0, 0, {                                      \
+    (void)wParam;                                                    \
+    AFX_THIS(t)->OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); \
+    return 0;                                                        \
+  })
+#define ON_WM_TIMER()                                    \
+  AFX_ENTRY(WM_TIMER, 0, 0, 0, {                         \
+    (void)lParam;                                        \
+    AFX_THIS(t)->OnTimer(static_cast<UINT_PTR>(wParam)); \
+    return 0;                                            \
+  })
+#define ON_WM_PAINT()            \
+  AFX_ENTRY(WM_PAINT, 0, 0, 0, { \
+    (void)wParam;                \
+    (void)lParam;                \
+    AFX_THIS(t)->OnPaint();      \
+    return 0;                    \
+  })
+#define ON_WM_ERASEBKGND()                                           \
+  AFX_ENTRY(WM_ERASEBKGND, 0, 0, 0, {                                \
+    (void)lParam;                                                    \
+    return AFX_THIS(t)->OnEraseBkgnd(reinterpret_cast<HDC>(wParam)); \
+  })
+#define ON_WM_GETMINMAXINFO()                                            \
+  AFX_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, {                                 \
+    (void)wParam;                                                        \
+    AFX_THIS(t)->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); \
+    return 0;                                                            \
+  })
+#define ON_WM_WINDOWPOSCHANGED()                                           \
+  AFX_ENTRY(WM_WINDOWPOSCHANGED, 0, 0, 0, {                                \
+    (void)wParam;                                                          \
+    AFX_THIS(t)->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); \
+    return 0;                                                              \
+  })
+#define AFX_MOUSE_ENTRY(msg, fn)                                                                   \
+  AFX_ENTRY(msg, 0, 0, 0, {                                                                        \
     AFX_THIS(t)->fn(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); \
-    return 0;                                                                              \
+    return 0;                                                                                      \
   })
 #define ON_WM_LBUTTONDOWN() AFX_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
@@ -164,26 +214,45 @@ struct AFX_MSGMAP {
 #define ON_WM_RBUTTONDOWN() AFX_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() AFX_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
-#define ON_WM_KEYDOWN()                                                                 \
-  AFX_ENTRY(WM_KEYDOWN, 0, 0, 0, {                                                      \
-    AFX_THIS(t)->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));  \
-    return 0;                                                                           \
+#define ON_WM_KEYDOWN()                                                                \
+  AFX_ENTRY(WM_KEYDOWN, 0, 0, 0, {                                                     \
+    AFX_THIS(t)->OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
+    return 0;                                                                          \
   })
-#define ON_WM_CHAR()                                                                 \
-  AFX_ENTRY(WM_CHAR, 0, 0, 0, {                                                      \
-    AFX_THIS(t)->OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));  \
+#define ON_WM_CHAR()                                                                \
+  AFX_ENTRY(WM_CHAR, 0, 0, 0, {                                                     \
+    AFX_THIS(t)->OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
+    return 0;                                                                       \
+  })
+#define ON_WM_SETFOCUS()                                                       \
+  AFX_ENTRY(WM_SETFOCUS, 0, 0, 0, {                                            \
+    (void)lParam;                                                              \
+    AFX_THIS(t)->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
+    return 0;                                                                  \
+  })
+#define ON_WM_KILLFOCUS()                                                       \
+  AFX_ENTRY(WM_KILLFOCUS, 0, 0, 0, {                                            \
+    (void)lParam;                                                               \
+    AFX_THIS(t)->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
+    return 0;                                                                   \
+  })
+#define ON_WM_SHOWWINDOW()                                                           \
+  AFX_ENTRY(WM_SHOWWINDOW, 0, 0, 0, {                                                \
+    AFX_THIS(t)->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); \
     return 0;                                                                        \
   })
-#define ON_WM_SETFOCUS() \
-  AFX_ENTRY(WM_SETFOCUS, 0, 0, 0, { (void)lParam; AFX_THIS(t)->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0; })
-#define ON_WM_KILLFOCUS() \
-  AFX_ENTRY(WM_KILLFOCUS, 0, 0, 0, { (void)lParam; AFX_THIS(t)->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0; })
-#define ON_WM_SHOWWINDOW() \
-  AFX_ENTRY(WM_SHOWWINDOW, 0, 0, 0, { AFX_THIS(t)->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0; })
-#define ON_WM_SYSCOMMAND() \
-  AFX_ENTRY(WM_SYSCOMMAND, 0, 0, 0, { AFX_THIS(t)->OnSysCommand(static_cast<UINT>(wParam), lParam); return 0; })
-#define ON_WM_NCDESTROY() \
-  AFX_ENTRY(WM_NCDESTROY, 0, 0, 0, { (void)wParam; (void)lParam; AFX_THIS(t)->OnNcDestroy(); return 0; })
+#define ON_WM_SYSCOMMAND()                                        \
+  AFX_ENTRY(WM_SYSCOMMAND, 0, 0, 0, {                             \
+    AFX_THIS(t)->OnSysCommand(static_cast<UINT>(wParam), lParam); \
+    return 0;                                                     \
+  })
+#define ON_WM_NCDESTROY()            \
+  AFX_ENTRY(WM_NCDESTROY, 0, 0, 0, { \
+    (void)wParam;                    \
+    (void)lParam;                    \
+    AFX_THIS(t)->OnNcDestroy();      \
+    return 0;                        \
+  })
 
 // ---- geometry helpers ----
 class CPoint : public POINT {
@@ -225,8 +294,7 @@ class CCmdTarget {
   virtual const AFX_MSGMAP* GetMessageMap() const;
 
   // Finds an entry of the map chain for a message (nID/nCode for routed ones).
-  static const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message, UINT code,
-                                           UINT id);
+  static const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
 };
 
 // The state of one command as the idle update asks for it (toolbar button, menu item).
@@ -234,8 +302,8 @@ class CCmdUI {
  public:
   UINT m_nID = 0;
   UINT m_nIndex = 0;
-  HMENU m_hMenu = nullptr;      // for menu items
-  CWnd* m_pOther = nullptr;     // the bar or control the state goes to
+  HMENU m_hMenu = nullptr;   // for menu items
+  CWnd* m_pOther = nullptr;  // the bar or control the state goes to
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;
   BOOL m_bEnabled = TRUE;
@@ -272,11 +340,11 @@ class CWnd : public CCmdTarget {
   BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
   HWND UnsubclassWindow();
 
-  virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
-                      const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
-  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName,
-                        DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
-                        HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+  virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                      CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                        int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                        LPVOID lpParam = nullptr);
   virtual BOOL DestroyWindow();
   virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
   virtual void PostNcDestroy();
@@ -427,18 +495,15 @@ class CPen : public CGdiObject {
  public:
   CPen() = default;
   CPen(int style, int width, COLORREF c) { CreatePen(style, width, c); }
-  BOOL CreatePen(int style, int width, COLORREF c) {
-    return Attach(::CreatePen(style, width, c));
-  }
+  BOOL CreatePen(int style, int width, COLORREF c) { return Attach(::CreatePen(style, width, c)); }
   operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 };
 class CFont : public CGdiObject {
  public:
   BOOL CreateFontIndirect(const LOGFONTA* lf) { return Attach(::CreateFontIndirectA(lf)); }
   BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
-                  BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                  BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                  BYTE nPitchAndFamily, LPCSTR lpszFacename) {
+                  BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision,
+                  BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename) {
     return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic,
                                 bUnderline, cStrikeOut, nCharSet, nOutPrecision, nClipPrecision,
                                 nQuality, nPitchAndFamily, lpszFacename));
@@ -476,7 +541,9 @@ class CDC {
     m_hDC = nullptr;
     return h;
   }
-  BOOL CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr)); }
+  BOOL CreateCompatibleDC(CDC* pDC) {
+    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
+  }
   BOOL DeleteDC();
   static CDC* FromHandle(HDC h);
 
@@ -487,7 +554,9 @@ class CDC {
     return ::SelectPalette(m_hDC, p ? static_cast<HPALETTE>(*p) : nullptr, bForceBackground);
   }
   UINT RealizePalette() { return ::RealizePalette(m_hDC); }
-  void FillRect(LPCRECT r, CBrush* b) { ::FillRect(m_hDC, r, b ? static_cast<HBRUSH>(*b) : nullptr); }
+  void FillRect(LPCRECT r, CBrush* b) {
+    ::FillRect(m_hDC, r, b ? static_cast<HBRUSH>(*b) : nullptr);
+  }
   void FillSolidRect(LPCRECT r, COLORREF c);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF c);
   BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }

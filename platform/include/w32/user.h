@@ -477,8 +477,8 @@ W32_API ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 /* ---- windows ---- */
 W32_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
-                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
+                             HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 #define CreateWindowA(cls, name, style, x, y, w, h, parent, menu, inst, param) \
   CreateWindowExA(0L, cls, name, style, x, y, w, h, parent, menu, inst, param)
 W32_API BOOL DestroyWindow(HWND hWnd);
@@ -533,8 +533,8 @@ W32_API HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
 
 /* ---- messages ---- */
 W32_API LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-W32_API LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam,
-                                    UINT fuFlags, UINT uTimeout, PDWORD_PTR lpdwResult);
+W32_API LRESULT SendMessageTimeoutA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
+                                    UINT uTimeout, PDWORD_PTR lpdwResult);
 W32_API BOOL SendNotifyMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 W32_API BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 W32_API BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -19,9 +19,9 @@ namespace w32::wm {
 
 // What a message loop sees when it has nothing to do.
 struct IdleInfo {
-  bool modal = false;      // a modal loop (dialog, message box, menu, move) rather than GetMessage
-  HWND window = nullptr;   // the modal window, if any
-  std::string title;       // its caption, for a test's failure message
+  bool modal = false;     // a modal loop (dialog, message box, menu, move) rather than GetMessage
+  HWND window = nullptr;  // the modal window, if any
+  std::string title;      // its caption, for a test's failure message
   bool timer_pending = false;
   uint64_t next_timer_due = 0;  // clock time of the thread's next timer, when one is pending
 };

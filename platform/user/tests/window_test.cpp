@@ -20,16 +20,36 @@ LRESULT CALLBACK LoggingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   char name[64];
   const char* what = nullptr;
   switch (m) {
-    case WM_GETMINMAXINFO: what = "GETMINMAXINFO"; break;
-    case WM_NCCREATE: what = "NCCREATE"; break;
-    case WM_NCCALCSIZE: what = "NCCALCSIZE"; break;
-    case WM_CREATE: what = "CREATE"; break;
-    case WM_SIZE: what = "SIZE"; break;
-    case WM_MOVE: what = "MOVE"; break;
-    case WM_DESTROY: what = "DESTROY"; break;
-    case WM_NCDESTROY: what = "NCDESTROY"; break;
-    case WM_SETFOCUS: what = "SETFOCUS"; break;
-    case WM_KILLFOCUS: what = "KILLFOCUS"; break;
+    case WM_GETMINMAXINFO:
+      what = "GETMINMAXINFO";
+      break;
+    case WM_NCCREATE:
+      what = "NCCREATE";
+      break;
+    case WM_NCCALCSIZE:
+      what = "NCCALCSIZE";
+      break;
+    case WM_CREATE:
+      what = "CREATE";
+      break;
+    case WM_SIZE:
+      what = "SIZE";
+      break;
+    case WM_MOVE:
+      what = "MOVE";
+      break;
+    case WM_DESTROY:
+      what = "DESTROY";
+      break;
+    case WM_NCDESTROY:
+      what = "NCDESTROY";
+      break;
+    case WM_SETFOCUS:
+      what = "SETFOCUS";
+      break;
+    case WM_KILLFOCUS:
+      what = "KILLFOCUS";
+      break;
   }
   LRESULT r = DefWindowProcA(h, m, w, l);
   if (what && g_log) {
@@ -59,7 +79,7 @@ TEST_F(WindowTest, CreationSendsThePlatformsMessagesInOrder) {
   ASSERT_TRUE(h);
   // The title is not set before WM_NCCREATE.
   std::vector<std::string> want = {":GETMINMAXINFO", "top:NCCREATE", "top:NCCALCSIZE",
-                                   "top:CREATE", "top:MOVE", "top:SIZE"};
+                                   "top:CREATE",     "top:MOVE",     "top:SIZE"};
   EXPECT_EQ(log_, want);
   EXPECT_EQ(RegisterClassA(nullptr), 0);
   WNDCLASSA again{};
@@ -67,9 +87,9 @@ TEST_F(WindowTest, CreationSendsThePlatformsMessagesInOrder) {
   again.lpszClassName = "logwnd";
   EXPECT_EQ(RegisterClassA(&again), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
 }
 
 TEST_F(WindowTest, DestroyGoesDownWithDestroyAndUpWithNcDestroy) {
@@ -84,9 +104,8 @@ TEST_F(WindowTest, DestroyGoesDownWithDestroyAndUpWithNcDestroy) {
   std::vector<std::string> order;
   for (auto& s : log_)
     if (s.find("DESTROY") != std::string::npos) order.push_back(s);
-  std::vector<std::string> want = {"top:DESTROY",          "child:DESTROY",
-                                   "grandchild:DESTROY",   "grandchild:NCDESTROY",
-                                   "child:NCDESTROY",      "top:NCDESTROY"};
+  std::vector<std::string> want = {"top:DESTROY",          "child:DESTROY",   "grandchild:DESTROY",
+                                   "grandchild:NCDESTROY", "child:NCDESTROY", "top:NCDESTROY"};
   EXPECT_EQ(order, want);
   EXPECT_FALSE(IsWindow(top));
   EXPECT_FALSE(IsWindow(child));
@@ -99,7 +118,7 @@ TEST_F(WindowTest, ClientAreaFollowsTheClassicNonClientMetrics) {
     DWORD style, ex_style;
     LONG left, top;  // client origin inside the window
   } cases[] = {
-      {WS_OVERLAPPEDWINDOW, 0, 4, 4 + 19},       // sizing frame and caption
+      {WS_OVERLAPPEDWINDOW, 0, 4, 4 + 19},                 // sizing frame and caption
       {WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 3, 3 + 19},  // dialog frame
       {WS_POPUP | WS_BORDER, 0, 1, 1},
       {WS_POPUP, WS_EX_CLIENTEDGE, 2, 2},

@@ -25,8 +25,7 @@ class Responders {
   Responders& operator=(const Responders&) = delete;
 
   // class_name or title may be empty to match any. times: how often it may act (0 = always).
-  void when(const std::string& class_name, const std::string& title, Action action,
-            int times = 1);
+  void when(const std::string& class_name, const std::string& title, Action action, int times = 1);
   // How often responders acted so far.
   int acted() const { return acted_; }
   // Real milliseconds a modal loop with nothing to do waits for another thread's message
