@@ -20,8 +20,8 @@
 #include "lumora_test_support.h"
 #include "video/capture_state.h"
 #include "w32/display.h"
+#include "w32test/xvfb.h"
 
-extern char** environ;
 
 namespace lumora_test {
 namespace {
@@ -68,42 +68,9 @@ TEST_F(LumoraLivePictureTest, TheFrameShowsTheTestCamerasPicture) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-// An X server of the test's own on a free display number, ended with the test.
-class Xvfb {
- public:
-  Xvfb() {
-    for (int n = 120; n < 140 && !pid_; ++n) {
-      if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-      display_ = ":" + std::to_string(n);
-      const char* argv[] = {XVFB_PATH,      display_.c_str(), "-screen", "0",
-                            "1280x1024x24", "-nolisten",      "tcp",     nullptr};
-      pid_t pid;
-      if (posix_spawn(&pid, XVFB_PATH, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
-        pid_ = pid;
-      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int i = 0; i < 100 && access(sock.c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ~Xvfb() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool ok() const { return pid_ != 0; }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
-
 TEST_F(LumoraLivePictureTest, TheProgramShowsThePictureUnderTheSdlHost) {
-  if (std::string(XVFB_PATH).find("NOTFOUND") != std::string::npos ||
-      std::string(FFMPEG_PATH).find("NOTFOUND") != std::string::npos)
-    GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
-  Xvfb x;
+  if (!w32test::Xvfb::available()) GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
+  w32test::Xvfb x(120);
   ASSERT_TRUE(x.ok());
   // The program runs as the user starts it: its own machine, the real clock, the SDL host.
   const std::string root = (machine_.root() / "program-machine").string();
@@ -124,10 +91,7 @@ TEST_F(LumoraLivePictureTest, TheProgramShowsThePictureUnderTheSdlHost) {
   w32::gdi::Surface got;
   for (int attempt = 0; attempt < 100 && !seen; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const std::string cmd = std::string(FFMPEG_PATH) +
-                            " -loglevel error -y -f x11grab -video_size 1280x1024 -i " +
-                            x.display() + " -frames:v 1 " + shot.string();
-    if (std::system(cmd.c_str()) != 0 || !w32::gdi::read_png(shot, got)) continue;
+    if (!x.grab(shot) || !w32::gdi::read_png(shot, got)) continue;
     for (int y = 0; y < got.height && !seen; y += 7) seen = shows_bars(got, y, 0, got.width);
   }
   kill(program, SIGTERM);

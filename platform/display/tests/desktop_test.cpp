@@ -3,9 +3,6 @@
  * into messages, display modes, and the SDL2 host showing the same picture as the headless one.
  */
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,8 +15,8 @@
 #include "w32/user.h"
 #include "w32/wm.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/xvfb.h"
 
-extern char** environ;
 
 namespace {
 
@@ -152,42 +149,9 @@ TEST_F(DesktopTest, DisplayModesComeFromTheMachine) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
 }
 
-// Starts Xvfb on a free display number; the test owns it and ends it.
-class Xvfb {
- public:
-  Xvfb() {
-    for (int n = 90; n < 110 && !pid_; ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (access(lock.c_str(), F_OK) == 0) continue;
-      display_ = ":" + std::to_string(n);
-      const char* argv[] = {XVFB_PATH,      display_.c_str(), "-screen", "0",
-                            "1280x1024x24", "-nolisten",      "tcp",     nullptr};
-      pid_t pid;
-      if (posix_spawn(&pid, XVFB_PATH, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
-        pid_ = pid;
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int i = 0; i < 100 && access(sock.c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ~Xvfb() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool ok() const { return pid_ != 0; }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
-
 TEST_F(DesktopTest, TheSdlHostShowsTheSameSceneAsTheHeadlessDesktop) {
-  if (std::string(XVFB_PATH).find("NOTFOUND") != std::string::npos)
-    GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb x;
+  if (!w32test::Xvfb::available()) GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
+  w32test::Xvfb x(90);
   ASSERT_TRUE(x.ok());
   setenv("DISPLAY", x.display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -201,9 +165,7 @@ TEST_F(DesktopTest, TheSdlHostShowsTheSameSceneAsTheHeadlessDesktop) {
   w32::gdi::Surface got;
   for (int attempt = 0; attempt < 40 && !grabbed; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string cmd = std::string(FFMPEG_PATH) + " -loglevel error -y -f x11grab -video_size " +
-                      "1280x1024 -i " + x.display() + " -frames:v 1 " + shot.string();
-    if (std::system(cmd.c_str()) != 0 || !w32::gdi::read_png(shot, got)) continue;
+    if (!x.grab(shot) || !w32::gdi::read_png(shot, got)) continue;
     // The host window is centred on the 1280 x 1024 screen.
     grabbed = got.width == 1280 && got.at(128 + 100, 128 + 100) == expected.at(100, 100);
   }
