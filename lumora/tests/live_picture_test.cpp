@@ -22,7 +22,6 @@
 #include "w32/display.h"
 #include "w32test/xvfb.h"
 
-
 namespace lumora_test {
 namespace {
 

@@ -17,7 +17,6 @@
 #include "w32test/fresh_machine.h"
 #include "w32test/xvfb.h"
 
-
 namespace {
 
 std::vector<UINT>* g_seen;
