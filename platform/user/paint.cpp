@@ -209,6 +209,18 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   *ps = PAINTSTRUCT{};
   ps->hdc = make_dc(hwnd, false);
   ps->rcPaint = update;
+  // Painting is clipped to the update area, as on the platform: a window that erases its
+  // background but draws only rcPaint keeps the rest of what it showed.
+  if (ps->hdc) {
+    std::lock_guard<std::recursive_mutex> g(state().mu);
+    if (auto cur = find(hwnd)) {
+      POINT origin{cur->client.left, cur->client.top};
+      RECT clip = update;
+      OffsetRect(&clip, origin.x, origin.y);
+      IntersectRect(&clip, &clip, &cur->client);
+      w32::gdi::set_surface_dc_geometry(ps->hdc, origin, clip);
+    }
+  }
   if (erase)
     ps->fErase =
         SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
