@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/controls/scroll_bars.h"
 #include "user/menu_internal.h"
 #include "user/window_manager.h"
 
@@ -28,12 +29,21 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_NCCALCSIZE:
       return default_nccalcsize(hwnd, lp);
-    case WM_NCHITTEST:
-      return default_nchittest(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    case WM_NCHITTEST: {
+      // The frame's scroll bars belong to any window with WS_VSCROLL or WS_HSCROLL.
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      return w32::controls::hit_test_scroll_bars(hwnd, pt, default_nchittest(hwnd, pt));
+    }
     case WM_NCPAINT:
       default_ncpaint(hwnd);
+      w32::controls::paint_frame_scroll_bars(hwnd);
       return 0;
     case WM_NCLBUTTONDOWN:
+      if (wp == HTVSCROLL || wp == HTHSCROLL) {
+        w32::controls::track_frame_scroll_bar(hwnd, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
+      }
+      [[fallthrough]];
     case WM_NCLBUTTONUP:
     case WM_NCLBUTTONDBLCLK: {
       LRESULT r;

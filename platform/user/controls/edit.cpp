@@ -609,19 +609,6 @@ LRESULT Edit::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       paint();
       return 0;
-    case WM_NCPAINT:
-      DefWindowProcA(h_, msg, wp, lp);
-      paint_frame_scroll_bars(h_);
-      return 0;
-    case WM_NCHITTEST:
-      return hit_test_scroll_bars(h_, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)},
-                                  DefWindowProcA(h_, msg, wp, lp));
-    case WM_NCLBUTTONDOWN:
-      if (wp == HTVSCROLL || wp == HTHSCROLL) {
-        track_frame_scroll_bar(h_, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-      }
-      return DefWindowProcA(h_, msg, wp, lp);
     case WM_SIZE:
       layout();
       scroll_to_caret();

@@ -304,20 +304,13 @@ LRESULT ListBox::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
       paint();
       return 0;
-    case WM_NCPAINT:
-      DefWindowProcA(h_, msg, wp, lp);
-      paint_frame_scroll_bars(h_);
-      return 0;
-    case WM_NCHITTEST:
-      return hit_test_scroll_bars(h_, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)},
-                                  DefWindowProcA(h_, msg, wp, lp));
-    case WM_NCLBUTTONDOWN:
-      if (wp == HTVSCROLL || wp == HTHSCROLL) {
-        track_frame_scroll_bar(h_, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        if (combo_ && IsWindowVisible(h_)) SetCapture(h_);
-        return 0;
-      }
-      return DefWindowProcA(h_, msg, wp, lp);
+    case WM_NCLBUTTONDOWN: {
+      // The default procedure tracks the scroll bar; a drop-down list then takes the mouse
+      // back, so that the next click outside it closes it.
+      LRESULT r = DefWindowProcA(h_, msg, wp, lp);
+      if ((wp == HTVSCROLL || wp == HTHSCROLL) && combo_ && IsWindowVisible(h_)) SetCapture(h_);
+      return r;
+    }
     case WM_MOUSEACTIVATE:
       if (combo_) return MA_NOACTIVATE;
       break;
