@@ -350,6 +350,15 @@ int AfxWinMain(int, char**) {
     }
   }
   app->m_pszAppName = app->m_strAppName.c_str();
+  {
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string name(path, n < sizeof path ? n : 0);
+    size_t cut = name.find_last_of('\\');
+    if (cut != std::string::npos) name.erase(0, cut + 1);
+    app->m_strExeName = name.substr(0, name.rfind('.'));
+    app->m_pszExeName = app->m_strExeName.c_str();
+  }
   int result;
   if (!app->InitInstance()) {
     if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();

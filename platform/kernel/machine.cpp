@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kernel/ini_document.h"
+#include "kernel/machine_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,22 @@ void create_layout(const fs::path& root) {
   if (!fs::exists(ini, ec)) IniDocument::parse(kDefaultIni).save(ini);
 }
 
+const char* env_override(std::string_view section, std::string_view key);
+
+// The folders and files of the machine's mode. Caller holds s.mu, so this works on host paths
+// only and never asks for a setting.
+void lay_out(State& s) {
+  auto value = [&](std::string_view key, const char* fallback) {
+    if (const char* v = env_override("machine", key)) return std::string(v);
+    auto v = s.ini.get("machine", key);
+    return v ? *v : std::string(fallback);
+  };
+  auto c = s.ini.get("drives", "C");
+  fs::path drive_c = c ? fs::path(*c) : fs::path("drive_c");
+  if (drive_c.is_relative()) drive_c = s.root / drive_c;
+  w32::kernel::lay_out_machine(drive_c, value("version", "win2000"), value("language", "auto"));
+}
+
 // Caller holds s.mu.
 void refresh(State& s) {
   if (!s.initialised) {
@@ -87,6 +104,7 @@ void refresh(State& s) {
     s.ini = IniDocument::load(ini);
     s.mtime = st.st_mtim;
     s.size = st.st_size;
+    lay_out(s);
   }
 }
 
@@ -149,13 +167,16 @@ std::string setting(std::string_view section, std::string_view key, std::string_
 
 void set_setting(std::string_view section, std::string_view key, std::string_view value) {
   State& s = state();
-  std::lock_guard<std::mutex> g(s.mu);
-  refresh(s);
-  IniDocument doc = IniDocument::load(s.root / "machine.ini");
-  doc.set(section, key, value);
-  doc.save(s.root / "machine.ini");
-  s.ini = doc;
-  s.size = -1;  // the rename may keep the same mtime granule; force a re-read next time
+  {
+    std::lock_guard<std::mutex> g(s.mu);
+    refresh(s);
+    IniDocument doc = IniDocument::load(s.root / "machine.ini");
+    doc.set(section, key, value);
+    doc.save(s.root / "machine.ini");
+    s.ini = doc;
+    s.size = -1;  // the rename may keep the same mtime granule; force a re-read next time
+    lay_out(s);
+  }
 }
 
 Version version() {
@@ -194,6 +215,12 @@ std::string language() {
 std::string windows_directory() {
   return "C:\\WINDOWS";
 }
+std::string programs_menu_directory() {
+  return version() == Version::Win2000
+             ? "C:\\Documents and Settings\\Administrator\\Start Menu\\Programs"
+             : "C:\\WINDOWS\\Start Menu\\Programs";
+}
+
 std::string system_directory() {
   return version() == Version::Win2000 ? "C:\\WINDOWS\\SYSTEM32" : "C:\\WINDOWS\\SYSTEM";
 }

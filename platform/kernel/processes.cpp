@@ -17,6 +17,7 @@
  * so the process handle is waitable like a thread's and no child is left a zombie.
  */
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,9 +211,14 @@ std::vector<std::string> split_arguments(const std::string& s) {
 std::vector<std::string> child_environment(const char* block, const std::string& cmdline,
                                            UINT show) {
   std::vector<std::string> env;
+  std::string library_path;
   auto keep = [&](const char* e) {
     for (const char* name : {"W32_ROOT=", "W32_CMDLINE=", "W32_SHOW="})
       if (std::strncmp(e, name, std::strlen(name)) == 0) return;
+    if (std::strncmp(e, "LD_LIBRARY_PATH=", 16) == 0) {
+      library_path = e + 16;
+      return;
+    }
     env.emplace_back(e);
   };
   if (block) {
@@ -223,6 +229,11 @@ std::vector<std::string> child_environment(const char* block, const std::string&
   env.push_back("W32_ROOT=" + w32::machine::root().string());
   env.push_back("W32_CMDLINE=" + cmdline);
   env.push_back("W32_SHOW=" + std::to_string(show));
+  // The machine's programs find the platform library in the machine's system folder.
+  fs::path platform = w32::machine::platform_folder();
+  if (!platform.empty())
+    library_path = platform.string() + (library_path.empty() ? "" : ":" + library_path);
+  if (!library_path.empty()) env.push_back("LD_LIBRARY_PATH=" + library_path);
   return env;
 }
 
@@ -245,6 +256,12 @@ std::shared_ptr<Process> start(const fs::path& program, const std::string& cmdli
   argv.push_back(nullptr);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+
+  // A program copied into the machine by plain file writes has no exec bit; on the platform
+  // every program file runs, so the bit follows the read permission.
+  struct stat st {};
+  if (stat(program.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) == 0)
+    chmod(program.c_str(), st.st_mode | ((st.st_mode & 0444) >> 2));
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

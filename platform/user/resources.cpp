@@ -88,7 +88,11 @@ LANGID from_tag(std::string tag) {
 }  // namespace
 
 LANGID machine_language() {
-  std::string tag = w32::machine::language();
+  return language_of_tag(w32::machine::language());
+}
+
+LANGID language_of_tag(const std::string& language) {
+  std::string tag = language;
   if (tag.empty() || w32::iequals(tag, "auto")) {
     const char* lang = std::getenv("LANG");
     tag = (lang && *lang && std::strcmp(lang, "C") != 0 && std::strcmp(lang, "POSIX") != 0) ? lang

@@ -285,6 +285,9 @@ class CWinApp : public CCmdTarget {
   HINSTANCE m_hInstance = nullptr;
   std::string m_strAppName;  // from the constructor or string AFX_IDS_APP_TITLE
   const char* m_pszAppName = nullptr;
+  // The program file's name without folder and extension ("UNINSTAL" for UNINSTAL.EXE).
+  std::string m_strExeName;
+  const char* m_pszExeName = nullptr;
   std::string m_strRegistryKey;  // empty: the profile is the Windows folder's ini file
   const char* m_pszRegistryKey = nullptr;
   std::string m_strProfileName;  // the ini file when no registry key is set

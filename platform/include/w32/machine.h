@@ -49,6 +49,16 @@ std::string language();        // "auto" or a tag such as "en", "de", "zh-TW"
 std::string windows_directory();  // C:\WINDOWS
 std::string system_directory();   // C:\WINDOWS\SYSTEM on 98/Me, C:\WINDOWS\SYSTEM32 on 2000
 
+// The folder of the program groups of the machine's Start Menu (98/Me: the Windows folder's
+// "Start Menu\Programs"; 2000: the user's under "Documents and Settings").
+std::string programs_menu_directory();
+
+// The platform's own files inside the machine: the platform library and the launcher that
+// starts a machine's program from the host (desktop entries), placed in the system folder from
+// where this process's platform library lives. Returns the host folder that holds them, or
+// empty when they could not be placed.
+std::filesystem::path platform_folder();
+
 // The host folder a drive letter maps to, if it is mapped.
 std::optional<std::filesystem::path> drive_root(char letter);
 // Bit n set for each mapped drive 'A' + n.

@@ -76,6 +76,8 @@ const char* find_string(HINSTANCE module, UINT id);
 // The machine's language as a LANGID (machine.ini "language": "en", "de", "zh-TW", ... or a
 // number; "auto" follows the host's LANG).
 LANGID machine_language();
+// The LANGID of a language tag as machine.ini takes it ("auto" follows the host's LANG).
+LANGID language_of_tag(const std::string& tag);
 
 }  // namespace w32::res
 #endif

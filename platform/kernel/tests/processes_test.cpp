@@ -132,3 +132,24 @@ TEST_F(ProcessTest, TheProgramAndItsLibrariesHaveTheirPlatformPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProcessTest, AProgramWrittenWithoutTheExecBitStillRuns) {
+  // What an installer's plain file writes make of a program: no exec bit.
+  std::ifstream in(KERNEL_PROBE_PROGRAM, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  FILE* f = w32_fopen("C:\\WINDOWS\\COPIED.EXE", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.str().data(), 1, bytes.str().size(), f);
+  std::fclose(f);
+  fs::path host = machine_.host("C:\\WINDOWS\\COPIED.EXE");
+  fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_GT(WinExec("copied", 0), 31u);
+  EXPECT_NE(wait_for_report().find("cmdline=copied\n"), std::string::npos);
+  // The platform library was placed in the machine's system folder for it.
+  EXPECT_TRUE(fs::exists(machine_.host(w32::machine::system_directory() + "\\libw32.so")));
+}
+
+}  // namespace

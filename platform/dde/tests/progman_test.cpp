@@ -1,0 +1,186 @@
+/*
+ * The DDE client and the built-in program manager: groups become folders of desktop entries
+ * whose Exec lines give the launcher the item's command exactly, however odd the folder name;
+ * export into the user's application menu and removal again; what the program manager refuses.
+ */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "w32/ddeml.h"
+#include "w32/machine.h"
+#include "w32test/fresh_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An Exec value read back as a desktop environment reads it: the string escapes first, then
+// the quoting rule, then the field codes.
+std::vector<std::string> parse_exec(const std::string& value) {
+  std::string s;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      char n = value[++i];
+      s += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
+    } else {
+      s += value[i];
+    }
+  }
+  std::vector<std::string> args;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i >= s.size()) break;
+    std::string arg;
+    if (s[i] == '"') {
+      for (++i; i < s.size() && s[i] != '"'; ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() &&
+            std::string("\"`$\\").find(s[i + 1]) != std::string::npos)
+          ++i;
+        arg += s[i];
+      }
+      ++i;
+    } else {
+      while (i < s.size() && s[i] != ' ') arg += s[i++];
+    }
+    std::string out;
+    for (size_t k = 0; k < arg.size(); ++k) {
+      if (arg[k] == '%' && k + 1 < arg.size() && arg[k + 1] == '%') ++k;
+      out += arg[k];
+    }
+    args.push_back(out);
+  }
+  return args;
+}
+
+std::map<std::string, std::string> read_entry(const fs::path& file) {
+  std::ifstream in(file);
+  std::map<std::string, std::string> keys;
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t eq = line.find('=');
+    if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return keys;
+}
+
+class ProgmanTest : public w32test::MachineTest {
+ protected:
+  void SetUp() override {
+    home_ = machine_.root() / "home";
+    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  // The conversation as the installer holds it.
+  bool execute(const std::string& command) {
+    DWORD inst = 0;
+    EXPECT_EQ(DdeInitializeA(&inst, nullptr, APPCMD_CLIENTONLY, 0), UINT(DMLERR_NO_ERROR));
+    HSZ service = DdeCreateStringHandleA(inst, "PROGMAN", CP_WINANSI);
+    HSZ topic = DdeCreateStringHandleA(inst, "PROGMAN", CP_WINANSI);
+    HCONV conv = DdeConnect(inst, service, topic, nullptr);
+    EXPECT_NE(conv, nullptr);
+    std::string data = command;
+    HDDEDATA r = DdeClientTransaction(reinterpret_cast<LPBYTE>(data.data()),
+                                      static_cast<DWORD>(data.size() + 1), conv, nullptr, 0,
+                                      XTYP_EXECUTE, 6000, nullptr);
+    if (conv) DdeDisconnect(conv);
+    DdeFreeStringHandle(inst, service);
+    DdeFreeStringHandle(inst, topic);
+    DdeUninitialize(inst);
+    return r != nullptr;
+  }
+  fs::path group_folder(const std::string& group) {
+    return machine_.host(w32::machine::programs_menu_directory() + "\\" + group);
+  }
+  fs::path home_;
+};
+
+TEST_F(ProgmanTest, ItemsOfAQuotedFolderWithBlanksAndSignsReachTheLauncherWhole) {
+  const std::string folder = "C:\\Odd Cam's (x, y) 100% $HOME `a`\\b";
+  ASSERT_TRUE(execute("[CreateGroup (Skivra-USB 300)]"));
+  ASSERT_TRUE(execute("[AddItem (\"" + folder + "\\LUMORA.EXE\", Skivra-USB 300)]"));
+  fs::path entry = group_folder("Skivra-USB 300") / "Skivra-USB 300.desktop";
+  ASSERT_TRUE(fs::exists(entry));
+  auto keys = read_entry(entry);
+  EXPECT_EQ(keys["Type"], "Application");
+  EXPECT_EQ(keys["Name"], "Skivra-USB 300");
+  std::vector<std::string> argv = parse_exec(keys["Exec"]);
+  ASSERT_EQ(argv.size(), 4u) << keys["Exec"];
+  EXPECT_EQ(fs::path(argv[0]).filename(), "w32run");
+  EXPECT_TRUE(fs::exists(argv[0])) << "the launcher lives in the machine's system folder";
+  EXPECT_EQ(fs::path(argv[0]).parent_path(), machine_.host(w32::machine::system_directory()));
+  EXPECT_TRUE(fs::exists(fs::path(argv[0]).parent_path() / "libw32.so"));
+  EXPECT_EQ(argv[1], machine_.root().string());
+  EXPECT_EQ(argv[2], folder);
+  EXPECT_EQ(argv[3], "\"" + folder + "\\LUMORA.EXE\"");
+  // Not exported unless the machine says so.
+  EXPECT_FALSE(fs::exists(home_ / "data/applications"));
+}
+
+TEST_F(ProgmanTest, ExportedGroupsAppearInTheApplicationMenuAndGoAgain) {
+  w32::machine::set_setting("machine", "desktop_menu", "export");
+  ASSERT_TRUE(
+      execute("[CreateGroup (Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\UNINSTAL.EXE\", "
+              "Uninstall Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\LUMORA.EXE\", "
+              "Skivra-USB 300)]"));
+  std::vector<std::string> exported;
+  for (const auto& e : fs::directory_iterator(home_ / "data/applications"))
+    exported.push_back(e.path().filename().string());
+  ASSERT_EQ(exported.size(), 2u);
+  fs::path menus = home_ / "config/menus/applications-merged";
+  ASSERT_EQ(std::distance(fs::directory_iterator(menus), fs::directory_iterator()), 1);
+  std::ifstream menu(fs::directory_iterator(menus)->path());
+  std::stringstream text;
+  text << menu.rdbuf();
+  auto keys = read_entry(home_ / "data/applications" / exported[0]);
+  std::string cat = keys["Categories"];
+  ASSERT_FALSE(cat.empty());
+  EXPECT_NE(text.str().find("<Category>" + cat.substr(0, cat.size() - 1) + "</Category>"),
+            std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "data/desktop-directories"),
+                          fs::directory_iterator()),
+            1);
+
+  ASSERT_TRUE(execute("[DeleteGroup (Skivra-USB 300)]"));
+  EXPECT_FALSE(fs::exists(group_folder("Skivra-USB 300")));
+  EXPECT_TRUE(fs::is_empty(home_ / "data/applications"));
+  EXPECT_TRUE(fs::is_empty(menus));
+  EXPECT_TRUE(fs::is_empty(home_ / "data/desktop-directories"));
+  // The Start Menu itself stays.
+  EXPECT_TRUE(fs::is_directory(machine_.host(w32::machine::programs_menu_directory())));
+}
+
+TEST_F(ProgmanTest, WhatTheProgramManagerRefuses) {
+  EXPECT_FALSE(execute("[AddItem (\"C:\\X.EXE\", X)]")) << "no group yet";
+  EXPECT_FALSE(execute("CreateGroup (G)"));
+  EXPECT_FALSE(execute("[CreateGroup (G)"));
+  EXPECT_FALSE(execute("[DeleteGroup (Nothing)]"));
+  EXPECT_TRUE(execute("[CreateGroup (G)]"));
+  EXPECT_FALSE(execute("[Frobnicate (G)]"));
+  EXPECT_EQ(w32::dde::split_arguments("\"a, (b)\" , c d "),
+            (std::vector<std::string>{"\"a, (b)\"", "c d"}));
+
+  DWORD inst = 0;
+  ASSERT_EQ(DdeInitializeA(&inst, nullptr, APPCMD_CLIENTONLY, 0), UINT(DMLERR_NO_ERROR));
+  HSZ service = DdeCreateStringHandleA(inst, "OTHERSRV", CP_WINANSI);
+  HSZ topic = DdeCreateStringHandleA(inst, "PROGMAN", CP_WINANSI);
+  EXPECT_EQ(DdeConnect(inst, service, topic, nullptr), nullptr);
+  EXPECT_EQ(DdeGetLastError(inst), UINT(DMLERR_NO_CONV_ESTABLISHED));
+  EXPECT_EQ(DdeClientTransaction(nullptr, 0, nullptr, nullptr, 0, XTYP_EXECUTE, 6000, nullptr),
+            nullptr);
+  DdeFreeStringHandle(inst, service);
+  DdeFreeStringHandle(inst, topic);
+  EXPECT_TRUE(DdeUninitialize(inst));
+}
+
+}  // namespace
