@@ -104,6 +104,17 @@ BOOL DeleteFileA(LPCSTR name) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  // A running program's file is in use on the platform and cannot be deleted; the host would
+  // unlink it. A running program is what cannot be opened for writing.
+  if (S_ISREG(st.st_mode)) {
+    int fd = open(host.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      close(fd);
+    } else if (errno == ETXTBSY) {
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return FALSE;
+    }
+  }
   if (unlink(host.c_str()) != 0) {
     set_error_for(errno, host);
     return FALSE;

@@ -1,0 +1,48 @@
+/*
+ * The install sequence; see install_sequence.h. Every sheet and dialog is modal, so the whole
+ * sequence runs inside the timer message and ends by closing the frame.
+ */
+#include "app/install_sequence.h"
+
+#include "afx/afxdlgs.h"
+#include "app/main_frame.h"
+#include "app/product.h"
+#include "copy/copy_dlg.h"
+#include "group/icons_dlg.h"
+#include "group/program_group.h"
+#include "registration/still_image_registration.h"
+#include "removal/removal.h"
+#include "wizard/wizard_pages.h"
+
+namespace setup {
+
+void RunInstallSequence(CMainFrame* frame) {
+  CWelcomeDlg welcome;
+  CLicenseDlg license;
+  CDestinationDlg destination;
+  CPropertySheet sheet(kProductName);
+  sheet.SetWizardMode();
+  sheet.AddPage(&welcome);
+  sheet.AddPage(&license);
+  sheet.AddPage(&destination);
+  if (sheet.DoModal() == IDOK) {
+    RemoveOlderDriversAtInstall();
+    CCopyDlg copy(destination.m_strDestination);
+    if (copy.DoModal() == IDOK) {
+      CIconsDlg icons;
+      icons.Show();
+      CreateProgramGroup(destination.m_strDestination);
+      icons.DestroyWindow();
+
+      CCompleteDlg complete;
+      CPropertySheet closing(kProductName);
+      closing.SetWizardMode();
+      RegisterStillImageDevice();
+      closing.AddPage(&complete);
+      closing.DoModal();
+    }
+  }
+  frame->PostMessage(WM_CLOSE);
+}
+
+}  // namespace setup

@@ -1,0 +1,34 @@
+/*
+ * Small registry helpers the removal passes share.
+ */
+#ifndef SETUP_REMOVAL_REMOVAL_COMMON_H
+#define SETUP_REMOVAL_REMOVAL_COMMON_H
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "w32/advapi.h"
+
+namespace setup {
+
+// base + "000%d" for 0 to 9, base + "00%d" from 10 on.
+std::string NumberedKey(const std::string& base, int n);
+// A text value read into 32 bytes, as the passes read them; false when it cannot be read.
+bool ReadText(HKEY k, const char* name, std::string* out);
+std::string ReadText(HKEY k, const char* name);
+// Deletes an HKLM key when it opens; in 2000 mode a leaf is opened up for deletion first.
+void DeleteKeyIfOpens(const std::string& path, bool win2000);
+void DeleteValues(const char* key, std::initializer_list<const char*> names);
+// Name of subkey i of an HKLM key, or empty.
+std::string SubkeyName(const std::string& key, DWORD i);
+// The HKLM entries of the OMSCAN still-image driver below base ("...\Image\"): each such key
+// and the class entry its "Driver" names are deleted.
+void RemoveOmscanEntries(const char* base);
+// Deletes folder-code rows (failures ignored).
+void DeleteFiles(const std::vector<std::pair<const char*, int>>& rows);
+
+}  // namespace setup
+
+#endif

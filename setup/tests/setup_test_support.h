@@ -1,0 +1,54 @@
+/*
+ * A fresh machine of either mode with the installer's application object, a distribution
+ * medium in C:\DISK, and the loop that runs the installer's frame until it closes.
+ */
+#ifndef SETUP_TESTS_SETUP_TEST_SUPPORT_H
+#define SETUP_TESTS_SETUP_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/setup_app.h"
+#include "w32/advapi.h"
+#include "w32test/fresh_machine.h"
+
+namespace setup_test {
+
+class SetupTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  SetupTest();
+  ~SetupTest() override;
+  bool win2000() const { return GetParam() == "win2000"; }
+  // The copy list's sources in C:\DISK, of sizes that add up to the bar's total; the given
+  // ones are compressed, the others plain.
+  void make_distribution(const std::string& folder = "C:\\DISK");
+  // Creates the main frame of an install or uninstall run and runs it until it closes.
+  void run_frame();
+  bool exists(const std::string& platform_path) const;
+  // The drivers folder: SYSTEM32\Drivers in both modes (98 adds "32" to its SYSTEM).
+  std::string drivers() const { return "C:\\WINDOWS\\SYSTEM32\\Drivers"; }
+
+  w32test::FreshMachine machine_;
+  CSetupApp app_;
+  std::filesystem::path home_;
+};
+
+// Registry helpers.
+void set_sz(HKEY root, const std::string& key, const char* name, const std::string& value);
+std::string get_sz(HKEY root, const std::string& key, const char* name);
+bool has_key(HKEY root, const std::string& key);
+bool has_value(HKEY root, const std::string& key, const char* name);
+
+// Text of a message box (its longest static text).
+std::string box_text(HWND box);
+
+inline std::string ModeName(const ::testing::TestParamInfo<std::string>& p) {
+  return p.param;
+}
+
+}  // namespace setup_test
+
+#endif
