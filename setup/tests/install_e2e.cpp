@@ -1,0 +1,267 @@
+/*
+ * The distribution as a person uses it, on an X server of its own: SETUP.EXE from build/dist
+ * run on a fresh machine and answered with the keyboard (Next, Yes, Next, Finish); the
+ * installed camera program started from the group's desktop entry shows the test camera; the
+ * uninstaller started from its entry removes what its lists name and the group. A listing of
+ * the machine before and after shows what stays.
+ */
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "w32test/desktop_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using w32test::DesktopSession;
+
+// The Exec line of a desktop entry as a desktop environment reads it.
+std::vector<std::string> exec_of(const fs::path& entry) {
+  std::ifstream in(entry);
+  std::string line, value;
+  while (std::getline(in, line))
+    if (line.rfind("Exec=", 0) == 0) value = line.substr(5);
+  std::string s;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      char n = value[++i];
+      s += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n;
+    } else {
+      s += value[i];
+    }
+  }
+  std::vector<std::string> args;
+  for (size_t i = 0; i < s.size();) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i >= s.size()) break;
+    std::string arg;
+    if (s[i] == '"') {
+      for (++i; i < s.size() && s[i] != '"'; ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) ++i;
+        arg += s[i];
+      }
+      ++i;
+    } else {
+      while (i < s.size() && s[i] != ' ') arg += s[i++];
+    }
+    std::string out;
+    for (size_t k = 0; k < arg.size(); ++k) {
+      if (arg[k] == '%' && k + 1 < arg.size() && arg[k + 1] == '%') ++k;
+      out += arg[k];
+    }
+    args.push_back(out);
+  }
+  return args;
+}
+
+// Every file of the machine's drive C: with its size, relative to the machine.
+std::map<std::string, uintmax_t> listing(const fs::path& root) {
+  std::map<std::string, uintmax_t> out;
+  for (const auto& e : fs::recursive_directory_iterator(root / "drive_c")) {
+    if (!e.is_regular_file()) continue;
+    out[fs::relative(e.path(), root).string()] = e.file_size();
+  }
+  return out;
+}
+
+// The RGB pixels of a screen grab, decoded by ffmpeg.
+std::vector<unsigned char> pixels(const fs::path& png) {
+  std::string cmd = "ffmpeg -v error -i '" + png.string() + "' -f rawvideo -pix_fmt rgb24 -";
+  std::vector<unsigned char> out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  unsigned char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + n);
+  pclose(p);
+  return out;
+}
+
+// Pixels of the setup's page grey (the sheets) on the screen.
+size_t grey_pixels(const std::vector<unsigned char>& rgb) {
+  size_t n = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    if (rgb[i] == 192 && rgb[i + 1] == 192 && rgb[i + 2] == 192) ++n;
+  return n;
+}
+
+// Processes whose program file is the given host file.
+std::vector<pid_t> processes_of(const fs::path& program) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    fs::path exe = fs::read_symlink(e.path() / "exe", ec);
+    if (!ec && exe == program) out.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return out;
+}
+
+class InstallE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DesktopSession::available()) GTEST_SKIP() << "no Xvfb, ffmpeg or xdotool";
+    root_ = fs::temp_directory_path() / ("setup-e2e-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    std::ofstream(root_ / "machine.ini")
+        << "[machine]\nversion=win2000\nscreen=1024x768\ncapture=testcam\naudio=none\n"
+           "display=sdl\nlanguage=en\n[drives]\nC=drive_c\nZ=/\n";
+    shots_ = fs::path(SETUP_E2E_SHOTS);
+    fs::create_directories(shots_);
+  }
+  void TearDown() override {
+    for (pid_t p : extra_) kill(p, SIGKILL);
+    if (!getenv("W32_KEEP_MACHINE")) fs::remove_all(root_);
+  }
+  fs::path host(const std::string& rel) const { return root_ / "drive_c" / rel; }
+  std::vector<std::string> env() const { return {"W32_DISPLAY=sdl", "W32_CAPTURE=testcam"}; }
+
+  // Focuses the desktop window and presses keys.
+  void press(DesktopSession& s, const std::string& keys) {
+    unsigned long w = s.find_window("Kestrane desktop");
+    ASSERT_NE(w, 0u);
+    s.xdotool({"windowfocus", "--sync", std::to_string(w)});
+    ASSERT_TRUE(s.key(keys));
+  }
+  // Grabs the screen until it is different from `before` (the program answered a key).
+  std::vector<unsigned char> wait_change(DesktopSession& s,
+                                         const std::vector<unsigned char>& before,
+                                         const std::string& name) {
+    std::vector<unsigned char> now;
+    DesktopSession::eventually(
+        [&] {
+          s.grab(shots_ / name);
+          now = pixels(shots_ / name);
+          return !now.empty() && now != before;
+        },
+        20000ms, 200ms);
+    return now;
+  }
+
+  fs::path root_, shots_;
+  std::vector<pid_t> extra_;
+};
+
+TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
+  DesktopSession s(190);
+  ASSERT_TRUE(s.ok());
+  const fs::path dist = SETUP_DIST_DIR;
+  ASSERT_TRUE(fs::exists(dist / "SETUP.EXE"));
+
+  pid_t setup = s.start((dist / "SETUP.EXE").string(), root_, env());
+  ASSERT_NE(setup, 0);
+  ASSERT_NE(s.find_window("Kestrane desktop", 20000ms), 0u);
+  std::vector<unsigned char> screen;
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_welcome.png");
+        screen = pixels(shots_ / "e2e_welcome.png");
+        return grey_pixels(screen) > 50000;
+      },
+      20000ms, 200ms))
+      << "the wizard did not show";
+  const auto before = listing(root_);
+
+  press(s, "Return");  // Next
+  screen = wait_change(s, screen, "e2e_license.png");
+  press(s, "Return");  // Yes
+  screen = wait_change(s, screen, "e2e_destination.png");
+  press(s, "alt+n");  // Next (the focus is on Browse): the copy, the group, the registration
+  const fs::path program_folder = host("Skivra-USB 300");
+  const fs::path group =
+      host("Documents and Settings/Administrator/Start Menu/Programs/Skivra-USB 300");
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] { return fs::exists(group / "Skivra-USB 300 HELP.desktop"); }, 30000ms));
+  EXPECT_TRUE(fs::exists(program_folder / "LUMORA.EXE"));
+  EXPECT_TRUE(fs::exists(program_folder / "reelrec.dll"));
+  screen = wait_change(s, screen, "e2e_complete.png");
+  press(s, "Return");  // Finish, and the restart the page offers
+  auto status = s.wait_exit(setup, 30000ms);
+  ASSERT_TRUE(status.has_value()) << "setup did not end";
+  EXPECT_TRUE(WIFEXITED(*status));
+
+  // The camera program from its entry: the launcher of the machine starts it.
+  std::vector<std::string> exec = exec_of(group / "Skivra-USB 300.desktop");
+  ASSERT_EQ(exec.size(), 4u);
+  EXPECT_EQ(exec[0].find(SETUP_BUILD_DIR), std::string::npos) << "nothing from the build tree";
+  pid_t launcher = s.start(exec[0], root_, env(), {exec.begin() + 1, exec.end()});
+  ASSERT_NE(launcher, 0);
+  std::vector<pid_t> lumora;
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] { return !(lumora = processes_of(program_folder / "LUMORA.EXE")).empty(); }, 20000ms));
+  extra_ = lumora;
+  // The test camera's picture moves: two grabs of the running program differ.
+  std::vector<unsigned char> first, second;
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_lumora.png");
+        first = pixels(shots_ / "e2e_lumora.png");
+        std::this_thread::sleep_for(300ms);
+        s.grab(shots_ / "e2e_lumora2.png");
+        second = pixels(shots_ / "e2e_lumora2.png");
+        return !first.empty() && first != second && grey_pixels(second) > 1000;
+      },
+      30000ms, 500ms))
+      << "no moving camera picture";
+  for (pid_t p : lumora) kill(p, SIGTERM);
+  DesktopSession::eventually([&] { return processes_of(program_folder / "LUMORA.EXE").empty(); });
+  extra_.clear();
+
+  // The uninstaller from its entry: confirm with OK (Cancel is the default), then the sheet.
+  exec = exec_of(group / "Uninstall Skivra-USB 300.desktop");
+  ASSERT_EQ(exec.size(), 4u);
+  s.grab(shots_ / "e2e_before_uninstall.png");
+  screen = pixels(shots_ / "e2e_before_uninstall.png");
+  ASSERT_NE(s.start(exec[0], root_, env(), {exec.begin() + 1, exec.end()}), 0);
+  screen = wait_change(s, screen, "e2e_confirm.png");
+  press(s, "Tab");
+  press(s, "Return");
+  ASSERT_TRUE(DesktopSession::eventually([&] { return !fs::exists(group); }, 30000ms))
+      << "the group stayed";
+  EXPECT_FALSE(fs::exists(program_folder / "LUMORA.EXE"));
+  const fs::path second_stage = host("WINDOWS/uninstal.exe");
+  screen = wait_change(s, screen, "e2e_uninstalled.png");
+  press(s, "Return");  // Next
+  screen = wait_change(s, screen, "e2e_uninstall_complete.png");
+  press(s, "Return");  // Finish
+  EXPECT_TRUE(
+      DesktopSession::eventually([&] { return processes_of(second_stage).empty(); }, 30000ms));
+
+  // What changed on drive C: besides the platform's own files.
+  auto after = listing(root_);
+  std::set<std::string> added, removed;
+  for (const auto& [f, size] : after)
+    if (!before.count(f)) added.insert(f);
+  for (const auto& [f, size] : before)
+    if (!after.count(f)) removed.insert(f);
+  std::set<std::string> expected_added = {
+      "drive_c/Skivra-USB 300/reelrec.dll", "drive_c/Skivra-USB 300/audenc.dll",
+      "drive_c/Skivra-USB 300/plexer.dll",  "drive_c/Skivra-USB 300/videnc.dll",
+      "drive_c/Skivra-USB 300/fifokit.dll", "drive_c/Skivra-USB 300/grabwin.dll",
+      "drive_c/WINDOWS/uninstal.exe",       "drive_c/WINDOWS/system.ini",
+      "drive_c/WINDOWS/SYSTEM32/w32run",    "drive_c/WINDOWS/SYSTEM32/libw32.so"};
+  std::set<std::string> unexpected;
+  for (const auto& f : added)
+    if (!expected_added.count(f)) unexpected.insert(f);
+  EXPECT_TRUE(unexpected.empty()) << [&] {
+    std::string s;
+    for (const auto& f : unexpected) s += f + "\n";
+    return s;
+  }();
+  EXPECT_TRUE(removed.empty());
+  for (const char* f : {"drive_c/Skivra-USB 300/reelrec.dll", "drive_c/WINDOWS/uninstal.exe"})
+    EXPECT_TRUE(after.count(f)) << f;
+}
+
+}  // namespace
