@@ -50,6 +50,9 @@ void SetupTest::make_distribution(const std::string& folder) {
 }
 
 void SetupTest::run_frame() {
+  MSG m;
+  while (::PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   CMainFrame* frame = new CMainFrame;
   app_.m_pMainWnd = frame;
   frame->ShowWindow(app_.m_bUninstall ? SW_HIDE : SW_SHOWNORMAL);
@@ -62,7 +65,6 @@ void SetupTest::run_frame() {
   }
   ASSERT_FALSE(::IsWindow(h)) << "the installer did not end";
   app_.m_pMainWnd = nullptr;
-  MSG m;
   while (::PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
 }
