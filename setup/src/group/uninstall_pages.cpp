@@ -115,19 +115,20 @@ void CUninstallDlg::RunUninstallSteps() {
   const bool win2000 = SetupApp()->m_bWin2000 != 0;
   const std::vector<RemovalRow>& rows = UninstallList(win2000);
   std::string folder, install;
-  bool usable = false;
+  bool usable = false, install_usable = false;
   for (size_t i = 0; i < rows.size(); ++i) {
     const int code = rows[i].folder_code;
     // A code outside the mode's range keeps the folder of the row before.
     if (code == 5 || (code >= 0 && code <= (win2000 ? 11 : 10)))
       usable = UninstallFolderOfCode(code, win2000, m_strInstallFolder, folder, install);
+    if (code == 5) install_usable = usable;
     if (usable) ::DeleteFileA((folder + "\\" + rows[i].name).c_str());
     m_nPercent =
         static_cast<int>(100u * static_cast<unsigned>(i + 1) / static_cast<unsigned>(rows.size()));
     InvalidateRect(&m_rcBar);
     dispatch_pending_messages();
   }
-  if (!install.empty() && UninstallFolderOfCode(5, win2000, m_strInstallFolder, folder, install)) {
+  if (install_usable) {
     const std::string root = install.substr(0, 1) + ":\\";
     ::SetCurrentDirectoryA(root.c_str());
     ::RemoveDirectoryA(install.c_str());
