@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         "[Version]\r\nSignature=\"$CHICAGO$\"\r\nSoftware=1.0.0\r\n\r\n[Strings]\r\n"
         "TwainDsName=\"Skivra-USB 300\"\r\n511plus=\"OmniVision\\Dual Mode USB Camera Plus\"\r\n");
   write(inf / "kestrane.ini", "[DestPath]\r\nDestPath=C:\\Skivra-USB 300\r\n");
-  write(inf / "control.ini", "; comment\r\n[don't load]\r\nsticpl.cpl=no\r\nother=1\r\n[x\r\n=\r\n");
+  write(inf / "control.ini",
+        "; comment\r\n[don't load]\r\nsticpl.cpl=no\r\nother=1\r\n[x\r\n=\r\n");
   write(szdd_dir / "plain.ex_", szdd("Skivra-USB 300 camera program", false));
   write(szdd_dir / "ref.ex_", szdd("ABCDEFGH", true));
   w32::version::Description d;

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreateDirectoryA("C:\\fuzzout", nullptr);
   char temp[260];
   UINT len = sizeof temp;
-  VerInstallFileA(VIFF_FORCEINSTALL, "LUMORA.EX_", "LUMORA.EXE", "C:\\fuzz", "C:\\fuzzout",
-                  nullptr, temp, &len);
+  VerInstallFileA(VIFF_FORCEINSTALL, "LUMORA.EX_", "LUMORA.EXE", "C:\\fuzz", "C:\\fuzzout", nullptr,
+                  temp, &len);
   DeleteFileA("C:\\fuzzout\\LUMORA.EXE");
 
   DWORD n = GetFileVersionInfoSizeA("C:\\fuzz\\LUMORA.EX_", nullptr);

@@ -51,8 +51,8 @@ TEST_P(RegistrationTest, ANewClassEntryFollowsOthersAndASecondInstallFindsIt) {
   ::RegDeleteKeyA(HKLM, "System\\CurrentControlSet\\Services\\OMSCAN");
   setup::RegisterStillImageDevice();
   EXPECT_FALSE(has_key(HKLM, kClass + "0003"));
-  EXPECT_FALSE(has_key(HKEY_CLASSES_ROOT,
-                       "CLSID\\{C3A80962-28B1-11D1-ACAD-00A02438AD48}\\InProcServer32"));
+  EXPECT_FALSE(
+      has_key(HKEY_CLASSES_ROOT, "CLSID\\{C3A80962-28B1-11D1-ACAD-00A02438AD48}\\InProcServer32"));
   EXPECT_FALSE(exists("C:\\WINDOWS\\Twacker.ini"));
   EXPECT_TRUE(has_key(HKLM, "System\\CurrentControlSet\\Services\\OMSCAN"));
   if (win2000()) {
@@ -83,13 +83,15 @@ TEST_P(RegistrationTest, AFullEnumListIsReportedAndEndsTheRegistration) {
 class RemovalTest : public SetupTest {};
 
 TEST_P(RemovalTest, TheInfSweepDeletesListedDataSourcesWithTheirPrecompiledForms) {
-  machine_.write_file("C:\\WINDOWS\\INF\\oem3.inf", "[Strings]\r\nTwainDsName=\"Skivra-USB 300\"\r\n");
+  machine_.write_file("C:\\WINDOWS\\INF\\oem3.inf",
+                      "[Strings]\r\nTwainDsName=\"Skivra-USB 300\"\r\n");
   machine_.write_file("C:\\WINDOWS\\INF\\oem3.PNF", "pnf");
   machine_.write_file("C:\\WINDOWS\\INF\\oem4.inf",
                       "[Strings]\r\nTwainDsName=\"My Skivra-USB 300 clone\"\r\n");
   machine_.write_file("C:\\WINDOWS\\INF\\oem4.PNF", "pnf");
-  machine_.write_file("C:\\WINDOWS\\INF\\oem5.inf",
-                      "[Strings]\r\n511plus=\"Driver OmniVision\\Dual Mode USB Camera Plus (x)\"\r\n");
+  machine_.write_file(
+      "C:\\WINDOWS\\INF\\oem5.inf",
+      "[Strings]\r\n511plus=\"Driver OmniVision\\Dual Mode USB Camera Plus (x)\"\r\n");
   machine_.write_file("C:\\WINDOWS\\INF\\oem5.PNF", "pnf");
   ::SetFileAttributesA("C:\\WINDOWS\\INF\\oem3.inf", FILE_ATTRIBUTE_READONLY);
   setup::UninstallInfSweep();
@@ -103,8 +105,8 @@ TEST_P(RemovalTest, TheInfSweepDeletesListedDataSourcesWithTheirPrecompiledForms
 }
 
 TEST_P(RemovalTest, RegistrySweepsTakeOnlyThisCamerasEntries) {
-  const std::string root_base = win2000() ? "System\\ControlSet001\\Services\\class\\Image\\"
-                                          : "Enum\\Root\\Image\\";
+  const std::string root_base =
+      win2000() ? "System\\ControlSet001\\Services\\class\\Image\\" : "Enum\\Root\\Image\\";
   // A root device without a Driver value: deleted, no class entry touched.
   set_sz(HKLM, root_base + "0003", "HardwareID", "OMSCAN");
   set_sz(HKLM, kClass + "0000", "DriverDesc", "Another scanner");
@@ -116,7 +118,9 @@ TEST_P(RemovalTest, RegistrySweepsTakeOnlyThisCamerasEntries) {
   set_sz(HKLM, "SYSTEM\\ControlSet001\\Enum\\USB\\Vid_05ab&Pid_1234\\Inst", "x", "1");
   set_sz(HKLM, "SYSTEM\\CurrentControlSet\\Services\\OVT518\\Enum", "x", "1");
   set_sz(HKLM, "SYSTEM\\CurrentControlSet\\Services\\Other", "x", "1");
-  if (win2000()) w32::registry::mark_system_owned(HKLM, "SYSTEM\\ControlSet001\\Enum\\USB\\Vid_05a9&Pid_0511\\Inst\\Control");
+  if (win2000())
+    w32::registry::mark_system_owned(
+        HKLM, "SYSTEM\\ControlSet001\\Enum\\USB\\Vid_05a9&Pid_0511\\Inst\\Control");
   setup::RemoveOlderDriversAtInstall();
   EXPECT_FALSE(has_key(HKLM, root_base + "0003"));
   EXPECT_TRUE(has_key(HKLM, kClass + "0000"));
@@ -144,16 +148,15 @@ TEST_P(RemovalTest, TreeDeletionEndsWhenASubkeyCannotGo) {
   // spin on the same subkey.
   const std::string long_name(300, 'k');
   HKEY k = nullptr;
-  if (::RegCreateKeyExA(HKLM, ("SOFTWARE\\U\\" + long_name).c_str(), 0, nullptr, 0,
-                        KEY_ALL_ACCESS, nullptr, &k, nullptr) == ERROR_SUCCESS) {
+  if (::RegCreateKeyExA(HKLM, ("SOFTWARE\\U\\" + long_name).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &k, nullptr) == ERROR_SUCCESS) {
     ::RegCloseKey(k);
     bool deleted = setup::DeleteTree(HKLM, "SOFTWARE\\U", win2000());
     EXPECT_EQ(deleted, !win2000()) << "98 deletes the whole tree with its top key";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RegistrationTest, ::testing::Values("win98", "win2000"),
-                         ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, RegistrationTest, ::testing::Values("win98", "win2000"), ModeName);
 INSTANTIATE_TEST_SUITE_P(Modes, RemovalTest, ::testing::Values("win98", "win2000"), ModeName);
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST_P(UninstallTest, TheFirstStageAsksThenCopiesTheWholeProgramFromItsOwnFolder
       text = box_text(box);
       w32test::click_button(box, IDCANCEL);
     });
-    EXPECT_FALSE(setup::FirstUninstallStage("C:\\Inst Dir", "C:\\Inst Dir\\UNINSTAL.EXE",
-                                            RecordStart));
+    EXPECT_FALSE(
+        setup::FirstUninstallStage("C:\\Inst Dir", "C:\\Inst Dir\\UNINSTAL.EXE", RecordStart));
     EXPECT_EQ(text,
               "This will remove Skivra-USB 300. Make sure you are not running Skivra-USB 300 "
               "Application.");
@@ -62,10 +62,9 @@ TEST_P(UninstallTest, TheFirstStageAsksThenCopiesTheWholeProgramFromItsOwnFolder
   EXPECT_FALSE(exists("C:\\WINDOWS\\uninstal.exe")) << "Cancel leaves everything untouched";
   EXPECT_TRUE(g_started.empty());
   w32test::Responders r;
-  r.when("#32770", "Confirm File Deletion",
-         [&](HWND box) { w32test::click_button(box, IDOK); });
-  EXPECT_TRUE(setup::FirstUninstallStage("C:\\Inst Dir", "C:\\Inst Dir\\UNINSTAL.EXE",
-                                         RecordStart));
+  r.when("#32770", "Confirm File Deletion", [&](HWND box) { w32test::click_button(box, IDOK); });
+  EXPECT_TRUE(
+      setup::FirstUninstallStage("C:\\Inst Dir", "C:\\Inst Dir\\UNINSTAL.EXE", RecordStart));
   EXPECT_EQ(machine_.read_file("C:\\WINDOWS\\uninstal.exe"), program);
   EXPECT_EQ(g_started, std::vector<std::string>{"C:\\WINDOWS\\uninstal C:\\Inst Dir"});
 }

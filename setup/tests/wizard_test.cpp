@@ -98,7 +98,8 @@ TEST_P(WizardTest, TheChooserCreatesAFolderOnlyAfterYesAndQuittingRemovesIt) {
       "#32770", "Choose Directoty",
       [&](HWND d) {
         ++chooser;
-        EXPECT_EQ(text_of(GetDlgItem(d, 1088)), chooser == 1 ? "C:\\Skivra-USB 300" : "C:\\New Cam");
+        EXPECT_EQ(text_of(GetDlgItem(d, 1088)),
+                  chooser == 1 ? "C:\\Skivra-USB 300" : "C:\\New Cam");
         SetDlgItemTextA(d, 1088, "C:\\New Cam");
         click_button(d, IDOK);  // asks; "No" keeps the chooser open
         EXPECT_TRUE(IsWindow(d));

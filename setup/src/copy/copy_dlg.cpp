@@ -69,6 +69,7 @@ BOOL CCopyDlg::OnInitDialog() {
   m_nCopiedBytes = 0;
   m_nPercent = 0;
   m_bAbort = 0;
+  m_rcBar = setup::ProgressBarRect(m_hWnd, IDC_PROGRESS_FRAME);
   RECT r;
   GetWindowRect(&r);
   const int w = r.right - r.left, h = r.bottom - r.top;

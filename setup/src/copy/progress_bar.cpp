@@ -20,6 +20,7 @@ RECT ProgressBarRect(HWND dialog, int frame_id) {
 }
 
 void PaintProgressBar(HDC dc, const RECT& bar, int percent, COLORREF fill) {
+  if (bar.right <= bar.left || bar.bottom <= bar.top) return;
   // Read as unsigned, anything beyond 100 (a negative value too) is a full bar.
   unsigned p = static_cast<unsigned>(percent);
   if (p > 100) p = 100;
