@@ -17,6 +17,19 @@
 #define HELP_FORCEFILE 0x0009
 #define HELP_FINDER 0x000B
 
+// What WM_HELP's lParam points to: sent for F1 to the window with the focus, and passed by
+// the default window procedure to the parent of a child or the owner of an owned window.
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
+typedef struct tagHELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  POINT MousePos;
+} HELPINFO, *LPHELPINFO;
+
 // HELP_CONTENTS / HELP_INDEX / HELP_FINDER open the file at its contents page, HELP_CONTEXT at
 // the topic numbered dwData, HELP_FORCEFILE shows the file without changing its topic;
 // HELP_QUIT closes the viewer of that file (of every file opened for hWndMain when lpszHelp is
