@@ -16,7 +16,10 @@
 #include "user/help/help_viewer.h"
 #include "w32/user.h"
 #include "w32/wm.h"
+#include "w32test/desktop_session.h"
 #include "w32test/ui_input.h"
+#include "gdi/surface.h"
+#include "w32/display.h"
 
 namespace lumora_test {
 namespace {
@@ -46,6 +49,8 @@ TEST_F(LumoraHelpTest, HelpOpensTheGuideOnItsContentsAndComesForwardAgain) {
   ASSERT_TRUE(viewer()) << frame()->m_strHelpFile;
   EXPECT_EQ(w32test::text_of(viewer()), "Kestrane Skivra-USB 300 Help");
   EXPECT_EQ(topic_shown(), "Contents");
+  if (const char* dir = std::getenv("LUMORA_PNG_DIR"))
+    w32::display::save_window_png(viewer(), std::filesystem::path(dir) / "help_viewer.png");
 
   HWND first = viewer();
   w32::help::show_topic(first, "capture");
@@ -97,6 +102,40 @@ TEST_F(LumoraHelpTest, EveryTopicOfTheGuideIsReachedAndEveryLinkLeadsSomewhere) 
     EXPECT_EQ(seen, all) << lang.tag;
     EXPECT_EQ(all, english) << lang.tag << " has other topics than English";
   }
+}
+
+// Pure white pixels of a screen grab: the viewer's topic pane is the only large white area.
+int white_pixels(const std::filesystem::path& png) {
+  w32::gdi::Surface s;
+  if (!w32::gdi::read_png(png, s)) return -1;
+  int n = 0;
+  for (uint32_t p : s.pixels) n += (p & 0xFFFFFF) == 0xFFFFFF;
+  return n;
+}
+
+TEST_F(LumoraHelpTest, F1OnTheRealProgramShowsTheGuide) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  w32test::DesktopSession x(250);
+  ASSERT_TRUE(x.ok());
+  const auto root = machine_.root() / "program-machine";
+  pid_t program = x.start(LUMORA_EXE, root, {"W32_CAPTURE=testcam", "W32_DISPLAY=sdl"});
+  ASSERT_NE(program, 0);
+  unsigned long desktop = x.find_window("Kestrane desktop");
+  ASSERT_NE(desktop, 0u);
+  const auto before = machine_.root() / "before.png", after = machine_.root() / "after.png";
+  ASSERT_TRUE(x.grab(before));
+  EXPECT_LT(white_pixels(before), 50000);
+  x.xdotool({"windowfocus", "--sync", std::to_string(desktop)});
+  // F1 again until the program is up to hear it: a second request only brings the viewer
+  // forward.
+  EXPECT_TRUE(
+      x.eventually([&] { return x.key("F1") && x.grab(after) && white_pixels(after) > 150000; },
+                   std::chrono::milliseconds(15000), std::chrono::milliseconds(500)))
+      << "no help viewer on the screen (" << white_pixels(after) << " white pixels)";
+  EXPECT_EQ(WEXITSTATUS(x.stop(program)), 0);
+  if (const char* dir = std::getenv("LUMORA_PNG_DIR"))
+    std::filesystem::copy_file(after, std::filesystem::path(dir) / "help_on_x.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -88,7 +88,10 @@ bool decode_png(std::FILE* file, MemoryReader* memory, Surface& out, uint32_t ma
     png_destroy_read_struct(&png, nullptr, nullptr);
     return false;
   }
+  // Everything that owns memory lives outside the jump: libpng leaves a failed read with a
+  // longjmp, which runs no destructor of what was declared after the setjmp.
   std::vector<uint8_t> data;
+  std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
@@ -111,7 +114,7 @@ bool decode_png(std::FILE* file, MemoryReader* memory, Surface& out, uint32_t ma
     return false;
   }
   data.resize(static_cast<size_t>(w) * h * 4);
-  std::vector<png_bytep> rows(h);
+  rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) rows[y] = data.data() + static_cast<size_t>(y) * w * 4;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);

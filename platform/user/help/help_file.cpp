@@ -142,7 +142,10 @@ class Parser {
     if (!topic_) return error("text outside a topic");
     if (body[0] == '#') {
       if (!end_paragraph()) return false;
-      return add_block(Block::Kind::Heading, trim(body.substr(body.find_first_not_of('#'))));
+      const size_t text = body.find_first_not_of('#');
+      return add_block(Block::Kind::Heading, text == std::string_view::npos
+                                                 ? std::string_view{}
+                                                 : trim(body.substr(text)));
     }
     if (body.size() > 1 && (body[0] == '-' || body[0] == '*') && body[1] == ' ') {
       if (!end_paragraph()) return false;

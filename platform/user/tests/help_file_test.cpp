@@ -67,6 +67,16 @@ TEST(HelpFile, ReadsTopicsBlocksLinksPicturesAndLanguages) {
   EXPECT_TRUE(broken_links(*f).empty());
 }
 
+TEST(HelpFile, OddButHarmlessLinesAreRead) {
+  // A heading of hashes alone, a lone dash, a picture reference with blanks, CR LF line ends.
+  auto f = parse_help("%help 1\r\n%topic a A\r\n###\r\n-\r\n![ p ]\r\n");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->languages[0].topics[0].blocks.size(), 3u);
+  EXPECT_TRUE(f->languages[0].topics[0].blocks[0].spans.empty());
+  EXPECT_EQ(f->languages[0].topics[0].blocks[1].spans[0].text, "-");
+  EXPECT_EQ(f->languages[0].topics[0].blocks[2].picture, "p");
+}
+
 TEST(HelpFile, EachReaderGetsTheNearestLanguage) {
   auto f = parse_help(kGuide);
   ASSERT_TRUE(f);
