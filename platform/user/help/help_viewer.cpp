@@ -43,9 +43,14 @@ struct Viewer {
   std::map<std::string, std::shared_ptr<gdi::Surface>> pictures;  // decoded on first use
 };
 
-std::vector<Viewer*>& viewers() {
-  static std::vector<Viewer*> v;
+// The open viewers, owned here: a viewer lives from its window's creation to its WM_DESTROY.
+std::vector<std::unique_ptr<Viewer>>& viewers() {
+  static std::vector<std::unique_ptr<Viewer>> v;
   return v;
+}
+
+void forget(Viewer* v) {
+  std::erase_if(viewers(), [v](const std::unique_ptr<Viewer>& p) { return p.get() == v; });
 }
 
 std::string folded(const std::string& s) {
@@ -55,8 +60,8 @@ std::string folded(const std::string& s) {
 }
 
 Viewer* viewer_of(HWND hwnd) {
-  for (Viewer* v : viewers())
-    if (v->hwnd == hwnd) return v;
+  for (const auto& v : viewers())
+    if (v->hwnd == hwnd) return v.get();
   return nullptr;
 }
 
@@ -301,8 +306,7 @@ LRESULT CALLBACK viewer_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case WM_DESTROY:
       if (v) {
         KillTimer(hwnd, kOwnerTimer);
-        std::erase(viewers(), v);
-        delete v;
+        forget(v);
       }
       return 0;
     default:
@@ -313,7 +317,6 @@ LRESULT CALLBACK viewer_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 
 // A machine reopened under a test forgets its windows; the viewers go with them.
 void forget_viewers() {
-  for (Viewer* v : viewers()) delete v;
   viewers().clear();
 }
 
@@ -341,20 +344,20 @@ void register_classes() {
 
 HWND find_viewer(const std::string& full_path) {
   const std::string key = folded(full_path);
-  for (Viewer* v : viewers())
+  for (const auto& v : viewers())
     if (folded(v->path) == key && IsWindow(v->hwnd)) return v->hwnd;
   return nullptr;
 }
 
 HWND open_viewer(HWND owner, const std::string& full_path, std::shared_ptr<const HelpFile> file) {
   register_classes();
-  auto* v = new Viewer;
+  viewers().push_back(std::make_unique<Viewer>());
+  Viewer* v = viewers().back().get();
   v->owner = owner;
   v->path = full_path;
   v->file = std::move(file);
   v->language = v->file->language_for(w32::machine::language());
   const std::string caption = v->file->title.empty() ? std::string("Help") : v->file->title;
-  viewers().push_back(v);
   // Beside the screen's left edge, as large as the screen comfortably allows.
   const int width = std::min(760, std::max(w32::machine::screen_width() - 40, 400));
   const int height = std::min(560, std::max(w32::machine::screen_height() - 60, 300));
@@ -362,8 +365,7 @@ HWND open_viewer(HWND owner, const std::string& full_path, std::shared_ptr<const
       CreateWindowExA(0, kViewerClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20,
                       30, width, height, nullptr, nullptr, nullptr, nullptr);
   if (!hwnd) {
-    std::erase(viewers(), v);
-    delete v;
+    forget(v);
     return nullptr;
   }
   v->hwnd = hwnd;
@@ -420,7 +422,7 @@ std::optional<POINT> link_position(HWND viewer, const std::string& id) {
 
 void close_viewers_of(HWND owner) {
   std::vector<HWND> doomed;
-  for (Viewer* v : viewers())
+  for (const auto& v : viewers())
     if (v->owner == owner) doomed.push_back(v->hwnd);
   for (HWND h : doomed) DestroyWindow(h);
 }
