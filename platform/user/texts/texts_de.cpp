@@ -52,6 +52,10 @@ const Translation kTexts[] = {
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "Das Thema existiert nicht. Wenden Sie sich an den Hersteller der Anwendung, um eine aktuelle "
      "Hilfedatei zu erhalten."},
+    {"Video Source", "Videoquelle"},
+    {"Video Format", "Videoformat"},
+    {"Video Compression", "Videokomprimierung"},
+    {"Video Display", "Videoanzeige"},
 };
 }  // namespace
 

@@ -52,6 +52,10 @@ const Translation kTexts[] = {
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "El tema no existe. Póngase en contacto con el proveedor de la aplicación para obtener un "
      "archivo de ayuda actualizado."},
+    {"Video Source", "Fuente de video"},
+    {"Video Format", "Formato de video"},
+    {"Video Compression", "Compresión de video"},
+    {"Video Display", "Presentación de video"},
 };
 }  // namespace
 

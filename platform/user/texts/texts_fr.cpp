@@ -52,6 +52,10 @@ const Translation kTexts[] = {
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "Cette rubrique n'existe pas. Contactez l'éditeur de l'application pour obtenir un fichier "
      "d'aide à jour."},
+    {"Video Source", "Source vidéo"},
+    {"Video Format", "Format vidéo"},
+    {"Video Compression", "Compression vidéo"},
+    {"Video Display", "Affichage vidéo"},
 };
 }  // namespace
 

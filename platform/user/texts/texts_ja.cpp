@@ -51,6 +51,10 @@ const Translation kTexts[] = {
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "トピックが存在しません。最新のヘルプ "
      "ファイルについては、アプリケーションの提供元にお問い合わせください。"},
+    {"Video Source", "ビデオ ソース"},
+    {"Video Format", "ビデオ形式"},
+    {"Video Compression", "ビデオ圧縮"},
+    {"Video Display", "ビデオ表示"},
 };
 }  // namespace
 

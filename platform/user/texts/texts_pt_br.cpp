@@ -52,6 +52,10 @@ const Translation kTexts[] = {
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "O tópico não existe. Entre em contato com o fornecedor do aplicativo para obter um arquivo "
      "de ajuda atualizado."},
+    {"Video Source", "Fonte de vídeo"},
+    {"Video Format", "Formato de vídeo"},
+    {"Video Compression", "Compressão de vídeo"},
+    {"Video Display", "Exibição de vídeo"},
 };
 }  // namespace
 

@@ -52,6 +52,10 @@ const Translation kTexts[] = {
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "O tópico não existe. Contacte o fornecedor da aplicação para obter um ficheiro de ajuda "
      "atualizado."},
+    {"Video Source", "Origem de vídeo"},
+    {"Video Format", "Formato de vídeo"},
+    {"Video Compression", "Compressão de vídeo"},
+    {"Video Display", "Apresentação de vídeo"},
 };
 }  // namespace
 

@@ -49,6 +49,10 @@ const Translation kTexts[] = {
      "文件 %s 不是帮助文件，或者文件已损坏。"},
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "该主题不存在。请与应用程序供应商联系，以获取更新的帮助文件。"},
+    {"Video Source", "视频源"},
+    {"Video Format", "视频格式"},
+    {"Video Compression", "视频压缩"},
+    {"Video Display", "视频显示"},
 };
 }  // namespace
 

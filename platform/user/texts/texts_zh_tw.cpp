@@ -49,6 +49,10 @@ const Translation kTexts[] = {
      "檔案 %s 不是說明檔，或檔案已損毀。"},
     {"The topic does not exist. Contact your application vendor for an updated Help file.",
      "此主題不存在。請洽詢應用程式廠商，以取得更新的說明檔。"},
+    {"Video Source", "視訊來源"},
+    {"Video Format", "視訊格式"},
+    {"Video Compression", "視訊壓縮"},
+    {"Video Display", "視訊顯示"},
 };
 }  // namespace
 
