@@ -41,6 +41,7 @@ BOOL start_capture(CaptureWindow& w, bool to_file) {
   {
     std::lock_guard<std::mutex> g(w.camera->mu);
     format = w.camera->device->format();
+    w.camera->device->set_frame_interval(w.parms.dwRequestMicroSecPerFrame);
   }
   if (w.parms.fCaptureAudio) {
     c.audio_source = winmm::open_input(winmm::machine_input(), w.audio);
