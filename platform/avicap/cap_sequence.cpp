@@ -97,6 +97,7 @@ LRESULT get_status(CaptureWindow& w, WPARAM size, LPARAM out) {
   s.fScale = w.scale;
   s.fAudioHardware = waveInGetNumDevs() > 0;
   s.fCapFileExists = GetFileAttributesA(w.capture_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+  s.dwReturn = w.lost_error;
   if (w.session) {
     s.dwCurrentVideoFrame = w.session->frames();
     s.dwCurrentVideoFramesDropped = w.session->dropped();

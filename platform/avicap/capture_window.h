@@ -34,6 +34,9 @@ struct CaptureWindow {
 
   std::shared_ptr<Camera> camera;  // null while no driver is connected
   int driver_index = -1;
+  // IDS_CAP_DRIVER_ERROR from the device going away until the next connection (the status's
+  // dwReturn), so that a program tells a lost camera from a disconnect of its own.
+  DWORD lost_error = 0;
 
   std::atomic<CAPSTATUSCALLBACKA> status_cb{nullptr};
   std::atomic<CAPERRORCALLBACKA> error_cb{nullptr};

@@ -24,6 +24,7 @@ bool drop_lost_device(CaptureWindow& w, bool tell_error) {
   }
   if (tell_error) report_error(w, IDS_CAP_DRIVER_ERROR, text);
   disconnect_driver(w);
+  w.lost_error = IDS_CAP_DRIVER_ERROR;
   devices_changed();
   return true;
 }

@@ -3,9 +3,10 @@
  * connection.
  *
  * "auto" is the machine's camera: the first V4L2 capture device that opens. Only a machine
- * with no video device at all gets the built-in test camera, so that demonstrations show a
- * live picture anywhere; a camera that is there but busy or failing is a failed connection,
- * never a test pattern, and its reason goes to standard error (once, not at every retry).
+ * with no video device at all (since the program started) gets the built-in test camera, so
+ * that demonstrations show a live picture anywhere; a camera that is there but busy or
+ * failing, or one unplugged, is a failed connection, never a test pattern, and the reason goes
+ * to standard error (once, not at every retry).
  *
  * A setting that names a node ("/dev/video0", or a /dev/v4l/by-id link, which stays the same
  * whatever number the camera gets) keeps to the camera first found there: when that camera
@@ -45,9 +46,18 @@ std::shared_ptr<NodeDirectory>& directory_slot() {
   static auto* d = new std::shared_ptr<NodeDirectory>;
   return *d;
 }
+bool& seen_camera() {
+  static bool seen = false;
+  return seen;
+}
 std::string& last_reason() {
   static auto* s = new std::string;
   return *s;
+}
+
+void mark_seen() {
+  std::lock_guard<std::mutex> g(select_mutex());
+  seen_camera() = true;
 }
 
 void tell_once(const std::string& reason) {
@@ -111,14 +121,21 @@ std::unique_ptr<Device> open_auto(NodeDirectory& dir) {
   for (const std::string& path : dir.nodes()) {
     Attempt a = try_node(dir, path);
     if (a.device) {
+      mark_seen();
       tell_once({});
       return std::move(a.device);
     }
     if (a.present && reason.empty()) reason = a.reason;
     present = present || a.present;
   }
-  if (present) {
-    tell_once(reason);
+  if (present) mark_seen();
+  bool seen;
+  {
+    std::lock_guard<std::mutex> g(select_mutex());
+    seen = seen_camera();
+  }
+  if (seen) {
+    tell_once(reason.empty() ? "no camera is plugged in" : reason);
     return nullptr;
   }
   tell_once({});
@@ -176,6 +193,7 @@ void set_node_directory(std::shared_ptr<NodeDirectory> directory) {
   directory_slot() = std::move(directory);
   known_cameras().clear();
   last_reason().clear();
+  seen_camera() = false;
 }
 
 std::unique_ptr<Device> open_machine_device() {
