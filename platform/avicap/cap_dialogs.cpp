@@ -15,6 +15,7 @@
 
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
+#include "w32/machine.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"
 
@@ -26,6 +27,7 @@ constexpr WORD kSizeList = 200;
 constexpr WORD kFormatList = 201;
 constexpr WORD kRateList = 202;
 constexpr WORD kSourceStatus = 99;
+constexpr WORD kCameraList = 98;
 
 struct FormatChoice {
   const char* name;
@@ -41,8 +43,10 @@ struct DialogContext {
   CaptureWindow* window = nullptr;
   std::vector<Control> controls;
   std::vector<FrameSize> sizes;
-  std::vector<uint32_t> intervals;  // microseconds
-  size_t native_count = 0;          // sizes made by the device itself lead the list
+  std::vector<uint32_t> intervals;    // microseconds
+  size_t native_count = 0;            // sizes made by the device itself lead the list
+  std::vector<CameraChoice> cameras;  // offered when the machine has several
+  int camera_sel = -1, camera_chosen = -1;
 };
 
 DialogContext* context_of(HWND dlg) {
@@ -83,6 +87,11 @@ INT_PTR CALLBACK source_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (c.inactive) EnableWindow(GetDlgItem(dlg, id), FALSE);
     }
+    for (const CameraChoice& c : ctx->cameras)
+      SendDlgItemMessageA(dlg, kCameraList, CB_ADDSTRING, 0,
+                          reinterpret_cast<LPARAM>(c.label.c_str()));
+    if (ctx->camera_sel >= 0)
+      SendDlgItemMessageA(dlg, kCameraList, CB_SETCURSEL, static_cast<WPARAM>(ctx->camera_sel), 0);
     return TRUE;
   }
   if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
@@ -119,6 +128,9 @@ INT_PTR CALLBACK source_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         SetDlgItemTextA(dlg, kSourceStatus, ("The camera refused: " + refused).c_str());
         return TRUE;
       }
+      if (!ctx->cameras.empty())
+        ctx->camera_chosen =
+            static_cast<int>(SendDlgItemMessageA(dlg, kCameraList, CB_GETCURSEL, 0, 0));
     }
     EndDialog(dlg, LOWORD(wp));
     return TRUE;
@@ -140,7 +152,17 @@ BOOL video_source(CaptureWindow& w) {
   t.caption = "Video Source";
   t.cx = 220;
   short y = 8;
-  t.items.push_back(w32::dlg::ltext("Device: " + name, 0xFFFF, 8, y, 204, 10));
+  std::vector<CameraChoice> cameras = machine_cameras();
+  if (cameras.size() > 1) {
+    ctx.cameras = std::move(cameras);
+    for (size_t i = 0; i < ctx.cameras.size(); ++i)
+      if (ctx.cameras[i].connected) ctx.camera_sel = static_cast<int>(i);
+    t.items.push_back(w32::dlg::ltext("Camera:", 0xFFFF, 8, y + 2, 80, 10));
+    t.items.push_back(
+        w32::dlg::combo_box(kCameraList, 92, y, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
+  } else {
+    t.items.push_back(w32::dlg::ltext("Device: " + name, 0xFFFF, 8, y, 204, 10));
+  }
   y += 16;
   for (size_t i = 0; i < ctx.controls.size(); ++i) {
     const Control& c = ctx.controls[i];
@@ -165,7 +187,29 @@ BOOL video_source(CaptureWindow& w) {
   y += 14;
   add_ok_cancel(t, y);
   t.cy = static_cast<short>(y + 20);
-  return run(w, t, source_proc, ctx) > 0;
+  INT_PTR r = run(w, t, source_proc, ctx);
+  if (r == IDOK && ctx.camera_chosen >= 0 && ctx.camera_chosen != ctx.camera_sel &&
+      static_cast<size_t>(ctx.camera_chosen) < ctx.cameras.size()) {
+    // Another camera: the machine's capture setting names it from now on, and the driver
+    // connects to it (the current one stays when it cannot be reached).
+    std::string before = w32::machine::capture_device();
+    w32::machine::set_setting("machine", "capture",
+                              ctx.cameras[static_cast<size_t>(ctx.camera_chosen)].setting);
+    if (auto device = open_machine_device()) {
+      bool previewing = w.preview, overlaying = w.overlay;
+      disconnect_driver(w);
+      w.camera = std::make_shared<Camera>();
+      w.camera->device = std::move(device);
+      w.driver_index = 0;
+      w.preview = previewing;
+      w.overlay = overlaying;
+      restart_preview_timer(w);
+      apply_preview_rate(w);
+    } else {
+      w32::machine::set_setting("machine", "capture", before);
+    }
+  }
+  return r > 0;
 }
 
 // ---- Video Format ----

@@ -46,6 +46,10 @@ std::shared_ptr<NodeDirectory>& directory_slot() {
   static auto* d = new std::shared_ptr<NodeDirectory>;
   return *d;
 }
+std::string& last_node() {
+  static auto* s = new std::string;
+  return *s;
+}
 bool& seen_camera() {
   static bool seen = false;
   return seen;
@@ -55,9 +59,10 @@ std::string& last_reason() {
   return *s;
 }
 
-void mark_seen() {
+void mark_seen(const std::string& connected = {}) {
   std::lock_guard<std::mutex> g(select_mutex());
   seen_camera() = true;
+  if (!connected.empty()) last_node() = connected;
 }
 
 void tell_once(const std::string& reason) {
@@ -121,7 +126,7 @@ std::unique_ptr<Device> open_auto(NodeDirectory& dir) {
   for (const std::string& path : dir.nodes()) {
     Attempt a = try_node(dir, path);
     if (a.device) {
-      mark_seen();
+      mark_seen(path);
       tell_once({});
       return std::move(a.device);
     }
@@ -152,6 +157,7 @@ std::unique_ptr<Device> open_named(NodeDirectory& dir, const std::string& settin
   std::string here = a.device ? identity_of(dir, setting) : std::string();
   if (a.device && (known.empty() || here.empty() || here == known)) {
     remember(setting, here);
+    mark_seen(setting);
     tell_once({});
     return std::move(a.device);
   }
@@ -160,6 +166,7 @@ std::unique_ptr<Device> open_named(NodeDirectory& dir, const std::string& settin
       if (path == setting || identity_of(dir, path) != known) continue;
       Attempt moved = try_node(dir, path);
       if (moved.device) {
+        mark_seen(path);
         tell_once({});
         return std::move(moved.device);
       }
@@ -169,6 +176,7 @@ std::unique_ptr<Device> open_named(NodeDirectory& dir, const std::string& settin
   if (a.device) {
     // The first camera is nowhere; the one now at the node is taken, and kept to from now on.
     remember(setting, here, true);
+    mark_seen(setting);
     tell_once({});
     return std::move(a.device);
   }
@@ -177,6 +185,32 @@ std::unique_ptr<Device> open_named(NodeDirectory& dir, const std::string& settin
 }
 
 }  // namespace
+
+std::vector<CameraChoice> machine_cameras() {
+  auto dir = node_directory();
+  std::string connected;
+  {
+    std::lock_guard<std::mutex> g(select_mutex());
+    connected = last_node();
+  }
+  std::vector<CameraChoice> out;
+  for (const std::string& path : dir->nodes()) {
+    auto node = dir->open(path);
+    v4l2_capability cap{};
+    if (!node || node->ioctl(VIDIOC_QUERYCAP, &cap) != 0) continue;
+    uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+    if (!(caps & V4L2_CAP_VIDEO_CAPTURE)) continue;
+    CameraChoice c;
+    std::string stable = dir->stable_name(path);
+    c.setting = stable.empty() ? path : stable;
+    c.label = std::string(reinterpret_cast<const char*>(cap.card),
+                          strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card)) +
+              " (" + path + ")";
+    c.connected = path == connected || (!stable.empty() && stable == connected);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
 
 void set_device_factory(DeviceFactory f) {
   std::lock_guard<std::mutex> g(select_mutex());
@@ -194,6 +228,7 @@ void set_node_directory(std::shared_ptr<NodeDirectory> directory) {
   known_cameras().clear();
   last_reason().clear();
   seen_camera() = false;
+  last_node().clear();
 }
 
 std::unique_ptr<Device> open_machine_device() {

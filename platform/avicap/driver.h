@@ -81,6 +81,15 @@ class Device {
 // cannot be used says why on standard error, once until the reason changes.
 std::unique_ptr<Device> open_machine_device();
 
+// The cameras of the machine, for choosing one: what the capture setting becomes when it is
+// chosen (its by-id link when it has one), and what the user reads. `connected` marks the one
+// the last connection reached.
+struct CameraChoice {
+  std::string setting, label;
+  bool connected = false;
+};
+std::vector<CameraChoice> machine_cameras();
+
 // Tests put a device of their own behind the driver (null goes back to the machine's setting).
 using DeviceFactory = std::function<std::unique_ptr<Device>()>;
 void set_device_factory(DeviceFactory factory);

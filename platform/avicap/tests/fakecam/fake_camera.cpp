@@ -340,6 +340,7 @@ class Node final : public w32::avicap::VideoNode {
           return 0;
         }
         if (c->id == V4L2_CID_WHITE_BALANCE_TEMPERATURE && c_->auto_white) return fail(EACCES);
+        if (c->id == V4L2_CID_BRIGHTNESS && c_->brightness_locked) return fail(EINVAL);
         if (c->id == V4L2_CID_POWER_LINE_FREQUENCY && (c->value == 2 || c->value > 3))
           return fail(EINVAL);
         *v = c->value;

@@ -55,6 +55,7 @@ struct Camera {
   // Controls: brightness, automatic white balance, its temperature (inactive while the
   // automatic one is on) and a power-line menu whose entry 2 does not exist.
   int brightness = 128, auto_white = 1, temperature = 4600, power_line = 1;
+  bool brightness_locked = false;  // setting it fails with EINVAL
   // What was asked of it.
   int s_fmt_calls = 0, s_parm_calls = 0, streamons = 0;
   uint64_t frames = 0;
