@@ -143,8 +143,7 @@ TEST(Recording, ACameraUnpluggedDuringARecordingLeavesACompleteFile) {
   w32test::Responders no_boxes;
   RecordWindow window;
   ASSERT_TRUE(window.connected());
-  ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, "C:\\lost.mpg"),
-            1);
+  ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, "C:\\lost.mpg"), 1);
   window.record_for(2000);
   dev->unplug("/dev/video0");
   // The capture ends by itself, its driver let go as lost.

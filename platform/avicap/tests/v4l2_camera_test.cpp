@@ -206,11 +206,9 @@ TEST(V4l2FakeCamera, WithoutBandwidthTheCameraFallsBackOrSaysWhy) {
     SCOPED_TRACE("nothing streams");
     auto cam = fakecam::make_camera({{V4L2_PIX_FMT_YUYV, kWebcamSizes}});
     cam->bandwidth = 100;
-    auto dev = open_camera(cam);
-    ASSERT_TRUE(dev);
-    EXPECT_FALSE(dev->frame(0, 100));
-    EXPECT_TRUE(dev->lost());
-    EXPECT_NE(dev->failure().find("bandwidth"), std::string::npos) << dev->failure();
+    std::string why;
+    EXPECT_FALSE(open_v4l2_device(fakecam::open_node(cam), &why));  // not a black picture
+    EXPECT_EQ(why, "has not enough USB bandwidth for any of its picture formats");
   }
 }
 

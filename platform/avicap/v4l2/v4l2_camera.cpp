@@ -141,6 +141,10 @@ class V4l2Camera final : public Device {
     return false;
   }
 
+  // Whether the camera streams at all (with mmap streaming, STREAMON is where a camera that
+  // another program streams from, or one without USB bandwidth, fails); false sets failure().
+  bool streams() { return start_streaming() && !lost_; }
+
   std::string name() const override { return card_; }
 
   std::vector<FrameSize> native_sizes() const override {
@@ -616,6 +620,10 @@ std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node, std::s
   auto camera = std::make_unique<V4l2Camera>(std::move(node), conv, streaming, card);
   if (!camera->choose_initial_format()) {
     if (why) *why = reason_of(errno);
+    return nullptr;
+  }
+  if (!camera->streams()) {
+    if (why) *why = camera->failure().empty() ? reason_of(EIO) : camera->failure();
     return nullptr;
   }
   return camera;
