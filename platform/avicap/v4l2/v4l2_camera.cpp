@@ -8,9 +8,8 @@
  * is made from the nearest larger size it has (else its largest), cropped to the aspect and
  * scaled, so the format read back is always the one delivered.
  *
- * Frames are read with mmap streaming when the camera has it, else with read(); either way the
- * newest waiting frame wins, so a slow reader sees the present rather than a backlog. Buffers
- * the driver flags as damaged, and frames shorter than their format, are dropped.
+ * Frames come through a FrameStream (mmap streaming or read(), the newest first, damaged
+ * buffers dropped); frames shorter than their format are dropped too.
  *
  * A camera that is unplugged or reset (ENODEV, EIO, poll's POLLERR/POLLHUP), or taken by
  * another program, is lost: it delivers nothing more, and failure() says why. When the USB
@@ -18,13 +17,13 @@
  * of the same size is tried, then smaller sizes scaled up.
  */
 #include <libv4l-plugin.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "avicap/v4l2/frame_scaler.h"
+#include "avicap/v4l2/frame_stream.h"
 #include "avicap/v4l2/v4l2_io.h"
 
 namespace w32::avicap {
@@ -98,11 +97,6 @@ std::string reason_of(int error) {
   }
 }
 
-struct MappedBuffer {
-  void* address = MAP_FAILED;
-  size_t length = 0;
-};
-
 // How a format is made: the camera's own format (src) and what libv4lconvert turns it into
 // (dst); when dst's size is not the format's, the picture is scaled from dst's BGR24.
 struct Plan {
@@ -113,7 +107,10 @@ class V4l2Camera final : public Device {
  public:
   V4l2Camera(std::unique_ptr<VideoNode> node, v4lconvert_data* conv, bool streaming_io,
              std::string card)
-      : node_(std::move(node)), conv_(conv), streaming_io_(streaming_io), card_(std::move(card)) {}
+      : node_(std::move(node)),
+        conv_(conv),
+        card_(std::move(card)),
+        stream_(*node_, streaming_io) {}
 
   ~V4l2Camera() override {
     stop_streaming();
@@ -390,42 +387,9 @@ class V4l2Camera final : public Device {
     if (want.numerator == current_interval_.numerator &&
         want.denominator == current_interval_.denominator)
       return;
-    const bool was_streaming = streaming_;
-    if (was_streaming) stop_streaming();
+    stop_streaming();
     sp.parm.capture.timeperframe = want;
     if (xioctl(*node_, VIDIOC_S_PARM, &sp) == 0) current_interval_ = want;
-  }
-
-  bool stream_on() {
-    if (xioctl(*node_, VIDIOC_STREAMON, &kCaptureType) == 0) return true;
-    return false;
-  }
-
-  // Buffers mapped and queued and the stream on; false (errno set) when that fails.
-  bool start_buffers() {
-    v4l2_requestbuffers req{};
-    req.count = 4;
-    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    req.memory = V4L2_MEMORY_MMAP;
-    if (xioctl(*node_, VIDIOC_REQBUFS, &req) != 0) return false;
-    if (req.count == 0) {
-      errno = ENOMEM;
-      return false;
-    }
-    buffers_.assign(req.count, MappedBuffer{});
-    for (uint32_t i = 0; i < req.count; ++i) {
-      v4l2_buffer b{};
-      b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-      b.memory = V4L2_MEMORY_MMAP;
-      b.index = i;
-      if (xioctl(*node_, VIDIOC_QUERYBUF, &b) != 0) return false;
-      buffers_[i].length = b.length;
-      buffers_[i].address = node_->map(b.length, b.m.offset);
-      if (buffers_[i].address == MAP_FAILED) return false;
-      if (xioctl(*node_, VIDIOC_QBUF, &b) != 0) return false;
-      raw_.resize(std::max<size_t>(raw_.size(), b.length));
-    }
-    return stream_on();
   }
 
   // The ways of making the current format with less bandwidth: a compressed format of the
@@ -468,23 +432,16 @@ class V4l2Camera final : public Device {
   bool start_streaming() {
     const v4l2_pix_format& s = src_.fmt.pix;
     raw_.resize(std::max<size_t>(s.sizeimage, 1));
-    if (!streaming_io_ || streaming_) return true;
-    if (start_buffers()) {
-      streaming_ = true;
-      return true;
-    }
+    if (!stream_.needs_start() || stream_.start()) return true;
     int error = errno;
-    release_buffers();
     if (error == ENOSPC) {
       for (const Plan& p : bandwidth_fallbacks()) {
         if (!apply(p)) continue;
-        if (start_buffers()) {
+        if (stream_.start()) {
           plan_ = p;
-          streaming_ = true;
           return true;
         }
         error = errno;
-        release_buffers();
         if (error != ENOSPC) break;
       }
     }
@@ -493,71 +450,13 @@ class V4l2Camera final : public Device {
     return false;
   }
 
-  void release_buffers() {
-    for (MappedBuffer& b : buffers_)
-      if (b.address != MAP_FAILED) node_->unmap(b.address, b.length);
-    if (!buffers_.empty()) {
-      v4l2_requestbuffers req{};
-      req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-      req.memory = V4L2_MEMORY_MMAP;
-      xioctl(*node_, VIDIOC_REQBUFS, &req);
-    }
-    buffers_.clear();
-  }
-
-  void stop_streaming() {
-    if (streaming_) {
-      xioctl(*node_, VIDIOC_STREAMOFF, &kCaptureType);
-      streaming_ = false;
-    }
-    release_buffers();
-  }
+  void stop_streaming() { stream_.stop(); }
 
   bool read_newest(uint32_t wait_ms, size_t& bytes) {
-    int ready = node_->wait_readable(static_cast<int>(wait_ms));
-    if (ready < 0) note_error(errno);
-    if (ready <= 0) return false;
-    bool got = false;
-    if (streaming_io_) {
-      v4l2_buffer newest{};
-      for (;;) {
-        v4l2_buffer b{};
-        b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        b.memory = V4L2_MEMORY_MMAP;
-        if (xioctl(*node_, VIDIOC_DQBUF, &b) != 0) {
-          if (errno != EAGAIN) note_error(errno);
-          break;
-        }
-        if (b.index >= buffers_.size()) continue;
-        if (b.flags & V4L2_BUF_FLAG_ERROR) {
-          // A picture damaged on its way (lost USB packets): never shown.
-          xioctl(*node_, VIDIOC_QBUF, &b);
-          continue;
-        }
-        if (got) xioctl(*node_, VIDIOC_QBUF, &newest);
-        newest = b;
-        got = true;
-      }
-      if (!got || lost_) return false;
-      bytes = std::min<size_t>(newest.bytesused, buffers_[newest.index].length);
-      raw_.resize(std::max(raw_.size(), bytes));
-      std::memcpy(raw_.data(), buffers_[newest.index].address, bytes);
-      xioctl(*node_, VIDIOC_QBUF, &newest);
-      return bytes > 0;
-    }
-    for (int guard = 0; guard < 16; ++guard) {
-      spare_.resize(raw_.size());
-      ssize_t n = node_->read(spare_.data(), spare_.size());
-      if (n <= 0) {
-        if (n < 0 && errno != EAGAIN) note_error(errno);
-        break;
-      }
-      std::swap(raw_, spare_);
-      bytes = static_cast<size_t>(n);
-      got = true;
-      if (node_->wait_readable(0) <= 0) break;
-    }
-    return got && !lost_;
+    int error = 0;
+    bytes = stream_.read_newest(wait_ms, raw_, error);
+    if (error) note_error(error);
+    return bytes > 0 && !lost_;
   }
 
   // Planar YUV out of libv4lconvert, whose rows may be padded, into the unpadded planes.
@@ -578,23 +477,19 @@ class V4l2Camera final : public Device {
                     static_cast<size_t>(w / 2));
   }
 
-  static inline int kCaptureType = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-
   std::unique_ptr<VideoNode> node_;
   v4lconvert_data* conv_;
-  bool streaming_io_;
   std::string card_;
   VideoFormat format_;
   Plan plan_;
   v4l2_format src_{}, dst_{};
   bool have_format_ = false;
-  bool streaming_ = false;
   bool lost_ = false;
   std::string failure_;
   uint32_t wanted_us_ = 0;
   v4l2_fract current_interval_{};
-  std::vector<MappedBuffer> buffers_;
-  std::vector<uint8_t> raw_, spare_, converted_, scaled_;
+  FrameStream stream_;
+  std::vector<uint8_t> raw_, converted_, scaled_;
   FrameScaler scaler_;
   std::shared_ptr<const Frame> last_;
   uint64_t counter_ = 0;
