@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "avicap/driver.h"
@@ -25,20 +26,14 @@ namespace {
 struct Registrations {
   std::mutex mu;
   std::set<HWND> windows;
-  bool watching = false;
+  std::set<std::string> watched;  // folders with a watching thread
 };
 Registrations& registrations() {
   static auto* r = new Registrations;
   return *r;
 }
 
-void watch_dev() {
-  int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return;
-  if (inotify_add_watch(fd, "/dev", IN_CREATE | IN_DELETE | IN_ATTRIB) < 0) {
-    ::close(fd);
-    return;
-  }
+void watch(int fd) {
   alignas(inotify_event) char buf[4096];
   for (;;) {
     pollfd p{fd, POLLIN, 0};
@@ -54,7 +49,27 @@ void watch_dev() {
   }
 }
 
+// With the lock held.
+void start_watching(Registrations& r, const std::string& folder) {
+  if (r.watched.count(folder)) return;
+  // The watch is in place before this returns; only the reading is left to the thread.
+  int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return;
+  if (inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_DELETE | IN_ATTRIB) < 0) {
+    ::close(fd);
+    return;
+  }
+  r.watched.insert(folder);
+  std::thread(watch, fd).detach();
+}
+
 }  // namespace
+
+void watch_device_folder(const std::string& folder) {
+  auto& r = registrations();
+  std::lock_guard<std::mutex> g(r.mu);
+  start_watching(r, folder);
+}
 
 void devices_changed() {
   std::lock_guard<std::mutex> g(registrations().mu);
@@ -73,10 +88,7 @@ HDEVNOTIFY RegisterDeviceNotificationA(HANDLE recipient, LPVOID, DWORD flags) {
   auto& r = w32::avicap::registrations();
   std::lock_guard<std::mutex> g(r.mu);
   r.windows.insert(hwnd);
-  if (!r.watching) {
-    r.watching = true;
-    std::thread(w32::avicap::watch_dev).detach();
-  }
+  w32::avicap::start_watching(r, "/dev");
   return hwnd;
 }
 

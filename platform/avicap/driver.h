@@ -103,6 +103,9 @@ std::unique_ptr<Device> open_v4l2_camera(const std::string& path);
 
 // Tells the windows registered for device changes that cameras came or went.
 void devices_changed();
+// Watches a folder for video nodes coming and going (/dev from the first registration on;
+// tests watch a folder of their own).
+void watch_device_folder(const std::string& folder);
 
 }  // namespace w32::avicap
 

@@ -5,6 +5,9 @@
  * and during an AVI capture.
  */
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -148,6 +151,29 @@ TEST_F(CameraConnectionTest, ACameraUnpluggedDuringThePreviewEndsTheConnection) 
   EXPECT_TRUE(capDriverConnect(w, 0));
   capGetStatus(w, &st, sizeof st);
   EXPECT_EQ(st.dwReturn, 0u);
+}
+
+TEST_F(CameraConnectionTest, AVideoNodeAppearingOrGoingIsAnnouncedAtOnce) {
+  namespace fs = std::filesystem;
+  fs::path folder = machine_.host("C:\\") / "dev-watch";
+  fs::create_directories(folder);
+  w32::avicap::watch_device_folder(folder.string());
+  ASSERT_TRUE(RegisterDeviceNotificationA(host_, nullptr, DEVICE_NOTIFY_WINDOW_HANDLE));
+  auto announced = [&] {
+    // The watch runs on its own thread: real time, not the machine's clock.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up) {
+      if (device_change_posted()) return true;
+      w32::wm::wait_message_for(10);
+    }
+    return false;
+  };
+  { std::ofstream(folder / "audio0"); }  // not a video node
+  { std::ofstream(folder / "video4"); }
+  EXPECT_TRUE(announced());
+  fs::remove(folder / "video4");
+  EXPECT_TRUE(announced());
+  EXPECT_TRUE(UnregisterDeviceNotification(host_));
 }
 
 struct UnplugAt {
