@@ -15,6 +15,7 @@
 
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
+#include "user/texts/platform_texts.h"
 #include "w32/machine.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"
@@ -149,7 +150,7 @@ BOOL video_source(CaptureWindow& w) {
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = "Video Source";
+  t.caption = w32::text::tr("Video Source");
   t.cx = 220;
   short y = 8;
   std::vector<CameraChoice> cameras = machine_cameras();
@@ -292,7 +293,7 @@ BOOL video_format(CaptureWindow& w) {
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = "Video Format";
+  t.caption = w32::text::tr("Video Format");
   t.cx = 200;
   t.cy = ctx.intervals.empty() ? 76 : 96;
   const short buttons = ctx.intervals.empty() ? 54 : 74;
@@ -336,11 +337,11 @@ BOOL simple_dialog(CaptureWindow& w, bool compression) {
   t.cx = 200;
   t.cy = 56;
   if (compression) {
-    t.caption = "Video Compression";
+    t.caption = w32::text::tr("Video Compression");
     t.items.push_back(w32::dlg::ltext("Compressor:", 0xFFFF, 8, 10, 60, 10));
     t.items.push_back(w32::dlg::combo_box(kFormatList, 72, 8, 120, 60, CBS_DROPDOWNLIST));
   } else {
-    t.caption = "Video Display";
+    t.caption = w32::text::tr("Video Display");
     t.items.push_back(
         w32::dlg::ltext("The picture is drawn into the capture window.", 0xFFFF, 8, 10, 184, 10));
   }
