@@ -72,7 +72,7 @@ void lay_out_machine(const fs::path& c, const std::string& version, const std::s
   for (const fs::path& f : folders) fs::create_directories(c / f, ec);
 
   w32::version::Description d;
-  d.language = w32::res::language_of_tag(language);
+  d.language = w32::res::language_of_tag(language, false);
   d.code_page = code_page_of(d.language);
   d.file_type = VFT_DLL;
   const WORD numbers[3] = {static_cast<WORD>(nt ? 5 : 4),

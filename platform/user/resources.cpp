@@ -109,10 +109,11 @@ std::string host_locale() {
   return "";
 }
 
-LANGID from_tag(const std::string& tag, bool from_host) {
+LANGID from_tag(const std::string& tag, bool from_host, bool report = true) {
   const std::string n = normalised_tag(tag);
   if (n.empty() || n == "c" || n == "posix") return 0x0409;
   if (auto id = known_tag(n)) return *id;
+  if (!report) return 0x0409;
   // Said once per process and language: a program looks up many texts.
   static std::mutex mu;
   static std::set<std::string> told;
@@ -126,11 +127,13 @@ LANGID from_tag(const std::string& tag, bool from_host) {
 
 }  // namespace
 
-LANGID machine_language() { return language_of_tag(w32::machine::language()); }
+LANGID machine_language() {
+  return language_of_tag(w32::machine::language());
+}
 
-LANGID language_of_tag(const std::string& tag) {
-  if (tag.empty() || w32::iequals(tag, "auto")) return from_tag(host_locale(), true);
-  return from_tag(tag, false);
+LANGID language_of_tag(const std::string& tag, bool report) {
+  if (tag.empty() || w32::iequals(tag, "auto")) return from_tag(host_locale(), true, report);
+  return from_tag(tag, false, report);
 }
 
 std::string language_tag(LANGID id) {

@@ -80,8 +80,9 @@ const char* find_string(HINSTANCE module, UINT id);
 LANGID machine_language();
 // The tag of a language the platform has ("en", "de", "zh-TW", "pt-BR" ...).
 std::string language_tag(LANGID id);
-// The LANGID of a language tag as machine.ini takes it ("auto" follows the host's locale).
-LANGID language_of_tag(const std::string& tag);
+// The LANGID of a language tag as machine.ini takes it ("auto" follows the host's locale);
+// report: whether an unknown language is said on standard error (once per process).
+LANGID language_of_tag(const std::string& tag, bool report = true);
 
 }  // namespace w32::res
 #endif
