@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "w32test/desktop_entry.h"
 #include "w32test/desktop_session.h"
 
 namespace {
@@ -24,43 +25,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using w32test::DesktopSession;
 
-// The Exec line of a desktop entry as a desktop environment reads it.
+// The Exec line of a desktop entry, split as a desktop splits it.
 std::vector<std::string> exec_of(const fs::path& entry) {
-  std::ifstream in(entry);
-  std::string line, value;
-  while (std::getline(in, line))
-    if (line.rfind("Exec=", 0) == 0) value = line.substr(5);
-  std::string s;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      char n = value[++i];
-      s += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n;
-    } else {
-      s += value[i];
-    }
-  }
-  std::vector<std::string> args;
-  for (size_t i = 0; i < s.size();) {
-    while (i < s.size() && s[i] == ' ') ++i;
-    if (i >= s.size()) break;
-    std::string arg;
-    if (s[i] == '"') {
-      for (++i; i < s.size() && s[i] != '"'; ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) ++i;
-        arg += s[i];
-      }
-      ++i;
-    } else {
-      while (i < s.size() && s[i] != ' ') arg += s[i++];
-    }
-    std::string out;
-    for (size_t k = 0; k < arg.size(); ++k) {
-      if (arg[k] == '%' && k + 1 < arg.size() && arg[k + 1] == '%') ++k;
-      out += arg[k];
-    }
-    args.push_back(out);
-  }
-  return args;
+  return w32test::exec_arguments(w32test::read_desktop_entry(entry)["Exec"]);
 }
 
 // Every file of the machine's drive C: with its size, relative to the machine.

@@ -14,61 +14,15 @@
 
 #include "w32/ddeml.h"
 #include "w32/machine.h"
+#include "w32test/desktop_entry.h"
 #include "w32test/fresh_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// An Exec value read back as a desktop environment reads it: the string escapes first, then
-// the quoting rule, then the field codes.
-std::vector<std::string> parse_exec(const std::string& value) {
-  std::string s;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      char n = value[++i];
-      s += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
-    } else {
-      s += value[i];
-    }
-  }
-  std::vector<std::string> args;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == ' ') ++i;
-    if (i >= s.size()) break;
-    std::string arg;
-    if (s[i] == '"') {
-      for (++i; i < s.size() && s[i] != '"'; ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() &&
-            std::string("\"`$\\").find(s[i + 1]) != std::string::npos)
-          ++i;
-        arg += s[i];
-      }
-      ++i;
-    } else {
-      while (i < s.size() && s[i] != ' ') arg += s[i++];
-    }
-    std::string out;
-    for (size_t k = 0; k < arg.size(); ++k) {
-      if (arg[k] == '%' && k + 1 < arg.size() && arg[k + 1] == '%') ++k;
-      out += arg[k];
-    }
-    args.push_back(out);
-  }
-  return args;
-}
-
-std::map<std::string, std::string> read_entry(const fs::path& file) {
-  std::ifstream in(file);
-  std::map<std::string, std::string> keys;
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t eq = line.find('=');
-    if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return keys;
-}
+using w32test::exec_arguments;
+using w32test::read_desktop_entry;
 
 class ProgmanTest : public w32test::MachineTest {
  protected:
@@ -111,10 +65,10 @@ TEST_F(ProgmanTest, ItemsOfAQuotedFolderWithBlanksAndSignsReachTheLauncherWhole)
   ASSERT_TRUE(execute("[AddItem (\"" + folder + "\\LUMORA.EXE\", Skivra-USB 300)]"));
   fs::path entry = group_folder("Skivra-USB 300") / "Skivra-USB 300.desktop";
   ASSERT_TRUE(fs::exists(entry));
-  auto keys = read_entry(entry);
+  auto keys = read_desktop_entry(entry);
   EXPECT_EQ(keys["Type"], "Application");
   EXPECT_EQ(keys["Name"], "Skivra-USB 300");
-  std::vector<std::string> argv = parse_exec(keys["Exec"]);
+  std::vector<std::string> argv = exec_arguments(keys["Exec"]);
   ASSERT_EQ(argv.size(), 4u) << keys["Exec"];
   EXPECT_EQ(fs::path(argv[0]).filename(), "w32run");
   EXPECT_TRUE(fs::exists(argv[0])) << "the launcher lives in the machine's system folder";
@@ -142,7 +96,7 @@ TEST_F(ProgmanTest, ExportedGroupsAppearInTheApplicationMenuAndGoAgain) {
   std::ifstream menu(fs::directory_iterator(menus)->path());
   std::stringstream text;
   text << menu.rdbuf();
-  auto keys = read_entry(home_ / "data/applications" / exported[0]);
+  auto keys = read_desktop_entry(home_ / "data/applications" / exported[0]);
   std::string cat = keys["Categories"];
   ASSERT_FALSE(cat.empty());
   EXPECT_NE(text.str().find("<Category>" + cat.substr(0, cat.size() - 1) + "</Category>"),
