@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "app/main_frame.h"
+#include "res/register_resources.h"
+#include "w32/machine.h"
+#include "wizard/wizard_pages.h"
 #include "setup_test_support.h"
 #include "w32/clock.h"
 #include "w32/prsht.h"
@@ -171,5 +174,41 @@ TEST_P(WizardTest, TheTitleCarriesTheVersionAndFinishRestarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WizardTest, ::testing::Values("win98", "win2000"), ModeName);
+
+}  // namespace
+
+namespace {
+
+TEST(SetupLanguages, TheWizardSpeaksTheMachinesLanguage) {
+  w32test::FreshMachine machine("win2000");
+  w32::machine::set_setting("machine", "language", "de");
+  CSetupApp app;
+  RegisterSetupResources();
+  app.m_bWin2000 = 1;
+  std::string welcome, yes;
+  w32test::Responders r;
+  r.when("#32770", "Willkommen", [&](HWND sheet) {
+    HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+    welcome = w32test::text_of(GetDlgItem(page, 1020));
+    click_button(sheet, ID_WIZNEXT);
+    w32test::pump_ui(sheet);
+    yes = w32test::text_of(GetDlgItem(sheet, ID_WIZNEXT));
+    PropSheet_PressButton(sheet, PSBTN_CANCEL);
+  });
+  r.when("#32770", "Setup beenden", [](HWND d) { click_button(d, IDCANCEL); });
+  CDestinationDlg d;
+  CWelcomeDlg w;
+  CLicenseDlg l;
+  CPropertySheet sheet("Skivra-USB 300");
+  sheet.SetWizardMode();
+  sheet.AddPage(&w);
+  sheet.AddPage(&l);
+  sheet.AddPage(&d);
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(welcome,
+            "Willkommen beim Setup-Programm von Kestrane Skivra-USB 300. Dieses Programm "
+            "installiert Kestrane Skivra-USB 300 auf Ihrem Computer.");
+  EXPECT_EQ(yes, "Ja");
+}
 
 }  // namespace
