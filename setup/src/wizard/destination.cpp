@@ -51,7 +51,8 @@ CDestinationDlg::~CDestinationDlg() {
 }
 
 void CDestinationDlg::SetDestination(const char* path) {
-  std::strncpy(m_szDestination, path, sizeof m_szDestination - 1);
+  const std::string text = path;  // path may be the buffer itself
+  std::strncpy(m_szDestination, text.c_str(), sizeof m_szDestination - 1);
   m_szDestination[sizeof m_szDestination - 1] = 0;
   m_strDestination = m_szDestination;
 }
