@@ -22,8 +22,8 @@ class SetupTest : public ::testing::TestWithParam<std::string> {
   SetupTest();
   ~SetupTest() override;
   bool win2000() const { return GetParam() == "win2000"; }
-  // The copy list's sources in C:\DISK, of sizes that add up to the bar's total; the given
-  // ones are compressed, the others plain.
+  // The copy list's sources in C:\DISK (plain files: the expansion has tests of its own), of
+  // sizes that add up to the bar's total.
   void make_distribution(const std::string& folder = "C:\\DISK");
   // Creates the main frame of an install or uninstall run and runs it until it closes.
   void run_frame();

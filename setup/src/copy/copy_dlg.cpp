@@ -136,7 +136,7 @@ void CCopyDlg::CopyFiles() {
           ::VerInstallFileA(VIFF_FORCEINSTALL, rec.source, rec.target, m_strSourceDir.c_str(),
                             target_dir.c_str(), nullptr, temp, &temp_len);
       InstallVerdict v = JudgeInstallResult(bits, win2000, target, source, i + 2 == list.size());
-      if (v.kind == InstallVerdict::Success || v.kind == InstallVerdict::Ignore) break;
+      if (v.kind == InstallVerdict::Success) break;
       if (v.kind == InstallVerdict::Message) {
         int answer = ::MessageBoxA(nullptr, v.message.c_str(), kBoxCaption,
                                    MB_ABORTRETRYIGNORE | MB_ICONWARNING);

@@ -11,7 +11,7 @@
 namespace setup {
 
 struct InstallVerdict {
-  enum Kind { Success, Message, Ignore, NextDisk } kind = Success;
+  enum Kind { Success, Message, NextDisk } kind = Success;
   std::string message;  // for Message
 };
 
