@@ -1,6 +1,6 @@
 /*
  * The distribution as a person uses it, on an X server of its own: SETUP.EXE from build/dist
- * run on a fresh machine and answered with the keyboard (Next, Yes, Next, Finish); the
+ * run on a fresh machine and clicked through (Next, Yes, Next, Finish); the
  * installed camera program started from the group's desktop entry shows the test camera; the
  * uninstaller started from its entry removes what its lists name and the group. A listing of
  * the machine before and after shows what stays.
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +62,54 @@ size_t grey_pixels(const std::vector<unsigned char>& rgb) {
   return n;
 }
 
+struct Point {
+  int x, y;
+};
+
+// The push buttons along the bottom of the dialog on the screen (the grey box), found by their
+// lit top edges in the box's lowest rows. Their centres, left to right.
+std::vector<Point> bottom_buttons(const std::vector<unsigned char>& rgb) {
+  const int w = w32test::Xvfb::kWidth, h = w32test::Xvfb::kHeight;
+  if (rgb.size() < static_cast<size_t>(w * h * 3)) return {};
+  auto at = [&](int x, int y, int r, int g, int b) {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+    return p[0] == r && p[1] == g && p[2] == b;
+  };
+  int left = w, top = h, right = 0, bottom = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (at(x, y, 192, 192, 192)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  // Runs of white as long as a button is wide: the buttons' lit top edges (the separator
+  // above them is longer).
+  auto runs = [&](int y) {
+    std::vector<Point> found;
+    for (int x = left; x <= right;) {
+      if (!at(x, y, 255, 255, 255)) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x <= right && at(x, y, 255, 255, 255)) ++x;
+      if (x - start >= 40 && x - start <= 150) found.push_back({(start + x) / 2, y + 10});
+    }
+    return found;
+  };
+  // A default button's edge lies a row lower than the others': every row counts, and a
+  // button is the first run found near its centre.
+  std::vector<Point> out;
+  for (int y = std::max(top, bottom - 40); y <= bottom; ++y)
+    for (const Point& p : runs(y)) {
+      bool known = false;
+      for (const Point& q : out) known |= std::abs(q.x - p.x) < 20;
+      if (!known) out.push_back(p);
+    }
+  std::sort(out.begin(), out.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+  return out;
+}
+
 // Processes whose program file is the given host file.
 std::vector<pid_t> processes_of(const fs::path& program) {
   std::vector<pid_t> out;
@@ -94,12 +143,13 @@ class InstallE2E : public ::testing::Test {
   fs::path host(const std::string& rel) const { return root_ / "drive_c" / rel; }
   std::vector<std::string> env() const { return {"W32_DISPLAY=sdl", "W32_CAPTURE=testcam"}; }
 
-  // Focuses the desktop window and presses keys.
-  void press(DesktopSession& s, const std::string& keys) {
-    unsigned long w = s.find_window("Kestrane desktop");
-    ASSERT_NE(w, 0u);
-    s.xdotool({"windowfocus", "--sync", std::to_string(w)});
-    ASSERT_TRUE(s.key(keys));
+  // Clicks the n-th button from the right at the bottom of the dialog on the screen.
+  void click_button(DesktopSession& s, const std::vector<unsigned char>& screen, size_t n,
+                    const std::string& what) {
+    std::vector<Point> buttons = bottom_buttons(screen);
+    ASSERT_GT(buttons.size(), n) << "no " << what << " button on the screen";
+    Point p = buttons[buttons.size() - 1 - n];
+    ASSERT_TRUE(s.click(p.x, p.y)) << what;
   }
   // Grabs the screen until it is different from `before` (the program answered a key).
   std::vector<unsigned char> wait_change(DesktopSession& s,
@@ -140,11 +190,11 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
       << "the wizard did not show";
   const auto before = listing(root_);
 
-  press(s, "Return");  // Next
+  click_button(s, screen, 1, "Next");
   screen = wait_change(s, screen, "e2e_license.png");
-  press(s, "Return");  // Yes
+  click_button(s, screen, 1, "Yes");
   screen = wait_change(s, screen, "e2e_destination.png");
-  press(s, "alt+n");  // Next (the focus is on Browse): the copy, the group, the registration
+  click_button(s, screen, 1, "Next");  // the copy, the group, the registration
   const fs::path program_folder = host("Skivra-USB 300");
   const fs::path group =
       host("Documents and Settings/Administrator/Start Menu/Programs/Skivra-USB 300");
@@ -153,7 +203,7 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
   EXPECT_TRUE(fs::exists(program_folder / "LUMORA.EXE"));
   EXPECT_TRUE(fs::exists(program_folder / "reelrec.dll"));
   screen = wait_change(s, screen, "e2e_complete.png");
-  press(s, "Return");  // Finish, and the restart the page offers
+  click_button(s, screen, 0, "Finish");  // and the restart the page offers
   auto status = s.wait_exit(setup, 30000ms);
   ASSERT_TRUE(status.has_value()) << "setup did not end";
   EXPECT_TRUE(WIFEXITED(*status));
@@ -192,16 +242,15 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
   screen = pixels(shots_ / "e2e_before_uninstall.png");
   ASSERT_NE(s.start(exec[0], root_, env(), {exec.begin() + 1, exec.end()}), 0);
   screen = wait_change(s, screen, "e2e_confirm.png");
-  press(s, "Tab");
-  press(s, "Return");
+  click_button(s, screen, 1, "OK");
   ASSERT_TRUE(DesktopSession::eventually([&] { return !fs::exists(group); }, 30000ms))
       << "the group stayed";
   EXPECT_FALSE(fs::exists(program_folder / "LUMORA.EXE"));
   const fs::path second_stage = host("WINDOWS/uninstal.exe");
   screen = wait_change(s, screen, "e2e_uninstalled.png");
-  press(s, "Return");  // Next
+  click_button(s, screen, 0, "Next");
   screen = wait_change(s, screen, "e2e_uninstall_complete.png");
-  press(s, "Return");  // Finish
+  click_button(s, screen, 0, "Finish");
   EXPECT_TRUE(
       DesktopSession::eventually([&] { return processes_of(second_stage).empty(); }, 30000ms));
 
