@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/main_frame.h"
+#include "res/dialog_texts.h"
 #include "res/register_resources.h"
 #include "w32/machine.h"
 #include "wizard/wizard_pages.h"
@@ -209,6 +210,34 @@ TEST(SetupLanguages, TheWizardSpeaksTheMachinesLanguage) {
             "Willkommen beim Setup-Programm von Kestrane Skivra-USB 300. Dieses Programm "
             "installiert Kestrane Skivra-USB 300 auf Ihrem Computer.");
   EXPECT_EQ(yes, "Ja");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetupLanguages, OnAJapaneseSystemTheDestinationPageNamesTheProductOnceMore) {
+  w32test::FreshMachine machine("win98");
+  w32::machine::set_setting("machine", "language", "ja");
+  CSetupApp app;
+  RegisterSetupResources();
+  // The Japanese page's layout, with the English texts standing in for the translation.
+  setup::res::DialogTexts japanese = setup::res::kEnglishDialogs;
+  japanese.language = 0x0411;
+  setup::res::RegisterDialogs(japanese);
+  std::string extra;
+  w32test::Responders r;
+  r.when("#32770", "Choose Destination Location", [&](HWND sheet) {
+    extra = w32test::text_of(GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), 1022));
+    PropSheet_PressButton(sheet, PSBTN_CANCEL);
+  });
+  r.when("#32770", "Exit Setup", [](HWND d) { click_button(d, IDCANCEL); });
+  CDestinationDlg d;
+  CPropertySheet sheet("Skivra-USB 300");
+  sheet.SetWizardMode();
+  sheet.AddPage(&d);
+  sheet.DoModal();
+  EXPECT_EQ(extra, "Skivra-USB 300");
 }
 
 }  // namespace
