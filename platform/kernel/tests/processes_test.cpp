@@ -4,6 +4,9 @@
  * and libraries loaded by their platform names.
  */
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstring>
@@ -150,6 +153,30 @@ TEST_F(ProcessTest, AProgramWrittenWithoutTheExecBitStillRuns) {
   EXPECT_NE(wait_for_report().find("cmdline=copied\n"), std::string::npos);
   // The platform library was placed in the machine's system folder for it.
   EXPECT_TRUE(fs::exists(machine_.host(w32::machine::system_directory() + "\\libw32.so")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProcessTest, ARunningProgramsFileCannotBeDeleted) {
+  install("C:\\WINDOWS\\BUSY.EXE");
+  fs::path host = machine_.host("C:\\WINDOWS\\BUSY.EXE");
+  fs::copy_file("/bin/sleep", host, fs::copy_options::overwrite_existing);
+  pid_t pid = 0;
+  std::string path = host.string();
+  char* argv[] = {path.data(), const_cast<char*>("30"), nullptr};
+  ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+  for (int i = 0; i < 2000 && fs::read_symlink("/proc/" + std::to_string(pid) + "/exe") != host;
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  BOOL deleted = DeleteFileA("C:\\WINDOWS\\BUSY.EXE");
+  DWORD err = GetLastError();
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(err, DWORD(ERROR_SHARING_VIOLATION));
+  EXPECT_TRUE(DeleteFileA("C:\\WINDOWS\\BUSY.EXE")) << "once it ended";
 }
 
 }  // namespace

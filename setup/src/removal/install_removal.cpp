@@ -13,36 +13,6 @@
 
 namespace setup {
 
-void RemoveOmscanEntries(const char* base) {
-  const bool win2000 = SetupApp()->m_bWin2000 != 0;
-  for (int n = 0; n <= 9; ++n) {
-    std::string key = NumberedKey(base, n);
-    HKEY k = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
-      continue;
-    std::string id = ReadText(k, "HardwareID");
-    std::string driver;
-    bool has_driver = ReadText(k, "Driver", &driver);
-    ::RegCloseKey(k);
-    if (id != "OMSCAN") continue;
-    if (has_driver && driver.size() >= 4)
-      DeleteKeyIfOpens(
-          "System\\CurrentControlSet\\Services\\Class\\Image\\" + driver.substr(driver.size() - 4),
-          win2000);
-    DeleteKeyIfOpens(key, win2000);
-  }
-}
-
-void DeleteFiles(const std::vector<std::pair<const char*, int>>& rows) {
-  const StandardFolders f = CurrentStandardFolders();
-  const bool win2000 = SetupApp()->m_bWin2000 != 0;
-  for (const auto& [name, code] : rows) {
-    std::string folder;
-    if (!FolderOfCode(code, f, win2000, std::string(), folder) || folder.empty()) continue;
-    ::DeleteFileA((folder + "\\" + name).c_str());
-  }
-}
-
 void RemoveOlderDriversAtInstall() {
   const bool win2000 = SetupApp()->m_bWin2000 != 0;
   if (!win2000) {
