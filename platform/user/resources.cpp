@@ -72,6 +72,7 @@ const LangName kLanguages[] = {
     {"es-mx", 0x080A}, {"es_mx", 0x080A}, {"es", 0x080A},
 };
 
+// The language of a tag; 0 when the tag names none we know.
 LANGID from_tag(std::string tag) {
   for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (!tag.empty() && std::isdigit(static_cast<unsigned char>(tag[0])))
@@ -82,7 +83,7 @@ LANGID from_tag(std::string tag) {
     if (tag == l.tag) return l.id;
   size_t sep = tag.find_first_of("-_");
   if (sep != std::string::npos) return from_tag(tag.substr(0, sep));
-  return 0x0409;
+  return 0;
 }
 
 }  // namespace
@@ -93,8 +94,16 @@ LANGID machine_language() {
     const char* lang = std::getenv("LANG");
     tag = (lang && *lang && std::strcmp(lang, "C") != 0 && std::strcmp(lang, "POSIX") != 0) ? lang
                                                                                             : "en";
+    // The host's locale may be any language; ours fall back to English without a word.
+    LANGID id = from_tag(tag);
+    return id ? id : 0x0409;
   }
-  return from_tag(tag);
+  LANGID id = from_tag(tag);
+  if (id) return id;
+  w32::machine::report_setting("language", tag, "en",
+                               "is not a known language (en, zh-TW, zh-CN, de, fr, ja, pt-BR, "
+                               "pt-PT, es-MX)");
+  return 0x0409;
 }
 
 void register_strings(HINSTANCE module, LANGID lang, const StringEntry* table, size_t count) {
