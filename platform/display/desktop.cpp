@@ -113,8 +113,18 @@ void restore_mode() {
   SendMessageA(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(native_width(), native_height()));
 }
 
+std::atomic<void (*)()> g_wake{nullptr};
+std::atomic<bool> g_wake_armed{false};
+
 void mark_dirty_generation() {
   g_generation.fetch_add(1, std::memory_order_relaxed);
+  if (g_wake_armed.load(std::memory_order_relaxed) && g_wake_armed.exchange(false))
+    if (auto wake = g_wake.load()) wake();
+}
+
+void wake_on_change(void (*wake)()) {
+  g_wake = wake;
+  g_wake_armed = wake != nullptr;
 }
 
 void mark_dirty() {

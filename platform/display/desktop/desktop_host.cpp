@@ -55,29 +55,50 @@ class Loop {
       : sdl_(sdl), mirrors_(sdl, monitor), frame_ms_(1000 / std::max(1, refresh_hz)) {}
 
   void run() {
-    Uint64 last_present = 0;
+    Uint64 last_present = 0, last_look = 0;
+    bool pending = true;
     while (g_running) {
+      // Asleep until input, a change of a window's picture, or a look at the windows' places;
+      // once something changed, until the next refresh.
+      const Uint64 now = sdl_.SDL_GetTicks64();
+      int timeout = kLookMs;
+      if (pending)
+        timeout = static_cast<int>(std::max<Sint64>(1, frame_ms_ - (now - last_present)));
       SDL_Event e;
-      if (sdl_.SDL_WaitEventTimeout(&e, frame_ms_)) {
+      if (sdl_.SDL_WaitEventTimeout(&e, timeout)) {
+        pending = true;
         handle(e);
         while (sdl_.SDL_PollEvent(&e)) handle(e);
       }
       follow_capture();
-      const Uint64 now = sdl_.SDL_GetTicks64();
-      if (now - last_present < static_cast<Uint64>(frame_ms_)) continue;
-      last_present = now;
-      // The windows' places and stacking are followed at the refresh rate too: a move
-      // without painting still moves the real window.
-      if (generation() != seen_generation_ || windows_changed()) {
-        seen_generation_ = generation();
-        mirrors_.sync();
-        mirrors_.present();
+      const Uint64 t = sdl_.SDL_GetTicks64();
+      if (!pending && t - last_look >= static_cast<Uint64>(kLookMs)) {
+        // A window moved or restacked without painting still moves the real window.
+        last_look = t;
+        pending = windows_changed();
       }
+      if (!pending || t - last_present < static_cast<Uint64>(frame_ms_)) continue;
+      last_present = t;
+      // Armed before looking, so a change while presenting wakes the next round.
+      wake_on_change(wake);
+      mirrors_.sync();
+      windows_changed();
+      mirrors_.present();
+      pending = false;
     }
+    wake_on_change(nullptr);
     if (captured_) sdl_.SDL_CaptureMouse(SDL_FALSE);
   }
 
  private:
+  static constexpr int kLookMs = 100;
+
+  static void wake() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    if (const sdl::Library* l = sdl::library()) l->SDL_PushEvent(&e);
+  }
+
   // A cheap fingerprint of the top-level windows' places, visibility and stacking.
   bool windows_changed() {
     uint64_t h = 1469598103934665603ull;
@@ -156,7 +177,6 @@ class Loop {
     switch (w.event) {
       case SDL_WINDOWEVENT_EXPOSED:
         mirrors_.expose(w.windowID);
-        seen_generation_ = 0;
         break;
       case SDL_WINDOWEVENT_CLOSE:
         // The window manager's close (a taskbar, Alt+F4) is the platform's close box.
@@ -174,7 +194,6 @@ class Loop {
   const sdl::Library& sdl_;
   desktop::Mirrors mirrors_;
   int frame_ms_;
-  uint64_t seen_generation_ = 0;
   uint64_t fingerprint_ = 0;
   bool captured_ = false;
   Press press_;

@@ -201,12 +201,12 @@ bool Mirrors::present() {
 
 bool Mirrors::present(Mirror& m) {
   Damage d = take_damage(m.hwnd);
-  bool all =
-      m.fresh || d.all || m.picture.width != width(m.rect) || m.picture.height != height(m.rect);
+  bool all = m.fresh || d.all;
   if (!all && d.rects.empty()) return false;
   SDL_Surface* target = sdl_.SDL_GetWindowSurface(m.window);
   if (!target) return false;
   if (!m.full_screen && present_in_place(m, target, all, d.rects)) return true;
+  all = all || m.picture.width != width(m.rect) || m.picture.height != height(m.rect);
   if (!all)
     for (const RECT& r : d.rects) all = all || !compose_window_area(m.hwnd, m.picture, r);
   if (all) compose_window(m.hwnd, m.picture);

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace w32::display::sdl {
@@ -66,8 +68,30 @@ bool init_video(const Library& sdl, std::string* error) {
   sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl.SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A host shows windows on the user's display, never on a frame buffer console or nowhere;
+  // only an explicit SDL_VIDEODRIVER (tests, special set-ups) picks another driver.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool explicit_driver = chosen && *chosen;
+  if (!explicit_driver) {
+    // X first where both are there: X11 lets a window be placed where the program puts it.
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    const bool has_x = x && *x, has_wl = wl && *wl;
+    sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x && has_wl ? "x11,wayland"
+                                          : has_wl        ? "wayland"
+                                                          : "x11");
+  }
   if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = sdl.SDL_GetError();
+    return false;
+  }
+  const char* driver = sdl.SDL_GetCurrentVideoDriver();
+  if (!explicit_driver &&
+      (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))) {
+    if (error)
+      *error = std::string("no X11 or Wayland display (SDL chose ") +
+               (driver ? driver : "nothing") + ")";
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   return true;

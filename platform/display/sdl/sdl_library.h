@@ -17,6 +17,7 @@ namespace w32::display::sdl {
   X(SDL_InitSubSystem)                  \
   X(SDL_QuitSubSystem)                  \
   X(SDL_GetError)                       \
+  X(SDL_GetCurrentVideoDriver)          \
   X(SDL_GetDesktopDisplayMode)          \
   X(SDL_GetDisplayBounds)               \
   X(SDL_CreateWindow)                   \
@@ -51,6 +52,7 @@ namespace w32::display::sdl {
   X(SDL_RenderCopy)                     \
   X(SDL_RenderPresent)                  \
   X(SDL_PollEvent)                      \
+  X(SDL_PushEvent)                      \
   X(SDL_WaitEventTimeout)               \
   X(SDL_Delay)                          \
   X(SDL_GetTicks64)                     \

@@ -49,6 +49,9 @@ uint64_t generation();
 // top-left is 0,0), null for all of it. Kept on its top-level window for the hosts.
 void mark_dirty(HWND hwnd, const RECT* rect);
 void mark_dirty_generation();
+// Calls wake once, from whichever thread, at the next change after this call (a host asleep
+// until something changes); null: no more calls.
+void wake_on_change(void (*wake)());
 void mark_everything_dirty();
 // What changed in a top-level window since the last call, in its coordinates; all: the
 // whole window. Recorded only between track_damage(true) and track_damage(false).

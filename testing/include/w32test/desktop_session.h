@@ -41,10 +41,11 @@ class DesktopSession {
 
   // Starts a program with the given extra environment (NAME=value) added to a minimal one:
   // DISPLAY of this server, W32_ROOT=machine_root, HOME=machine_root, W32_AUDIO=none unless
-  // given. Returns the process id, or 0.
+  // given. Standard output and error go to `output` when one is named. Returns the process id,
+  // or 0.
   pid_t start(const std::string& exe, const std::filesystem::path& machine_root,
               const std::vector<std::string>& extra_env = {},
-              const std::vector<std::string>& args = {});
+              const std::vector<std::string>& args = {}, const std::filesystem::path& output = {});
   // Sends SIGTERM (then SIGKILL after the grace period) and returns the wait status.
   int stop(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(5000));
   // Waits for the process to end by itself; the wait status, or nullopt on time-out.
@@ -54,6 +55,12 @@ class DesktopSession {
   // time-out; 0 when none appeared.
   unsigned long find_window(const std::string& title,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+  // Every visible X window whose title contains the text, bottom of the stacking order first.
+  std::vector<unsigned long> find_windows(const std::string& title);
+  // The top-level X windows, topmost first (xwininfo -root -children).
+  std::vector<unsigned long> stacking();
+  // The window a window belongs to for the window manager (WM_TRANSIENT_FOR), or 0.
+  unsigned long transient_for(unsigned long window);
   // Its position and size on the screen.
   std::optional<ScreenRect> geometry(unsigned long window);
 
@@ -66,6 +73,8 @@ class DesktopSession {
 
   // Runs xdotool with the arguments; its standard output, or nullopt on failure.
   std::optional<std::string> xdotool(const std::vector<std::string>& args);
+  // The same for another X client found on PATH (xwininfo, xprop ...).
+  std::optional<std::string> x_tool(const std::string& tool, const std::vector<std::string>& args);
 
   // The whole screen as a PNG file.
   bool grab(const std::filesystem::path& png) const { return x_.grab(png); }
