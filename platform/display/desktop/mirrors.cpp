@@ -160,6 +160,13 @@ void Mirrors::update_full_screen(Mirror& m) {
   if (want == m.full_screen) return;
   m.full_screen = want;
   m.fresh = true;
+  if (want) {
+    // Placed over the monitor ourselves (no window manager does it for us), and marked full
+    // screen for the window manager that is there.
+    sdl_.SDL_SetWindowPosition(m.window, monitor_.x, monitor_.y);
+    sdl_.SDL_SetWindowSize(m.window, monitor_.w, monitor_.h);
+    sdl_.SDL_RaiseWindow(m.window);
+  }
   sdl_.SDL_SetWindowFullscreen(m.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!want) {
     sdl_.SDL_SetWindowSize(m.window, width(m.rect), height(m.rect));
