@@ -4,15 +4,12 @@
  * It runs on a thread of its own; the programs' windows stay on their threads, since input
  * reaches them as posted messages. Closing the host window ends the machine's session.
  */
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
 
+#include "display/host_thread.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
 #include "gdi/surface.h"
@@ -23,27 +20,13 @@
 namespace w32::display {
 namespace {
 
-std::atomic<bool> g_running{false};
-std::thread* g_thread = nullptr;
-std::promise<bool>* g_started = nullptr;
-std::string g_error;
+HostThread g_host;
 
-void report_start(bool ok) {
-  if (g_started) {
-    g_started->set_value(ok);
-    g_started = nullptr;
-  }
-}
-
-void run() {
-#if defined(__SANITIZE_ADDRESS__)
-  // SDL, X and D-Bus keep caches on this thread until the process ends; they are theirs.
-  __lsan_disable();
-#endif
-  const sdl::Library* lib = sdl::library(&g_error);
-  if (!lib || !sdl::init_video(*lib, &g_error)) {
-    g_running = false;
-    report_start(false);
+void run(HostThread& host) {
+  std::string error;
+  const sdl::Library* lib = sdl::library(&error);
+  if (!lib || !sdl::init_video(*lib, &error)) {
+    host.started(false, error);
     return;
   }
   const sdl::Library& sdl = *lib;
@@ -59,21 +42,20 @@ void run() {
   // The software renderer: a machine without a GPU must not spin a GL rasteriser on the CPU.
   SDL_Renderer* ren = win ? sdl.SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!win || !ren) {
-    g_error = sdl.SDL_GetError();
+    const std::string why = sdl.SDL_GetError();
     if (win) sdl.SDL_DestroyWindow(win);
     sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    g_running = false;
-    report_start(false);
+    host.started(false, why);
     return;
   }
   sdl.SDL_RenderSetLogicalSize(ren, w, h);
   SDL_Texture* tex =
       sdl.SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   sdl.SDL_StartTextInput();
-  report_start(true);
+  host.started(true);
   gdi::Surface frame;
   uint64_t shown = 0;
-  while (g_running) {
+  while (host.running()) {
     SDL_Event e;
     while (sdl.SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -81,7 +63,7 @@ void run() {
           if (e.window.event != SDL_WINDOWEVENT_CLOSE) break;
           [[fallthrough]];
         case SDL_QUIT:
-          g_running = false;
+          host.end();
           // Closing the host is switching the machine off: the session ends.
           sdl::switch_machine_off();
           break;
@@ -132,28 +114,12 @@ void run() {
 
 }  // namespace
 
-void stop_sdl_host();
-
 bool start_sdl_host(std::string* error) {
-  if (g_running.exchange(true)) return true;
-  std::promise<bool> started;
-  auto result = started.get_future();
-  g_started = &started;
-  g_thread = new std::thread(run);
-  bool ok = result.get();
-  if (!ok) {
-    stop_sdl_host();
-    if (error) *error = g_error;
-  }
-  return ok;
+  return g_host.start(run, error);
 }
 
 void stop_sdl_host() {
-  if (!g_thread) return;
-  g_running = false;
-  g_thread->join();
-  delete g_thread;
-  g_thread = nullptr;
+  g_host.stop();
 }
 
 }  // namespace w32::display

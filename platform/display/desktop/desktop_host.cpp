@@ -7,10 +7,6 @@
  * painting changed. Nothing is composed or uploaded when nothing changed, and a window is
  * uploaded only where it changed.
  */
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <future>
@@ -18,6 +14,7 @@
 #include <thread>
 
 #include "display/desktop/mirrors.h"
+#include "display/host_thread.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
 #include "w32/display.h"
@@ -30,17 +27,7 @@ UINT activate_request_message();
 namespace w32::display {
 namespace {
 
-std::atomic<bool> g_running{false};
-std::thread* g_thread = nullptr;
-std::promise<bool>* g_started = nullptr;
-std::string g_error;
-
-void report_start(bool ok) {
-  if (g_started) {
-    g_started->set_value(ok);
-    g_started = nullptr;
-  }
-}
+HostThread g_host;
 
 // Where a press began: while a button is held the pointer is read on the real screen, so a
 // window the platform moves under it (a caption drag) does not change what the pointer means.
@@ -51,13 +38,13 @@ struct Press {
 
 class Loop {
  public:
-  Loop(const sdl::Library& sdl, SDL_Rect monitor, int refresh_hz)
-      : sdl_(sdl), mirrors_(sdl, monitor), frame_ms_(1000 / std::max(1, refresh_hz)) {}
+  Loop(HostThread& host, const sdl::Library& sdl, SDL_Rect monitor, int refresh_hz)
+      : host_(host), sdl_(sdl), mirrors_(sdl, monitor), frame_ms_(1000 / std::max(1, refresh_hz)) {}
 
   void run() {
     Uint64 last_present = 0, last_look = 0;
     bool pending = true;
-    while (g_running) {
+    while (host_.running()) {
       // Asleep until input, a change of a window's picture, or a look at the windows' places;
       // once something changed, until the next refresh.
       const Uint64 now = sdl_.SDL_GetTicks64();
@@ -191,6 +178,7 @@ class Loop {
     }
   }
 
+  HostThread& host_;
   const sdl::Library& sdl_;
   desktop::Mirrors mirrors_;
   int frame_ms_;
@@ -199,25 +187,20 @@ class Loop {
   Press press_;
 };
 
-void run() {
-#if defined(__SANITIZE_ADDRESS__)
-  // SDL, X and D-Bus keep caches on this thread until the process ends; they are theirs.
-  __lsan_disable();
-#endif
-  const sdl::Library* lib = sdl::library(&g_error);
-  if (!lib || !sdl::init_video(*lib, &g_error)) {
-    g_running = false;
-    report_start(false);
+void run(HostThread& host) {
+  std::string error;
+  const sdl::Library* lib = sdl::library(&error);
+  if (!lib || !sdl::init_video(*lib, &error)) {
+    host.started(false, error);
     return;
   }
   const sdl::Library& sdl = *lib;
   SDL_Rect monitor{0, 0, 0, 0};
   SDL_DisplayMode dm{};
   if (sdl.SDL_GetDisplayBounds(0, &monitor) != 0 || monitor.w <= 0 || monitor.h <= 0) {
-    g_error = sdl.SDL_GetError();
+    const std::string why = sdl.SDL_GetError();
     sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    g_running = false;
-    report_start(false);
+    host.started(false, why);
     return;
   }
   const int refresh =
@@ -227,8 +210,8 @@ void run() {
   track_damage(true);
   sdl.SDL_StartTextInput();
   {
-    Loop loop(sdl, monitor, refresh);
-    report_start(true);
+    Loop loop(host, sdl, monitor, refresh);
+    host.started(true);
     loop.run();
   }
   sdl.SDL_StopTextInput();
@@ -239,28 +222,12 @@ void run() {
 
 }  // namespace
 
-void stop_desktop_host();
-
 bool start_desktop_host(std::string* error) {
-  if (g_running.exchange(true)) return true;
-  std::promise<bool> started;
-  auto result = started.get_future();
-  g_started = &started;
-  g_thread = new std::thread(run);
-  bool ok = result.get();
-  if (!ok) {
-    stop_desktop_host();
-    if (error) *error = g_error;
-  }
-  return ok;
+  return g_host.start(run, error);
 }
 
 void stop_desktop_host() {
-  if (!g_thread) return;
-  g_running = false;
-  g_thread->join();
-  delete g_thread;
-  g_thread = nullptr;
+  g_host.stop();
 }
 
 }  // namespace w32::display
