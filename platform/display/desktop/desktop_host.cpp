@@ -165,6 +165,9 @@ class Loop {
       case SDL_WINDOWEVENT_EXPOSED:
         mirrors_.expose(w.windowID);
         break;
+      case SDL_WINDOWEVENT_MOVED:
+        mirrors_.moved(w.windowID, w.data1, w.data2);
+        break;
       case SDL_WINDOWEVENT_CLOSE:
         // The window manager's close (a taskbar, Alt+F4) is the platform's close box.
         PostMessageA(m->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -16,6 +16,10 @@
 #include "user/window_manager.h"
 #include "w32/display.h"
 
+namespace w32::user {
+UINT move_request_message();
+}
+
 namespace w32::display::desktop {
 namespace {
 
@@ -40,6 +44,10 @@ std::string utf8_of(const std::string& ansi) {
   }
   return out;
 }
+
+// How long the platform has to follow a move of the window manager's, and how long a real
+// window's own moves after it switched to or from full screen are not taken as the user's.
+constexpr Uint64 kMoveWaitMs = 500, kSettleMs = 300;
 
 int width(const RECT& r) {
   return r.right - r.left;
@@ -143,7 +151,10 @@ void Mirrors::place(Mirror& m, const Seen& s) {
   if (!EqualRect(&s.rect, &m.rect)) {
     const bool resized = width(s.rect) != width(m.rect) || height(s.rect) != height(m.rect);
     m.rect = s.rect;
-    if (!m.full_screen) {
+    const bool catching_up = m.moving && sdl_.SDL_GetTicks64() - m.moved_at < kMoveWaitMs &&
+                             (s.rect.left != m.moved_to.x || s.rect.top != m.moved_to.y);
+    if (!catching_up) m.moving = false;
+    if (!m.full_screen && !catching_up) {
       sdl_.SDL_SetWindowPosition(m.window, monitor_.x + s.rect.left, monitor_.y + s.rect.top);
       if (resized) sdl_.SDL_SetWindowSize(m.window, width(s.rect), height(s.rect));
     }
@@ -160,6 +171,7 @@ void Mirrors::update_full_screen(Mirror& m) {
   if (want == m.full_screen) return;
   m.full_screen = want;
   m.fresh = true;
+  m.settled_at = sdl_.SDL_GetTicks64() + kSettleMs;
   if (want) {
     // Placed over the monitor ourselves (no window manager does it for us), and marked full
     // screen for the window manager that is there.
@@ -274,6 +286,17 @@ bool Mirrors::present_in_place(Mirror& m, SDL_Surface* target, bool all,
   }
   m.fresh = false;
   return true;
+}
+
+void Mirrors::moved(Uint32 id, int x, int y) {
+  Mirror* m = by_id(id);
+  if (!m || m->full_screen || m->popup || sdl_.SDL_GetTicks64() < m->settled_at) return;
+  const POINT to{x - monitor_.x, y - monitor_.y};
+  if (to.x == m->rect.left && to.y == m->rect.top) return;  // where we put it
+  m->moving = true;
+  m->moved_to = to;
+  m->moved_at = sdl_.SDL_GetTicks64();
+  PostMessageA(m->hwnd, w32::user::move_request_message(), 0, MAKELPARAM(to.x, to.y));
 }
 
 void Mirrors::expose(Uint32 id) {

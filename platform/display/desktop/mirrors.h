@@ -28,6 +28,12 @@ struct Mirror {
   bool fresh = true;     // the whole picture must be presented
   gdi::Surface picture;  // the composed window, at its own size
   SDL_Rect shown{};      // full screen: where the picture lies on the monitor
+  // The window manager moved the window there; the platform window follows on its thread,
+  // and until it has, its old place is not pressed on the real window again.
+  bool moving = false;
+  POINT moved_to{0, 0};
+  Uint64 moved_at = 0;
+  Uint64 settled_at = 0;  // before this, the real window's moves are our own doing
 };
 
 class Mirrors {
@@ -42,6 +48,8 @@ class Mirrors {
   bool present();
   // The whole picture again (the real desktop lost what it showed).
   void expose(Uint32 id);
+  // The real window was moved to (x, y) on the real screen.
+  void moved(Uint32 id, int x, int y);
 
   Mirror* by_id(Uint32 id);
   // A point in a real window (its own coordinates) on the virtual screen.

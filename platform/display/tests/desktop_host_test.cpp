@@ -67,6 +67,15 @@ TEST_F(DesktopHostTest, WindowsAreXWindowsAndAFullScreenModeFillsTheMonitor) {
     g = x.geometry(xw);
     return g && g->x == 200 && g->y == 150;
   }));
+  // Moved on the real desktop (as a window manager does), the platform window follows.
+  ASSERT_TRUE(x.xdotool({"windowmove", std::to_string(xw), "300", "260"}));
+  RECT r{};
+  EXPECT_TRUE(x.eventually([&] {
+    w32::wm::pump();
+    GetWindowRect(h, &r);
+    return r.left == 300 && r.top == 260;
+  })) << r.left
+      << "," << r.top;
   // A display mode's full-screen window is shown on the whole monitor.
   ASSERT_TRUE(w32::display::set_mode(640, 480, 32));
   HWND full = CreateWindowExA(0, "HostPlain", "Full screen", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
