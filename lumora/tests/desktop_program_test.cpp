@@ -172,6 +172,11 @@ TEST_F(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   })) << "the frame's window is "
       << (g ? g->width : 0) << "x" << (g ? g->height : 0);
 
+  // The window manager sees the program's icon.
+  auto icon = x.x_tool("xprop", {"-id", std::to_string(frame), "_NET_WM_ICON"});
+  EXPECT_TRUE(icon && icon->find("Icon (32 x 32)") != std::string::npos)
+      << (icon ? *icon : "no xprop");
+
   // The camera's colour bars are on the X screen, inside the frame's window.
   const auto shot = machine_.root() / "desktop.png";
   EXPECT_TRUE(x.eventually([&] {
