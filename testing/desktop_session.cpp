@@ -35,11 +35,44 @@ bool DesktopSession::available() {
   return Xvfb::available() && found(W32TEST_XDOTOOL_PATH);
 }
 
-DesktopSession::DesktopSession(int first_display) : x_(first_display) {}
+bool DesktopSession::has_window_manager(const std::string& name) {
+  return std::system(("command -v " + quoted(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+DesktopSession::DesktopSession(int first_display, const std::string& window_manager)
+    : x_(first_display) {
+  if (!ok() || window_manager.empty()) return;
+  std::string display_env = "DISPLAY=" + display();
+  std::vector<char*> envp = {display_env.data()};
+  std::string path_env;
+  if (const char* path = getenv("PATH")) {
+    path_env = std::string("PATH=") + path;
+    envp.push_back(path_env.data());
+  }
+  envp.push_back(nullptr);
+  std::string wm = window_manager;
+  char* argv[] = {wm.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (posix_spawnp(&window_manager_, wm.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+    window_manager_ = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  // The manager is ready when it has claimed the screen (its supporting-window property).
+  eventually([&] {
+    auto out = x_tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return out && out->find("window id") != std::string::npos;
+  });
+}
 
 DesktopSession::~DesktopSession() {
   for (pid_t pid : started_) {
     if (kill(pid, 0) == 0) stop(pid, std::chrono::milliseconds(2000));
+  }
+  if (window_manager_) {
+    kill(window_manager_, SIGTERM);
+    waitpid(window_manager_, nullptr, 0);
   }
 }
 
@@ -109,7 +142,7 @@ std::optional<std::string> DesktopSession::xdotool(const std::vector<std::string
 
 std::vector<unsigned long> DesktopSession::stacking() {
   std::vector<unsigned long> out;
-  auto text = x_tool("xwininfo", {"-root", "-children"});
+  auto text = x_tool("xwininfo", {"-root", "-tree"});
   if (!text) return out;
   std::istringstream in(*text);
   std::string line;

@@ -125,7 +125,8 @@ struct Layout {
   RECT options{}, snapshot{};  // relative to the frame's top-left corner
 };
 
-class LumoraDesktopTest : public LumoraTest {
+// Under a bare X server, and under a window manager that takes the windows into its frames.
+class LumoraDesktopTest : public LumoraTest, public testing::WithParamInterface<std::string> {
  protected:
   Layout learn_layout() {
     Layout l;
@@ -149,11 +150,14 @@ class LumoraDesktopTest : public LumoraTest {
   }
 };
 
-TEST_F(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
+TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  const std::string manager = GetParam();
+  if (!manager.empty() && !w32test::DesktopSession::has_window_manager(manager))
+    GTEST_SKIP() << manager << " is not installed";
   const Layout layout = learn_layout();
   ASSERT_GT(layout.frame_width, 0);
-  w32test::DesktopSession x(200);
+  w32test::DesktopSession x(manager.empty() ? 200 : 205, manager);
   ASSERT_TRUE(x.ok());
   const std::string caption = "Kestrane Skivra-USB 300";
   const auto log = machine_.root() / "desktop.log";
@@ -226,6 +230,11 @@ TEST_F(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   EXPECT_LT(box_at - order.begin(), owner_at - order.begin()) << "the message box is not on top";
   x.stop(pid);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, LumoraDesktopTest, testing::Values("", "openbox"),
+                         [](const testing::TestParamInfo<std::string>& p) {
+                           return p.param.empty() ? std::string("none") : p.param;
+                         });
 
 }  // namespace
 }  // namespace lumora_test

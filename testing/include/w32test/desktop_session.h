@@ -29,8 +29,11 @@ class DesktopSession {
   // Whether Xvfb, ffmpeg and xdotool were found when the tests were built.
   static bool available();
 
-  // Starts an X server on a free display at or above first_display.
-  explicit DesktopSession(int first_display = 140);
+  // Starts an X server on a free display at or above first_display, and on it the window
+  // manager named (a program on PATH, such as "openbox"), if one is.
+  explicit DesktopSession(int first_display = 140, const std::string& window_manager = "");
+  // Whether a window manager of that name can be run here.
+  static bool has_window_manager(const std::string& name);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
@@ -57,7 +60,8 @@ class DesktopSession {
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
   // Every visible X window whose title contains the text, bottom of the stacking order first.
   std::vector<unsigned long> find_windows(const std::string& title);
-  // The top-level X windows, topmost first (xwininfo -root -children).
+  // The X windows, topmost first (xwininfo -root -tree): a window manager's frames come with
+  // the windows they hold.
   std::vector<unsigned long> stacking();
   // The window a window belongs to for the window manager (WM_TRANSIENT_FOR), or 0.
   unsigned long transient_for(unsigned long window);
@@ -86,6 +90,7 @@ class DesktopSession {
 
  private:
   Xvfb x_;
+  pid_t window_manager_ = 0;
   std::vector<pid_t> started_;
 };
 
