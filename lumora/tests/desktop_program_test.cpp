@@ -117,6 +117,22 @@ TEST_F(LumoraProgramTest, ADisplayAskedForThatCannotBeOpenedIsAnErrorNotAHeadles
               std::string::npos)
         << said;
   }
+  // Not asked for by name, the display's absence is said and the program runs on without it.
+  const auto root = machine_.root() / "auto";
+  const auto log = machine_.root() / "auto.log";
+  pid_t pid = spawn({"W32_ROOT=" + root.string(), "HOME=" + root.string(), "DISPLAY=:9871",
+                     "W32_CAPTURE=testcam", "W32_AUDIO=none", "W32_TRACE=messages"},
+                    log);
+  ASSERT_NE(pid, 0);
+  EXPECT_TRUE(eventually_contains(log, "WM_SHOWWINDOW 1 0 to \"Lumora\"")) << read_all(log);
+  const std::string said = read_all(log);
+  EXPECT_NE(said.find("cannot open the X display :9871: "), std::string::npos) << said;
+  EXPECT_NE(said.find("; running without windows (W32_DISPLAY=headless)"), std::string::npos)
+      << said;
+  kill(pid, SIGTERM);
+  auto status = wait_for(pid, 15000ms);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 // Where the toolbar's buttons lie in the frame (as the program lays them out in-process).
