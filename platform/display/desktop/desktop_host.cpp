@@ -8,10 +8,7 @@
  * uploaded only where it changed.
  */
 #include <algorithm>
-#include <atomic>
-#include <future>
-#include <memory>
-#include <thread>
+#include <string>
 
 #include "display/desktop/mirrors.h"
 #include "display/host_thread.h"
@@ -71,7 +68,8 @@ class Loop {
       mirrors_.sync();
       windows_changed();
       mirrors_.present();
-      pending = false;
+      // While the platform follows a window manager's move, its windows are looked at again.
+      pending = mirrors_.settling();
     }
     wake_on_change(nullptr);
     if (captured_) sdl_.SDL_CaptureMouse(SDL_FALSE);
@@ -91,7 +89,6 @@ class Loop {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     mix(static_cast<uint64_t>(screen_width()) << 32 | static_cast<uint32_t>(screen_height()));
-    std::vector<HWND> tops;
     for (HWND t = GetTopWindow(nullptr); t; t = GetWindow(t, GW_HWNDNEXT)) {
       RECT r;
       GetWindowRect(t, &r);
@@ -130,21 +127,23 @@ class Loop {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (desktop::Mirror* m = mirrors_.by_id(e.button.windowID)) {
-          const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-          POINT p = pointer(*m, e.button.x, e.button.y);
-          if (down && press_.buttons++ == 0) {
-            p = mirrors_.to_virtual(*m, e.button.x, e.button.y);
-            int gx = 0, gy = 0;
-            sdl_.SDL_GetGlobalMouseState(&gx, &gy);
-            press_.offset = POINT{gx - p.x, gy - p.y};
-          } else if (!down && press_.buttons > 0) {
-            --press_.buttons;
-          }
-          mouse_button(p.x, p.y, sdl::button_of(e.button.button), down);
+      case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        desktop::Mirror* m = mirrors_.by_id(e.button.windowID);
+        POINT p = m ? pointer(*m, e.button.x, e.button.y) : POINT{0, 0};
+        // A release counts even when its window is gone (a close box closes on the release).
+        if (!down && press_.buttons > 0) --press_.buttons;
+        if (!m) break;
+        if (down && press_.buttons++ == 0) {
+          // Where the real window lies against the platform window, whatever the pointer has
+          // done since the press.
+          int wx = 0, wy = 0;
+          sdl_.SDL_GetWindowPosition(m->window, &wx, &wy);
+          press_.offset = m->full_screen ? POINT{0, 0} : POINT{wx - m->rect.left, wy - m->rect.top};
         }
+        mouse_button(p.x, p.y, sdl::button_of(e.button.button), down);
         break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (int vk = sdl::vk_of(e.key.keysym.sym)) key(vk, e.type == SDL_KEYDOWN);

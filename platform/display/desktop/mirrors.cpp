@@ -148,13 +148,17 @@ void Mirrors::place(Mirror& m, const Seen& s) {
     m.title = s.text;
     sdl_.SDL_SetWindowTitle(m.window, utf8_of(s.text).c_str());
   }
-  if (!EqualRect(&s.rect, &m.rect)) {
-    const bool resized = width(s.rect) != width(m.rect) || height(s.rect) != height(m.rect);
-    m.rect = s.rect;
-    const bool catching_up = m.moving && sdl_.SDL_GetTicks64() - m.moved_at < kMoveWaitMs &&
-                             (s.rect.left != m.moved_to.x || s.rect.top != m.moved_to.y);
-    if (!catching_up) m.moving = false;
-    if (!m.full_screen && !catching_up) {
+  // Until the platform window has followed a move of the window manager's, the real window's
+  // place stands (the pointer's meaning depends on it).
+  const bool catching_up = m.moving && sdl_.SDL_GetTicks64() - m.moved_at < kMoveWaitMs &&
+                           (s.rect.left != m.moved_to.x || s.rect.top != m.moved_to.y);
+  if (!catching_up) m.moving = false;
+  RECT want = s.rect;
+  if (catching_up) OffsetRect(&want, m.rect.left - s.rect.left, m.rect.top - s.rect.top);
+  if (!EqualRect(&want, &m.rect)) {
+    const bool resized = width(want) != width(m.rect) || height(want) != height(m.rect);
+    m.rect = want;
+    if (!m.full_screen) {
       sdl_.SDL_SetWindowPosition(m.window, monitor_.x + s.rect.left, monitor_.y + s.rect.top);
       if (resized) sdl_.SDL_SetWindowSize(m.window, width(s.rect), height(s.rect));
     }
@@ -296,11 +300,18 @@ void Mirrors::moved(Uint32 id, int x, int y) {
   m->moving = true;
   m->moved_to = to;
   m->moved_at = sdl_.SDL_GetTicks64();
+  OffsetRect(&m->rect, to.x - m->rect.left, to.y - m->rect.top);
   PostMessageA(m->hwnd, w32::user::move_request_message(), 0, MAKELPARAM(to.x, to.y));
 }
 
 void Mirrors::expose(Uint32 id) {
   if (Mirror* m = by_id(id)) m->fresh = true;
+}
+
+bool Mirrors::settling() const {
+  for (const auto& [h, m] : mirrors_)
+    if (m.moving) return true;
+  return false;
 }
 
 Mirror* Mirrors::by_id(Uint32 id) {

@@ -51,6 +51,9 @@ class Mirrors {
   // The real window was moved to (x, y) on the real screen.
   void moved(Uint32 id, int x, int y);
 
+  // Whether a window manager's move is still to be followed by the platform window.
+  bool settling() const;
+
   Mirror* by_id(Uint32 id);
   // A point in a real window (its own coordinates) on the virtual screen.
   POINT to_virtual(const Mirror& m, int x, int y) const;

@@ -76,6 +76,20 @@ TEST_F(DesktopHostTest, WindowsAreXWindowsAndAFullScreenModeFillsTheMonitor) {
     return r.left == 300 && r.top == 260;
   })) << r.left
       << "," << r.top;
+  // Dragged by the platform's own caption, on the real screen, the window moves by as much.
+  ASSERT_TRUE(
+      x.xdotool({"mousemove", "--sync", "360", "270", "mousedown", "1", "mousemove", "--sync",
+                 "400", "290", "mousemove", "--sync", "460", "320", "mouseup", "1"}));
+  EXPECT_TRUE(x.eventually([&] {
+    w32::wm::pump();
+    GetWindowRect(h, &r);
+    return r.left == 400 && r.top == 310;
+  })) << r.left
+      << "," << r.top;
+  EXPECT_TRUE(x.eventually([&] {
+    g = x.geometry(xw);
+    return g && g->x == 400 && g->y == 310;
+  }));
   // A display mode's full-screen window is shown on the whole monitor.
   ASSERT_TRUE(w32::display::set_mode(640, 480, 32));
   HWND full = CreateWindowExA(0, "HostPlain", "Full screen", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
