@@ -4,9 +4,11 @@
 #include "res/register_resources.h"
 
 #include "res/accelerators.h"
+#include "res/dialog_layouts.h"
 #include "res/main_menu.h"
 #include "res/pictures.h"
 #include "res/string_tables.h"
+#include "res/viewer_menu.h"
 #include "shell/resource_ids.h"
 #include "w32/resources.h"
 #include "w32/user_draw.h"
@@ -25,4 +27,6 @@ void RegisterLumoraResources() {
   w32::gdi::register_resource_icon(nullptr, IDR_MAINFRAME, kProgramIconImage,
                                    kProgramIconImageSize);
   RegisterMainMenu();
+  RegisterViewerMenu();
+  for (const DialogTexts* d : {&kEnglishDialogs, &kGermanDialogs}) RegisterDialogs(*d);
 }
