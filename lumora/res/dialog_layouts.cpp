@@ -98,7 +98,7 @@ Template EnhanceSnapshotTemplate(const EnhanceSnapshotTexts& t) {
       ltext(t.total, kStatic, 20, 66, 46, 8),
       edit_text(IDC_TOTAL, 68, 64, 30, 12, ES_AUTOHSCROLL),
       ltext(t.save_as, kStatic, 104, 66, 40, 8),
-      combo_box(IDC_FORMAT, 146, 64, 50, 60, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP),
+      combo_box(IDC_FORMAT, 146, 64, 50, 60, CBS_DROPDOWN | WS_TABSTOP),
       push_button(t.start, IDC_START_SERIES, 60, 86, 54, 14),
       push_button(t.stop, IDC_STOP_SERIES, 120, 86, 54, 14),
       ok,
