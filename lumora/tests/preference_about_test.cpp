@@ -5,6 +5,7 @@
 #include "lumora_test_support.h"
 #include "shell/resource_ids.h"
 #include "stills_test_support.h"
+#include "w32/machine.h"
 #include "w32test/responders.h"
 
 namespace lumora_test {
@@ -105,6 +106,22 @@ TEST_F(PreferenceAboutTest, AboutShowsTheProductAndTheVersion) {
   EXPECT_EQ(r.acted(), 1);
   EXPECT_EQ(caption, "Kestrane Skivra-USB 300");
   EXPECT_EQ(version, "1.5");
+}
+
+TEST_F(PreferenceAboutTest, TheDialogsSpeakGermanOnAGermanMachine) {
+  w32::machine::set_setting("machine", "language", "de");
+  Start();
+  w32test::Responders r;
+  std::string label;
+  r.when("#32770", "Einstellungen", [&](HWND dlg) { w32test::click_button(dlg, IDCANCEL); });
+  r.when("#32770", "Einstellungen für Standbildaufnahmen", [&](HWND dlg) {
+    label = text_of(::GetDlgItem(dlg, IDC_SNAP_EVERY));
+    w32test::click_button(dlg, IDCANCEL);
+  });
+  frame()->SendMessage(WM_COMMAND, ID_PREFERENCE, 0);
+  frame()->SendMessage(WM_COMMAND, ID_ENHANCE_SNAPSHOT, 0);
+  EXPECT_EQ(r.acted(), 2);
+  EXPECT_EQ(label, "Fortlaufend ein Bild alle");
 }
 
 }  // namespace
