@@ -42,6 +42,12 @@ struct DialogTexts {
 
 extern const DialogTexts kEnglishDialogs;
 extern const DialogTexts kGermanDialogs;
+extern const DialogTexts kFrenchDialogs;
+extern const DialogTexts kJapaneseDialogs;
+extern const DialogTexts kBrazilianDialogs;
+extern const DialogTexts kPortugueseDialogs;
+extern const DialogTexts kMexicanSpanishDialogs;
+extern const DialogTexts kTraditionalChineseDialogs;
 
 // Registers the four templates of one language.
 void RegisterDialogs(const DialogTexts& texts);

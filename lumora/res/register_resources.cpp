@@ -48,5 +48,8 @@ void RegisterLumoraResources() {
                                    kProgramIconImageSize);
   RegisterMainMenu();
   RegisterViewerMenu();
-  for (const DialogTexts* d : {&kEnglishDialogs, &kGermanDialogs}) RegisterDialogs(*d);
+  for (const DialogTexts* d :
+       {&kEnglishDialogs, &kGermanDialogs, &kFrenchDialogs, &kJapaneseDialogs, &kBrazilianDialogs,
+        &kPortugueseDialogs, &kMexicanSpanishDialogs, &kTraditionalChineseDialogs})
+    RegisterDialogs(*d);
 }
