@@ -354,5 +354,38 @@ TEST_F(StillsTimedTest, BrowseCreatesAMissingFolderOnlyAfterYes) {
   EXPECT_EQ(boxes[2], boxes[1]);
 }
 
+TEST_F(StillsTimedTest, PicturesTenAndAHundredHaveThreeDigitsToo) {
+  StartWithCamera();
+  with_dialog([&](HWND dlg) {
+    frame()->m_nSeriesPicture = 9;
+    start_series(dlg, 200, 10, "C:\\Count", "*.BMP");
+    advance(20);
+    w32test::click_button(dlg, IDC_STOP_SERIES);
+    frame()->m_nSeriesPicture = 99;
+    w32test::click_button(dlg, IDC_SNAP_EVERY);
+    w32test::click_button(dlg, IDC_START_SERIES);
+    advance(20 + 4000);
+  });
+  EXPECT_TRUE(exists("C:\\Count\\snap010.bmp"));
+  EXPECT_TRUE(exists("C:\\Count\\snap100.bmp"));
+}
+
+TEST_F(StillsTimedTest, AWideMainWindowOnTheNtFamilyGetsOnlyBmpAndTheDialogOverIt) {
+  StartWithCamera();
+  RECT f = window_rect(frame()->m_hWnd);
+  frame()->SetWindowPos(nullptr, 0, 0, 700, height(f), SWP_NOMOVE | SWP_NOZORDER);
+  with_dialog([&](HWND dlg) {
+    EXPECT_EQ(::SendDlgItemMessageA(dlg, IDC_FORMAT, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(get(dlg, IDC_FORMAT), "*.BMP");
+    RECT main = window_rect(frame()->m_hWnd), d = window_rect(dlg);
+    EXPECT_EQ(d.left, main.left);
+    EXPECT_EQ(d.top, main.top);
+    start_series(dlg, 2, 10, "C:\\Wide", "*.BMP");
+    advance(20 + 10000 + 4000);
+  });
+  EXPECT_TRUE(exists("C:\\Wide\\snap001.bmp"));
+  EXPECT_TRUE(exists("C:\\Wide\\snap002.bmp"));
+}
+
 }  // namespace
 }  // namespace lumora_test
