@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+// The sanitizer build's optimiser sees std::regex's state copies as possibly uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 
