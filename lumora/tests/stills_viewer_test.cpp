@@ -66,6 +66,20 @@ TEST_F(ViewerOnASnapshot, SaveKeepsThePictureUnderItsBmpName) {
   expect_ended();
 }
 
+TEST_F(ViewerOnASnapshot, ARefusedMoveIsReportedAndTheViewerStaysOpen) {
+  machine_.write_file(kBmp, "came in meanwhile");
+  w32test::Responders r;
+  r.when("#32770", "Kestrane USB Tavro", [](HWND box) { w32test::click_button(box, IDOK); });
+  pick(0, ID_VIEWER_SAVE);
+  EXPECT_EQ(r.acted(), 1);
+  EXPECT_EQ(machine_.read_file(kBmp), "came in meanwhile");
+  EXPECT_TRUE(exists(kTmp));
+  settle();
+  ASSERT_NE(viewer(0), nullptr);
+  EXPECT_TRUE(::IsWindow(viewer(0)->m_hWnd));
+  EXPECT_EQ(pane(ID_INDICATOR_VIEWERS), "1");
+}
+
 TEST_F(ViewerOnASnapshot, ClosingAsksWhetherToSave) {
   for (int answer : {IDNO, IDYES}) {
     w32test::Responders r;
