@@ -34,7 +34,7 @@ TEST_F(MachineSettingsTest, UnusableValuesAreNamedOnceWithTheValueTaken) {
        "machine.ini: capture = webcam is not auto, testcam, none or a /dev/video device; using "
        "none"},
       {"language", "xx", [] { return std::to_string(GetUserDefaultLangID()); }, "1033",
-       "machine.ini: language = xx is not a known language"},
+       "the machine's language \"xx\" is not one of the platform's; using English"},
   };
   for (const Case& c : cases) {
     w32::machine::set_setting("machine", c.key, c.value);

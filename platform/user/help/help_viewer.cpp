@@ -15,6 +15,8 @@
 
 #include "gdi/surface.h"
 #include "user/help/help_layout.h"
+#include "user/texts/platform_texts.h"
+#include "w32/resources.h"
 #include "w32/machine.h"
 #include "w32/user.h"
 #include "w32/user_controls.h"
@@ -356,7 +358,7 @@ HWND open_viewer(HWND owner, const std::string& full_path, std::shared_ptr<const
   v->owner = owner;
   v->path = full_path;
   v->file = std::move(file);
-  v->language = v->file->language_for(w32::machine::language());
+  v->language = v->file->language_for(w32::res::language_tag(w32::res::machine_language()));
   const std::string caption = v->file->title.empty() ? std::string("Help") : v->file->title;
   // Beside the screen's left edge, as large as the screen comfortably allows.
   const int width = std::min(760, std::max(w32::machine::screen_width() - 40, 400));
@@ -376,8 +378,8 @@ HWND open_viewer(HWND owner, const std::string& full_path, std::shared_ptr<const
     SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(gui), 0);
     return c;
   };
-  child("BUTTON", "&Contents", BS_PUSHBUTTON | WS_TABSTOP, 0, kContentsButton);
-  child("BUTTON", "&Back", BS_PUSHBUTTON | WS_TABSTOP, 0, kBackButton);
+  child("BUTTON", w32::text::tr("&Contents"), BS_PUSHBUTTON | WS_TABSTOP, 0, kContentsButton);
+  child("BUTTON", w32::text::tr("&Back"), BS_PUSHBUTTON | WS_TABSTOP, 0, kBackButton);
   HWND list =
       child("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kTopicList);
   child(kTopicClass, "", WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, kTopicPane);

@@ -13,6 +13,8 @@
 #include "user/help/help_browser.h"
 #include "user/help/help_file.h"
 #include "user/help/help_viewer.h"
+#include "user/texts/platform_texts.h"
+#include "w32/resources.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/user.h"
@@ -23,7 +25,9 @@ namespace {
 
 using namespace w32::help;
 
-constexpr const char* kCaption = "Help";
+const char* caption() {
+  return w32::text::tr("Help");
+}
 
 std::string name_of(const std::string& path) {
   size_t cut = path.find_last_of("\\/:");
@@ -31,10 +35,11 @@ std::string name_of(const std::string& path) {
 }
 
 void not_found(HWND owner, const std::string& path) {
-  const std::string msg = "Cannot find the " + name_of(path) +
-                          " file.\nCheck that the file exists and that its name is spelled "
-                          "correctly.";
-  MessageBoxA(owner, msg.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+  const std::string msg = w32::text::tr_with(
+      "Cannot find the %s file.\nCheck that the file exists and that its name is spelled "
+      "correctly.",
+      name_of(path));
+  MessageBoxA(owner, msg.c_str(), caption(), MB_OK | MB_ICONEXCLAMATION);
   SetLastError(ERROR_FILE_NOT_FOUND);
 }
 
@@ -54,9 +59,9 @@ std::shared_ptr<const HelpFile> load(HWND owner, const std::string& full) {
   }
   auto file = parse_help(text);
   if (!file || file->languages.empty()) {
-    const std::string msg =
-        "The file " + name_of(full) + " is not a help file, or the file is damaged.";
-    MessageBoxA(owner, msg.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    const std::string msg = w32::text::tr_with(
+        "The file %s is not a help file, or the file is damaged.", name_of(full));
+    MessageBoxA(owner, msg.c_str(), caption(), MB_OK | MB_ICONEXCLAMATION);
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
@@ -64,7 +69,7 @@ std::shared_ptr<const HelpFile> load(HWND owner, const std::string& full) {
 }
 
 bool to_browser(const HelpFile& file, const std::string& full, const std::string& topic) {
-  const Language* lang = file.language_for(w32::machine::language());
+  const Language* lang = file.language_for(w32::res::language_tag(w32::res::machine_language()));
   std::filesystem::path temp;
   if (!lang || !w32::path::to_host(w32::machine::windows_directory() + "\\TEMP", temp))
     return false;
@@ -111,9 +116,11 @@ BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData) {
     if (!file) return FALSE;
     if (w32::machine::setting("machine", "help") == "browser") {
       std::string topic;
-      if (uCommand == HELP_CONTEXT && file->language_for(w32::machine::language()))
-        if (const Topic* t = file->language_for(w32::machine::language())
-                                 ->find_context(static_cast<uint32_t>(dwData)))
+      if (uCommand == HELP_CONTEXT &&
+          file->language_for(w32::res::language_tag(w32::res::machine_language())))
+        if (const Topic* t =
+                file->language_for(w32::res::language_tag(w32::res::machine_language()))
+                    ->find_context(static_cast<uint32_t>(dwData)))
           topic = t->id;
       if (to_browser(*file, full, topic)) return TRUE;
       // No browser to be had: the viewer serves instead.
@@ -128,7 +135,7 @@ BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData) {
       MessageBoxA(hWndMain,
                   "The topic does not exist. Contact your application vendor for an "
                   "updated Help file.",
-                  kCaption, MB_OK | MB_ICONEXCLAMATION);
+                  caption(), MB_OK | MB_ICONEXCLAMATION);
       show_contents(viewer);
     } else {
       show_topic(viewer, id);

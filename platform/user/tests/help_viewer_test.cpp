@@ -31,11 +31,11 @@ using w32test::text_of;
 
 const char kFile[] = "C:\\Program Files\\Cam\\CAM.HLP";
 
-std::string guide() {
+std::string guide(const std::filesystem::path& scratch) {
   // A 4 x 3 red PNG made by the platform's own writer stands for a screenshot.
   w32::gdi::Surface s;
   s.resize(4, 3, 0xFF0000);
-  const auto tmp = std::filesystem::temp_directory_path() / "help_viewer_test_pic.png";
+  const auto tmp = scratch / "picture.png";
   w32::gdi::write_png(s, tmp);
   std::ifstream in(tmp, std::ios::binary);
   std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
@@ -51,7 +51,7 @@ std::string guide() {
 class HelpViewerTest : public w32test::MachineTest {
  protected:
   void SetUp() override {
-    machine_.write_file(kFile, guide());
+    machine_.write_file(kFile, guide(machine_.root()));
     owner_ = CreateWindowExA(0, "STATIC", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
                              nullptr, nullptr, nullptr, nullptr);
   }
