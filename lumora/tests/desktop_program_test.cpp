@@ -207,12 +207,6 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
     return false;
   })) << "no colour bars in the frame's window";
 
-  // A click at the snapshot button's place on the screen reaches the button.
-  const RECT& snap = layout.snapshot;
-  ASSERT_TRUE(x.click(g->x + (snap.left + snap.right) / 2, g->y + (snap.top + snap.bottom) / 2));
-  EXPECT_TRUE(eventually_contains(log, "WM_COMMAND " + std::to_string(ID_SNAPSHOT) + " ", 5000ms))
-      << read_all(log);
-
   // The Options button opens its menu as a pop-up window of its own below the button.
   const RECT& opt = layout.options;
   ASSERT_TRUE(x.click(g->x + (opt.left + opt.right) / 2, g->y + (opt.top + opt.bottom) / 2));
@@ -223,6 +217,16 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   EXPECT_GE(mg->y, g->y + opt.bottom - 2);
   EXPECT_LE(mg->y, g->y + opt.bottom + 40);
   EXPECT_NEAR(mg->x, g->x + opt.left, 8);
+  // Escape closes it again.
+  ASSERT_TRUE(x.key("Escape"));
+  EXPECT_TRUE(x.eventually([&] { return x.find_windows("#32768").empty(); }, 5000ms));
+
+  // A click at the snapshot button's place on the screen reaches the button.
+  const RECT& snap = layout.snapshot;
+  ASSERT_TRUE(x.click(g->x + (snap.left + snap.right) / 2, g->y + (snap.top + snap.bottom) / 2));
+  EXPECT_TRUE(eventually_contains(log, "WM_COMMAND " + std::to_string(ID_SNAPSHOT) + " ", 5000ms))
+      << read_all(log);
+
   EXPECT_EQ(x.stop(pid), 0);
 
   // A message box (the driver the settings name is not there) is a window above the frame.
