@@ -74,7 +74,6 @@ void CMainFrame::OnVideoCompression() {}
 void CMainFrame::OnAudioFormat() {}
 void CMainFrame::OnCaptureSetting() {}
 void CMainFrame::OnPreference() {}
-void CMainFrame::OnSendMail() {}
 
 // ---- enable rules ----
 void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
