@@ -63,7 +63,6 @@ void CMainFrame::OnPreviewMode() {
 // ---- commands whose behaviour is built elsewhere ----
 void CMainFrame::OnFullMotionCapture() {}
 void CMainFrame::OnSnapshot() {}
-void CMainFrame::OnPlayback() {}
 void CMainFrame::OnIncreaseSize() {}
 void CMainFrame::OnDecreaseSize() {}
 void CMainFrame::OnFullScreen() {}
