@@ -54,6 +54,12 @@ struct Device {
   std::mutex mu;
   std::condition_variable cv;
   std::deque<WAVEHDR*> queue;
+  // Silent output: when each queued buffer is due to end on the clock. A buffer starts when
+  // it is written or when the one before it ends, whichever is later, so the timing does not
+  // depend on when this device's thread gets to it.
+  std::deque<uint64_t> ends;
+  uint64_t schedule_end = 0;
+  uint64_t paused_at = 0;
   bool paused = false;
   bool ending = false;
   bool flush = false;          // reset: drop what is queued
@@ -115,9 +121,9 @@ bool play(Device& d, std::unique_lock<std::mutex>& lock, WAVEHDR* h) {
     lock.lock();
     return !d.flush && !d.ending;
   }
-  d.current_start = w32::clock::now_ms();
+  const uint64_t end = d.ends.empty() ? w32::clock::now_ms() : d.ends.front();
+  d.current_start = end - duration_ms(d, h);
   d.current_running = true;
-  const uint64_t end = d.current_start + duration_ms(d, h);
   while (!d.flush && !d.ending && (d.paused || w32::clock::now_ms() < end))
     d.cv.wait_for(lock, std::chrono::milliseconds(2));
   d.current_running = false;
@@ -131,6 +137,8 @@ void run(Device* d) {
     if (d->flush || (d->ending && d->queue.empty())) {
       std::deque<WAVEHDR*> dropped;
       dropped.swap(d->queue);
+      d->ends.clear();
+      d->schedule_end = 0;
       d->flush = false;
       for (WAVEHDR* h : dropped) {
         h->dwFlags = (h->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
@@ -149,6 +157,7 @@ void run(Device* d) {
     WAVEHDR* h = d->queue.front();
     if (!play(*d, lock, h)) continue;
     d->queue.pop_front();
+    if (!d->ends.empty()) d->ends.pop_front();
     d->played += h->dwBufferLength;
     h->dwFlags = (h->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
     lock.unlock();
@@ -238,6 +247,9 @@ MMRESULT waveOutWrite(HWAVEOUT h, LPWAVEHDR hdr, UINT size) {
     if (hdr->dwFlags & WHDR_INQUEUE) return MMSYSERR_INVALPARAM;
     hdr->dwFlags = (hdr->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     d->queue.push_back(hdr);
+    uint64_t start = std::max(d->schedule_end, w32::clock::now_ms());
+    d->schedule_end = start + duration_ms(*d, hdr);
+    d->ends.push_back(d->schedule_end);
   }
   d->cv.notify_all();
   return MMSYSERR_NOERROR;
@@ -247,6 +259,7 @@ MMRESULT waveOutPause(HWAVEOUT h) {
   Device* d = live(h);
   if (!d) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::mutex> g(d->mu);
+  if (!d->paused) d->paused_at = w32::clock::now_ms();
   d->paused = true;
   if (d->pcm) snd_pcm_pause(d->pcm, 1);
   return MMSYSERR_NOERROR;
@@ -257,6 +270,11 @@ MMRESULT waveOutRestart(HWAVEOUT h) {
   if (!d) return MMSYSERR_INVALHANDLE;
   {
     std::lock_guard<std::mutex> g(d->mu);
+    if (d->paused) {
+      uint64_t held = w32::clock::now_ms() - d->paused_at;
+      for (uint64_t& e : d->ends) e += held;
+      d->schedule_end += held;
+    }
     d->paused = false;
     if (d->pcm) snd_pcm_pause(d->pcm, 0);
   }
