@@ -284,6 +284,8 @@ class Saver {
     if (out.last_pts != AV_NOPTS_VALUE && pts <= out.last_pts) pts = out.last_pts + 1;
     out.last_pts = pts;
     out.picture->pts = pts;
+    // A fixed quantiser is asked for picture by picture.
+    out.picture->quality = out.encoder->global_quality;
     return drain(out, out.picture);
   }
 
