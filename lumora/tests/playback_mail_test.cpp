@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lumora_test_support.h"
+#include "w32test/command_output.h"
 #include "mail/compress_progress_dlg.h"
 #include "mail/mail_copy.h"
 #include "vfw/avi_objects.h"
@@ -31,19 +32,11 @@ namespace lumora_test {
 namespace {
 
 std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
+  return w32test::command_output(command);
 }
 
 std::string sha256(const fs::path& p) {
-  std::string out = run("sha256sum '" + p.string() + "'");
-  return out.substr(0, out.find(' '));
+  return w32test::sha256_of(p);
 }
 
 // Every static text of a dialog, joined by newlines.
@@ -232,6 +225,8 @@ TEST_F(LumoraMailTest, AnAviIsCompressedIntoVMailAndMailedStopAndSelfCopyToo) {
               mail_file().string() + "'");
   EXPECT_EQ(probe, "mpeg4\npcm_s16le\n");
   EXPECT_EQ(outbox().size(), 2u);
+  // Every file and stream the compressions took is released.
+  EXPECT_EQ(w32::vfw::open_object_count(), 0);
   // Only this test writes the program folder's mail file; it leaves none behind.
   fs::remove(mail_file());
 }

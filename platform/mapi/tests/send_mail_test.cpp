@@ -16,6 +16,7 @@
 #include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/mapi.h"
+#include "w32test/command_output.h"
 #include "w32test/fresh_machine.h"
 
 namespace fs = std::filesystem;
@@ -23,14 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
+  return w32test::command_output(command);
 }
 
 // Python's email package as the reader: subject, each attachment's name and its bytes' hash.
@@ -44,8 +38,7 @@ const char* kParse =
     "          hashlib.sha256(p.get_content()).hexdigest())\n";
 
 std::string sha256(const fs::path& p) {
-  std::string out = run("sha256sum '" + p.string() + "'");
-  return out.substr(0, out.find(' '));
+  return w32test::sha256_of(p);
 }
 
 class MailTest : public w32test::MachineTest {

@@ -12,20 +12,14 @@
 
 #include "w32/kernel.h"
 #include "w32/vfw.h"
+#include "w32test/command_output.h"
 #include "w32test/fresh_machine.h"
 #include "w32test/test_capture.h"
 
 namespace vfw_test {
 
 inline std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
+  return w32test::command_output(command);
 }
 
 inline std::string quoted(const std::filesystem::path& p) {
