@@ -257,6 +257,23 @@ TEST_F(LumoraMailTest, FilesThatCannotBeCompressedShowTheMessages) {
   EXPECT_EQ(w32::vfw::open_object_count(), 0);
 }
 
+TEST_F(LumoraMailTest, ADocumentWithoutAFileIsSentAsATemporaryCopy) {
+  CDocument* doc = frame()->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->GetPathName().empty());
+  doc->OnFileSendMail();
+  auto mails = outbox();
+  ASSERT_EQ(mails.size(), 1u);
+  std::string attached = attachment_of(mails[0]);
+  EXPECT_NE(attached.find(doc->GetTitle() + " "), std::string::npos) << attached;
+  // The temporary "afx" file is gone again.
+  int left = 0;
+  for (auto& e : fs::directory_iterator(machine_.host("C:\\WINDOWS\\TEMP")))
+    left += e.path().filename().string().rfind("afx", 0) == 0;
+  EXPECT_EQ(left, 0);
+  EXPECT_TRUE(IsWindowEnabled(frame()->m_hWnd));
+}
+
 TEST_F(LumoraMailTest, WithoutAMailSystemTheFrameworkSaysSo) {
   w32::machine::set_setting("machine", "mail", "none");
   machine_.write_file("C:\\Program\\Snap1.BMP", "BMxx");
