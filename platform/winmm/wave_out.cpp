@@ -124,8 +124,13 @@ bool play(Device& d, std::unique_lock<std::mutex>& lock, WAVEHDR* h) {
   const uint64_t end = d.ends.empty() ? w32::clock::now_ms() : d.ends.front();
   d.current_start = end - duration_ms(d, h);
   d.current_running = true;
-  while (!d.flush && !d.ending && (d.paused || w32::clock::now_ms() < end))
-    d.cv.wait_for(lock, std::chrono::milliseconds(2));
+  // On the real clock the wait can be the buffer's rest; the virtual one moves in jumps the
+  // thread must notice, so it looks often.
+  while (!d.flush && !d.ending && (d.paused || w32::clock::now_ms() < end)) {
+    uint64_t now = w32::clock::now_ms();
+    uint64_t rest = d.paused || now >= end ? 2 : end - now;
+    d.cv.wait_for(lock, std::chrono::milliseconds(w32::clock::is_virtual() ? 2 : rest));
+  }
   d.current_running = false;
   return !d.flush && !d.ending;
 }
