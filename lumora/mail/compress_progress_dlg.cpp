@@ -12,19 +12,33 @@ HWND g_hCompressDlg = nullptr;
 int g_bAbortCompress = 0;
 
 void RegisterCompressProgressTemplate() {
-  w32::dlg::Template t;
-  t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_BORDER | WS_VISIBLE;
-  t.x = 30;
-  t.y = 60;
-  t.cx = 111;
-  t.cy = 45;
-  t.items = {
-      w32::dlg::ltext("", IDC_PROGRESS_TEXT, 7, 4, 97, 18),
-      w32::dlg::ltext("Completed:", 0xFFFF, 7, 26, 40, 8),
-      w32::dlg::ltext("0%", IDC_PROGRESS_PERCENT, 48, 26, 24, 8),
-      w32::dlg::push_button("Stop", IDCANCEL, 76, 24, 28, 14),
+  // The dialog in each language of the product: its label and its button.
+  struct Language {
+    LANGID id;
+    const char* completed;
+    const char* stop;
   };
-  w32::dlg::register_template(nullptr, IDD_COMPRESS_PROGRESS, t, 0x0409);
+  static const Language kLanguages[] = {
+      {0x0409, "Completed:", "Stop"},     {0x0404, "已完成:", "停止"},
+      {0x0407, "Fertig:", "Stopp"},       {0x040C, "Terminé :", "Arrêter"},
+      {0x0411, "完了:", "停止"},          {0x0416, "Concluído:", "Parar"},
+      {0x080A, "Completado:", "Detener"}, {0x0816, "Concluído:", "Parar"},
+  };
+  for (const Language& l : kLanguages) {
+    w32::dlg::Template t;
+    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_BORDER | WS_VISIBLE;
+    t.x = 30;
+    t.y = 60;
+    t.cx = 111;
+    t.cy = 45;
+    t.items = {
+        w32::dlg::ltext("", IDC_PROGRESS_TEXT, 7, 4, 97, 18),
+        w32::dlg::ltext(l.completed, 0xFFFF, 7, 26, 40, 8),
+        w32::dlg::ltext("0%", IDC_PROGRESS_PERCENT, 48, 26, 24, 8),
+        w32::dlg::push_button(l.stop, IDCANCEL, 76, 24, 28, 14),
+    };
+    w32::dlg::register_template(nullptr, IDD_COMPRESS_PROGRESS, t, l.id);
+  }
 }
 
 BOOL CCompressProgressDlg::Show(const std::string& source_name) {
