@@ -22,6 +22,7 @@
 #include "w32/machine.h"
 #include "w32/vfw.h"
 #include "w32/wm.h"
+#include "w32test/command_output.h"
 
 namespace fs = std::filesystem;
 
@@ -39,14 +40,7 @@ double wall_ms(const std::chrono::steady_clock::time_point& since) {
 }
 
 std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
+  return w32test::command_output(command);
 }
 
 fs::path g_root;
