@@ -166,7 +166,8 @@ bool AviSource::read(AVPacket* packet) {
 }
 
 bool AviSource::rewind() {
-  return av_seek_frame(ctx_, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE) >= 0 ||
+  // By time: the AVI demuxer cannot start again from a byte position.
+  return av_seek_frame(ctx_, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0 ||
          avformat_seek_file(ctx_, -1, INT64_MIN, 0, INT64_MAX, 0) >= 0;
 }
 

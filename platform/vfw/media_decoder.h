@@ -35,7 +35,7 @@ class MediaDecoder {
   // Frames per second as the file states it, and the length in frames.
   double rate() const { return rate_; }
   long length() const { return length_; }
-  bool has_audio() const { return audio_ != nullptr; }
+  bool has_audio() const { return audio_index_ >= 0; }
   const WAVEFORMATEX& audio_format() const { return wave_; }
 
   // Decodes up to the picture showing at frame position pos (the last one at or before it);

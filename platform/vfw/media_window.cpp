@@ -52,6 +52,7 @@ struct MediaWindow {
   SIZE last_size{-1, -1};
   HWAVEOUT wave = nullptr;
   std::deque<std::unique_ptr<WaveBuffer>> buffers;
+  uint64_t sound_fed = 0;  // bytes written since play started or the last seek
 };
 
 MediaWindow* self(HWND h) {
@@ -96,6 +97,7 @@ void recycle_sound(MediaWindow& m) {
 }
 
 void stop_sound(MediaWindow& m) {
+  m.sound_fed = 0;
   if (!m.wave) return;
   waveOutReset(m.wave);
   recycle_sound(m);
@@ -129,13 +131,19 @@ void feed_sound(MediaWindow& m, long target) {
       waveOutUnprepareHeader(m.wave, &b->header, sizeof(WAVEHDR));
       break;
     }
+    m.sound_fed += b->header.dwBufferLength;
     m.buffers.push_back(std::move(b));
   }
 }
 
 void stop(MediaWindow& m) {
   KillTimer(m.hwnd, kPlayTimer);
+  bool was_playing = m.mode == MCI_MODE_PLAY;
   stop_sound(m);
+  // The sound read ahead was dropped with the output's queue: the next play takes it again
+  // from the position shown.
+  if (was_playing && m.decoder && m.decoder->has_audio() && !m.decoder->at_end())
+    m.decoder->seek(m.pos);
   if (m.decoder) set_mode(m, MCI_MODE_STOP);
 }
 
@@ -179,7 +187,10 @@ void tick(MediaWindow& m) {
   }
   long length = m.decoder->length();
   show_position(m, length > 0 ? std::min(target, length) : target);
-  if (!more && m.buffers.empty()) {
+  // The end: the last picture shown and the sound written has had its time on the clock.
+  const WAVEFORMATEX& f = m.decoder->audio_format();
+  uint64_t sound_ms = f.nAvgBytesPerSec ? m.sound_fed * 1000 / f.nAvgBytesPerSec : 0;
+  if (!more && elapsed >= sound_ms) {
     if (length > 0) show_position(m, length);
     stop(m);
   }
