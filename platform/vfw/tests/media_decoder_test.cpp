@@ -15,8 +15,11 @@ TEST_F(VfwTest, TheSoundPlayedIsTheFilesOwnPcm) {
   auto d = w32::vfw::MediaDecoder::open(machine_.host(path));
   ASSERT_TRUE(d);
   ASSERT_TRUE(d->has_audio());
-  EXPECT_EQ(d->audio_format().nSamplesPerSec, 44100u);
-  EXPECT_EQ(d->audio_format().wBitsPerSample, 16);
+  // The format is a packed record: its fields are read into values first.
+  const DWORD rate = d->audio_format().nSamplesPerSec;
+  const int bits = d->audio_format().wBitsPerSample;
+  EXPECT_EQ(rate, 44100u);
+  EXPECT_EQ(bits, 16);
   std::string sound;
   for (long pos = 0; d->advance_to(pos) || !d->at_end(); ++pos) {
     d->read_audio_until(static_cast<uint64_t>(pos) * 1000 / 15 + 500);
@@ -37,7 +40,8 @@ TEST_F(VfwTest, CompressedSoundArrivesAsSixteenBitPcm) {
   auto d = w32::vfw::MediaDecoder::open(machine_.host(path));
   ASSERT_TRUE(d);
   ASSERT_TRUE(d->has_audio());
-  EXPECT_EQ(d->audio_format().wBitsPerSample, 16);
+  const int bits = d->audio_format().wBitsPerSample;
+  EXPECT_EQ(bits, 16);
   d->read_audio_until(5000);
   while (d->advance_to(1000)) {
   }
