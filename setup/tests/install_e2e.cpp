@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -202,6 +203,14 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
       [&] { return fs::exists(group / "Skivra-USB 300 HELP.desktop"); }, 30000ms));
   EXPECT_TRUE(fs::exists(program_folder / "LUMORA.EXE"));
   EXPECT_TRUE(fs::exists(program_folder / "reelrec.dll"));
+  {
+    // The installed program carries its version block (UTF-16 key of the platform's format).
+    std::ifstream in(program_folder / "LUMORA.EXE", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::u16string key = u"VS_VERSION_INFO";
+    EXPECT_NE(bytes.find(std::string(reinterpret_cast<const char*>(key.data()), key.size() * 2)),
+              std::string::npos);
+  }
   screen = wait_change(s, screen, "e2e_complete.png");
   click_button(s, screen, 0, "Finish");  // and the restart the page offers
   auto status = s.wait_exit(setup, 30000ms);
