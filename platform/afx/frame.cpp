@@ -29,6 +29,11 @@ AFX_ENTRY(WM_MENUSELECT, 0, 0, 0, {
   AFX_THIS(t)->OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
   return 0;
 })
+AFX_ENTRY(WM_ENTERMENULOOP, 0, 0, 0, {
+  (void)lParam;
+  AFX_THIS(t)->OnEnterMenuLoop(static_cast<BOOL>(wParam));
+  return 0;
+})
 AFX_ENTRY(WM_EXITMENULOOP, 0, 0, 0, {
   (void)lParam;
   AFX_THIS(t)->OnExitMenuLoop(static_cast<BOOL>(wParam));
@@ -241,7 +246,12 @@ void CFrameWnd::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
   }
 }
 
+void CFrameWnd::OnEnterMenuLoop(BOOL) {
+  m_bInMenuLoop = true;
+}
+
 void CFrameWnd::OnExitMenuLoop(BOOL) {
+  m_bInMenuLoop = false;
   SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
