@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "camera_window.h"
 #include "grabwin/grabwin.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
@@ -25,28 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Camera {
-  HWND parent = nullptr;
-  HWND capture = nullptr;
-  Camera() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "StressRecordWindow";
-    RegisterClassA(&wc);
-    parent = CreateWindowExA(0, "StressRecordWindow", "MpegWin", WS_POPUP | WS_VISIBLE, 0, 0, 320,
-                             240, nullptr, nullptr, nullptr, nullptr);
-    if (VFW_InitializeCaptureWindow(parent, 1, 0, 0, 320, 240, &capture, 0, 30.0) != 1) {
-      std::fprintf(stderr, "cannot connect the test camera\n");
-      std::exit(2);
-    }
-    VFW_SetOverlay(capture);
-  }
-  ~Camera() {
-    VFW_DisconnectDriver(capture);
-    DestroyWindow(parent);
-  }
-};
 
 std::string text_of(HWND box) {
   char buf[256] = {};
@@ -79,11 +58,11 @@ int main(int argc, char** argv) {
       },
       0);
   int failed = 0;
-  std::unique_ptr<Camera> cam;
+  std::unique_ptr<CameraWindow> cam;
   for (int i = 0; i < cycles; ++i) {
     if (i % 10 == 0) {
       cam.reset();
-      cam = std::make_unique<Camera>();
+      cam = std::make_unique<CameraWindow>();
     }
     if (quorra_mpeg1_recorder_start(cam->capture, 320, 240, 1250000, 1, mpg.c_str()) != 1) ++failed;
     quorra_mpeg1_recorder_stop();
