@@ -59,7 +59,6 @@ void CMainFrame::OnPreviewMode() {
 
 // ---- commands whose behaviour is built elsewhere ----
 void CMainFrame::OnFullMotionCapture() {}
-void CMainFrame::OnPlayback() {}
 void CMainFrame::OnIncreaseSize() {}
 void CMainFrame::OnDecreaseSize() {}
 void CMainFrame::OnFullScreen() {}
@@ -69,7 +68,6 @@ void CMainFrame::OnVideoSource() {}
 void CMainFrame::OnVideoCompression() {}
 void CMainFrame::OnAudioFormat() {}
 void CMainFrame::OnCaptureSetting() {}
-void CMainFrame::OnSendMail() {}
 
 // ---- enable rules ----
 void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
