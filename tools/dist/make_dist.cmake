@@ -29,11 +29,20 @@ foreach(pair IN LISTS LIBS)
   list(APPEND lib_names ${name})
 endforeach()
 
+# Only what a file has is rewritten: patchelf places a string that grows the file in a new
+# segment, which some linkers' layouts do not survive, so a file without a run path keeps none.
 function(make_independent file)
+  execute_process(COMMAND ${PATCHELF} --print-needed ${file} OUTPUT_VARIABLE needed)
   foreach(name IN LISTS lib_names)
-    run(${PATCHELF} --replace-needed lib${name}.so ${name}.dll ${file})
+    if(needed MATCHES "lib${name}\\.so")
+      run(${PATCHELF} --replace-needed lib${name}.so ${name}.dll ${file})
+    endif()
   endforeach()
-  run(${PATCHELF} --set-rpath "$ORIGIN" ${file})
+  execute_process(COMMAND ${PATCHELF} --print-rpath ${file} OUTPUT_VARIABLE rpath
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rpath STREQUAL "" AND NOT rpath STREQUAL "$ORIGIN")
+    run(${PATCHELF} --set-rpath "$ORIGIN" ${file})
+  endif()
   if(STRIP)
     run(${STRIP} --strip-debug ${file})
   endif()
