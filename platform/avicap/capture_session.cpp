@@ -134,13 +134,20 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     return false;
   }
   missing_ = 0;
-  video_buffer_.assign(f->data.begin(), f->data.end());
+  // The frame is shared with the preview and the camera's cache, and the callback owns the
+  // buffer it is handed for the call (it may write into it, and the file gets what it leaves),
+  // so only a callback costs a copy; the file alone is written from the frame itself.
+  const uint8_t* picture = f->data.data();
+  size_t bytes = f->data.size();
   bool go_on = true;
   CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
   if (cb && capturing_) {
+    video_buffer_.resize(bytes);
+    std::copy(f->data.begin(), f->data.end(), video_buffer_.begin());
+    picture = video_buffer_.data();
     VIDEOHDR vh{};
     vh.lpData = video_buffer_.data();
-    vh.dwBufferLength = static_cast<DWORD>(video_buffer_.size());
+    vh.dwBufferLength = static_cast<DWORD>(bytes);
     vh.dwBytesUsed = vh.dwBufferLength;
     vh.dwTimeCaptured = static_cast<DWORD>(slot_ms);
     vh.dwFlags = VHDR_DONE | VHDR_KEYFRAME;
@@ -150,7 +157,7 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     go_on = cb(hwnd_, &vh) != 0;
     in_callback_ = false;
   }
-  if (cfg_.writer && !cfg_.writer->write_video(slot, video_buffer_.data(), video_buffer_.size())) {
+  if (cfg_.writer && !cfg_.writer->write_video(slot, picture, bytes)) {
     report_error(*cfg_.window, IDS_CAP_WRITEERROR, "Error writing the capture file.");
     return false;
   }

@@ -5,8 +5,13 @@
  * number (t - opened) * 30 / 1000, taken at number * 1000 / 30 ms. Under the virtual clock a
  * test therefore knows exactly which picture any moment shows. The last picture is kept, so the
  * preview and a capture asking for the same moment share one drawing.
+ *
+ * Pictures are drawn into a few buffers that are used again once nobody holds their frame, so
+ * a live camera allocates and clears nothing per frame; a 24-bit picture is drawn bottom-up
+ * straight into the DIB it is handed out as.
  */
 #include <algorithm>
+#include <atomic>
 
 #include "avicap/driver.h"
 #include "avicap/testcam/test_pattern.h"
@@ -50,17 +55,22 @@ class TestCamera final : public Device {
     uint64_t since = now_ms > opened_ ? now_ms - opened_ : 0;
     uint64_t number = since * testcam::kFramesPerSecond / 1000;
     if (cached_ && cached_->number == number) return cached_;
-    auto f = std::make_shared<Frame>();
-    f->format = format_;
+    std::shared_ptr<Frame> f = free_buffer();
     f->number = number;
     uint64_t taken = number * 1000 / testcam::kFramesPerSecond;
     f->time_ms = opened_ + taken;
-    size_t stride = static_cast<size_t>(format_.width) * 3;
-    canvas_.resize(stride * static_cast<size_t>(format_.height));
-    testcam::draw_pattern(settings_, number, taken, format_.width, format_.height, canvas_.data(),
-                          stride);
-    f->data.resize(image_size(format_));
-    convert_from_bgr(canvas_.data(), stride, format_, f->data.data());
+    const int w = format_.width, h = format_.height;
+    if (kind_of(format_) == PixelKind::Rgb24) {
+      ptrdiff_t stride = static_cast<ptrdiff_t>(dib_stride(w, 24));
+      testcam::draw_pattern(settings_, number, taken, w, h,
+                            f->data.data() + stride * static_cast<ptrdiff_t>(h - 1), -stride);
+    } else {
+      size_t stride = static_cast<size_t>(w) * 3;
+      canvas_.resize(stride * static_cast<size_t>(h));
+      testcam::draw_pattern(settings_, number, taken, w, h, canvas_.data(),
+                            static_cast<ptrdiff_t>(stride));
+      convert_from_bgr(canvas_.data(), stride, format_, f->data.data());
+    }
     cached_ = f;
     return f;
   }
@@ -98,11 +108,44 @@ class TestCamera final : public Device {
   }
 
  private:
+  static constexpr size_t kPoolSize = 4;
+
+  // A buffer of the current format that nobody else holds. Its bytes outside the picture (a
+  // DIB's row padding) are zero; the picture itself is drawn over whole.
+  std::shared_ptr<Frame> free_buffer() {
+    std::shared_ptr<Frame>* found = nullptr;
+    for (auto& p : pool_) {
+      // Only this camera hands its frames out, under the device lock, so a count of one (the
+      // pool's own) cannot rise behind our back; the fence orders the last holder's reads
+      // before our drawing.
+      if (p.use_count() == 1) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        found = &p;
+        break;
+      }
+    }
+    if (!found) {
+      if (pool_.size() >= kPoolSize) return fresh_buffer();
+      pool_.push_back(fresh_buffer());
+      return pool_.back();
+    }
+    if ((*found)->format != format_) *found = fresh_buffer();
+    return *found;
+  }
+
+  std::shared_ptr<Frame> fresh_buffer() const {
+    auto f = std::make_shared<Frame>();
+    f->format = format_;
+    f->data.assign(image_size(format_), 0);
+    return f;
+  }
+
   uint64_t opened_;
   VideoFormat format_{320, 240, BI_RGB, 24};
   testcam::PatternSettings settings_;
   std::vector<uint8_t> canvas_;
   std::shared_ptr<const Frame> cached_;
+  std::vector<std::shared_ptr<Frame>> pool_;
 };
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "avicap/testcam/digit_glyphs.h"
 
@@ -27,13 +26,13 @@ int glyph_scale(int height) {
   return std::max(1, height / 96);
 }
 
-void fill(uint8_t* bgr, size_t stride, RECT r, uint32_t rgb, int width, int height) {
+void fill(uint8_t* bgr, ptrdiff_t stride, RECT r, uint32_t rgb, int width, int height) {
   r.left = std::max<LONG>(r.left, 0);
   r.top = std::max<LONG>(r.top, 0);
   r.right = std::min<LONG>(r.right, width);
   r.bottom = std::min<LONG>(r.bottom, height);
   for (LONG y = r.top; y < r.bottom; ++y) {
-    uint8_t* p = bgr + static_cast<size_t>(y) * stride + static_cast<size_t>(r.left) * 3;
+    uint8_t* p = bgr + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(r.left) * 3;
     for (LONG x = r.left; x < r.right; ++x, p += 3) {
       p[0] = static_cast<uint8_t>(rgb);
       p[1] = static_cast<uint8_t>(rgb >> 8);
@@ -42,7 +41,7 @@ void fill(uint8_t* bgr, size_t stride, RECT r, uint32_t rgb, int width, int heig
   }
 }
 
-void draw_text(uint8_t* bgr, size_t stride, int x0, int y0, int g, const char* text, int width,
+void draw_text(uint8_t* bgr, ptrdiff_t stride, int x0, int y0, int g, const char* text, int width,
                int height) {
   for (int i = 0; text[i]; ++i) {
     const uint8_t* rows = glyph_rows(text[i]);
@@ -100,12 +99,15 @@ RECT caption_box(int width, int height) {
 }
 
 void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
-                  int height, uint8_t* bgr, size_t stride) {
-  // One row of the background is built, then copied: the bars and ramps do not vary by row
-  // within a band, and the checkerboard only every cell.
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+                  int height, uint8_t* bgr, ptrdiff_t stride) {
+  // The first row of each band of the background is built pixel by pixel and the rest copied
+  // from it: the bars and ramps do not vary by row within a band, and the checkerboard only
+  // every cell.
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
   int last_key = -1;
+  const uint8_t* band = nullptr;
   for (int y = 0; y < height; ++y) {
+    uint8_t* row = bgr + static_cast<ptrdiff_t>(y) * stride;
     int key = s.pattern == kCheckerboard ? (y / std::max(8, width / 16)) % 2
               : s.pattern == kGreyRamp   ? 0
                                          : (y >= height - height / 4 ? 1 : 0);
@@ -117,8 +119,10 @@ void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, i
         row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
       }
       last_key = key;
+      band = row;
+      continue;
     }
-    std::memcpy(bgr + static_cast<size_t>(y) * stride, row.data(), row.size());
+    std::memcpy(row, band, row_bytes);
   }
   fill(bgr, stride, moving_square(s, number, width, height), kSquare, width, height);
 
