@@ -2,12 +2,16 @@
  * The machine directory and its settings.
  *
  * Settings are cached with the file's modification time and re-read when it changes, so that a
- * second process (or a test) switching the capture device is seen by a running program at once.
+ * second process switching the capture device is seen by a running program within a moment.
+ * Settings are read on every capture status, every wave device count and every path, so the
+ * file is looked at no more than a few times a second; a change made through set_setting in
+ * this process is in the cache at once.
  */
 #include "w32/machine.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -27,8 +31,13 @@ struct State {
   IniDocument ini;
   struct timespec mtime {};
   off_t size = -1;
+  // When the file was last looked at, on the host's clock: the check is about other processes,
+  // which a virtual clock does not move.
+  std::chrono::steady_clock::time_point checked{};
   std::vector<void (*)()> listeners;
 };
+
+constexpr auto kCheckInterval = std::chrono::milliseconds(250);
 
 State& state() {
   static State* s = new State;  // never destroyed: worker threads may outlive static teardown
@@ -76,6 +85,9 @@ void refresh(State& s) {
     create_layout(s.root);
     s.initialised = true;
   }
+  auto now = std::chrono::steady_clock::now();
+  if (s.size >= 0 && now - s.checked < kCheckInterval) return;
+  s.checked = now;
   fs::path ini = s.root / "machine.ini";
   struct stat st {};
   if (stat(ini.c_str(), &st) != 0) {
