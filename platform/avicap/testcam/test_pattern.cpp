@@ -98,11 +98,10 @@ RECT caption_box(int width, int height) {
   return RECT{g, g, 56 * g, 19 * g};
 }
 
-void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
-                  int height, uint8_t* bgr, ptrdiff_t stride) {
-  // The first row of each band of the background is built pixel by pixel and the rest copied
-  // from it: the bars and ramps do not vary by row within a band, and the checkerboard only
-  // every cell.
+void draw_background(const PatternSettings& s, int width, int height, uint8_t* bgr,
+                     ptrdiff_t stride) {
+  // The first row of each band is built pixel by pixel and the rest copied from it: the bars
+  // and ramps do not vary by row within a band, and the checkerboard only every cell.
   const size_t row_bytes = static_cast<size_t>(width) * 3;
   int last_key = -1;
   const uint8_t* band = nullptr;
@@ -124,8 +123,14 @@ void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, i
     }
     std::memcpy(row, band, row_bytes);
   }
-  fill(bgr, stride, moving_square(s, number, width, height), kSquare, width, height);
+}
 
+namespace {
+
+// What a frame draws over the background: the square, then the caption box and its text.
+void draw_foreground(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
+                     int height, uint8_t* bgr, ptrdiff_t stride) {
+  fill(bgr, stride, moving_square(s, number, width, height), kSquare, width, height);
   RECT box = caption_box(width, height);
   fill(bgr, stride, box, kCaptionBack, width, height);
   int g = glyph_scale(height);
@@ -137,6 +142,35 @@ void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, i
                 static_cast<unsigned>(seconds), static_cast<unsigned>(ms));
   draw_text(bgr, stride, box.left + g, box.top + g, g, counter, width, height);
   draw_text(bgr, stride, box.left + g, box.top + 10 * g, g, clock, width, height);
+}
+
+}  // namespace
+
+void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
+                  int height, uint8_t* bgr, ptrdiff_t stride) {
+  draw_background(s, width, height, bgr, stride);
+  draw_foreground(s, number, time_ms, width, height, bgr, stride);
+}
+
+void update_pattern(const PatternSettings& s, uint64_t shown, uint64_t number, uint64_t time_ms,
+                    int width, int height, const uint8_t* background, uint8_t* bgr,
+                    ptrdiff_t stride) {
+  // Everything outside the old square, the new square and the caption box is background in
+  // both frames; the old square gets its background back, then the frame draws as usual.
+  RECT old = moving_square(s, shown, width, height);
+  old.left = std::max<LONG>(old.left, 0);
+  old.top = std::max<LONG>(old.top, 0);
+  old.right = std::min<LONG>(old.right, width);
+  old.bottom = std::min<LONG>(old.bottom, height);
+  const size_t row_stride = static_cast<size_t>(width) * 3;
+  for (LONG y = old.top; y < old.bottom; ++y) {
+    if (old.left >= old.right) break;
+    std::memcpy(
+        bgr + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(old.left) * 3,
+        background + static_cast<size_t>(y) * row_stride + static_cast<size_t>(old.left) * 3,
+        static_cast<size_t>(old.right - old.left) * 3);
+  }
+  draw_foreground(s, number, time_ms, width, height, bgr, stride);
 }
 
 }  // namespace w32::avicap::testcam
