@@ -49,6 +49,7 @@ struct CaptureWindow {
   UINT preview_ms = 66;
   std::shared_ptr<const Frame> shown;  // the picture the window shows
   std::vector<uint32_t> rgb32;         // YUV pictures converted for drawing
+  std::vector<uint8_t> callback_copy;  // the frame callback's copy of the picture
 
   CAPTUREPARMS parms{};
   WAVEFORMATEX audio{};
