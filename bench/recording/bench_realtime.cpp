@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "avicap/driver.h"
+#include "cpu_time.h"
 #include "grabwin/grabwin.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
@@ -31,17 +32,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::cpu_seconds;
+using bench::run_child;
 
 constexpr int kWidth = 352, kHeight = 288;
 constexpr int kBitRate = 1150000;
 constexpr int kPictureRateCode = 5;  // 30 pictures per second
-
-double cpu_seconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The camera's own pictures for FFmpeg, and a tone like the machine's.
 void write_sources(const fs::path& frames, const fs::path& sound, double seconds) {
@@ -102,13 +98,6 @@ double record(double seconds, const std::string& path) {
   VFW_DisconnectDriver(capture);
   DestroyWindow(parent);
   return cpu_seconds(RUSAGE_SELF) - before;
-}
-
-double run_child(const std::string& command) {
-  const double before = cpu_seconds(RUSAGE_CHILDREN);
-  int st = std::system(command.c_str());
-  if (st != 0) std::fprintf(stderr, "failed (%d): %s\n", st, command.c_str());
-  return cpu_seconds(RUSAGE_CHILDREN) - before;
 }
 
 }  // namespace
