@@ -72,7 +72,15 @@ class TestCamera final : public Device {
            static_cast<ptrdiff_t>(stride));
       canvas_generation_ = generation_;
       canvas_number_ = number;
-      convert_from_bgr(canvas_.data(), stride, format_, f->data.data());
+      if (slot.generation == generation_) {
+        // The buffer holds frame f->number converted: only the squares and caption differ.
+        for (RECT r : {testcam::moving_square(settings_, f->number, w, h),
+                       testcam::moving_square(settings_, number, w, h), testcam::caption_box(w, h)})
+          convert_from_bgr(canvas_.data(), stride, format_, f->data.data(), r);
+      } else {
+        convert_from_bgr(canvas_.data(), stride, format_, f->data.data());
+      }
+      slot.generation = generation_;
     }
     f->number = number;
     f->time_ms = opened_ + taken;
