@@ -42,20 +42,44 @@ Planes planes_of(const VideoFormat& f, const uint8_t* data) {
   return {data, first, second};
 }
 
-// One top-down row of a YUV picture as 0x00RRGGBB.
+// One top-down row of a YUV picture (always of even width) as 0x00RRGGBB, two pixels (one
+// chroma sample) a step so that the loop vectorises.
+inline uint32_t yuv_pixel(int luma_sample, int d, int e) {
+  int c = 298 * (luma_sample - 16);
+  uint32_t r = clamp8((c + 409 * e + 128) >> 8);
+  uint32_t g = clamp8((c - 100 * d - 208 * e + 128) >> 8);
+  uint32_t b = clamp8((c + 516 * d + 128) >> 8);
+  return (r << 16) | (g << 8) | b;
+}
+
+inline void yuv_row_pairs(const uint8_t* __restrict yr, const uint8_t* __restrict ur,
+                          const uint8_t* __restrict vr, int pairs, uint32_t* __restrict out) {
+  for (int i = 0; i < pairs; ++i) {
+    int d = ur[i] - 128;
+    int e = vr[i] - 128;
+    out[2 * i] = yuv_pixel(yr[2 * i], d, e);
+    out[2 * i + 1] = yuv_pixel(yr[2 * i + 1], d, e);
+  }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"), optimize("tree-vectorize"))) void yuv_row_pairs_avx2(
+    const uint8_t* yr, const uint8_t* ur, const uint8_t* vr, int pairs, uint32_t* out) {
+  yuv_row_pairs(yr, ur, vr, pairs, out);
+}
+#endif
+
 void yuv_row(const Planes& p, int width, int y, uint32_t* out) {
   const uint8_t* yr = p.y + static_cast<size_t>(y) * width;
   const uint8_t* ur = p.u + static_cast<size_t>(y / 2) * (width / 2);
   const uint8_t* vr = p.v + static_cast<size_t>(y / 2) * (width / 2);
-  for (int x = 0; x < width; ++x) {
-    int c = 298 * (yr[x] - 16);
-    int d = ur[x / 2] - 128;
-    int e = vr[x / 2] - 128;
-    uint32_t r = clamp8((c + 409 * e + 128) >> 8);
-    uint32_t g = clamp8((c - 100 * d - 208 * e + 128) >> 8);
-    uint32_t b = clamp8((c + 516 * d + 128) >> 8);
-    out[x] = (r << 16) | (g << 8) | b;
-  }
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2)
+    yuv_row_pairs_avx2(yr, ur, vr, width / 2, out);
+  else
+#endif
+    yuv_row_pairs(yr, ur, vr, width / 2, out);
 }
 
 }  // namespace
