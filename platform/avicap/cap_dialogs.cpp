@@ -13,6 +13,7 @@
 
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
+#include "user/texts/platform_texts.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"
 
@@ -113,7 +114,7 @@ BOOL video_source(CaptureWindow& w) {
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = "Video Source";
+  t.caption = w32::text::tr("Video Source");
   t.cx = 220;
   short y = 8;
   t.items.push_back(w32::dlg::ltext("Device: " + name, 0xFFFF, 8, y, 204, 10));
@@ -206,7 +207,7 @@ BOOL video_format(CaptureWindow& w) {
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = "Video Format";
+  t.caption = w32::text::tr("Video Format");
   t.cx = 200;
   t.cy = 76;
   t.items.push_back(w32::dlg::ltext("Image size:", 0xFFFF, 8, 10, 60, 10));
@@ -243,11 +244,11 @@ BOOL simple_dialog(CaptureWindow& w, bool compression) {
   t.cx = 200;
   t.cy = 56;
   if (compression) {
-    t.caption = "Video Compression";
+    t.caption = w32::text::tr("Video Compression");
     t.items.push_back(w32::dlg::ltext("Compressor:", 0xFFFF, 8, 10, 60, 10));
     t.items.push_back(w32::dlg::combo_box(kFormatList, 72, 8, 120, 60, CBS_DROPDOWNLIST));
   } else {
-    t.caption = "Video Display";
+    t.caption = w32::text::tr("Video Display");
     t.items.push_back(
         w32::dlg::ltext("The picture is drawn into the capture window.", 0xFFFF, 8, 10, 184, 10));
   }
