@@ -31,14 +31,19 @@ void fill(uint8_t* bgr, ptrdiff_t stride, RECT r, uint32_t rgb, int width, int h
   r.top = std::max<LONG>(r.top, 0);
   r.right = std::min<LONG>(r.right, width);
   r.bottom = std::min<LONG>(r.bottom, height);
-  for (LONG y = r.top; y < r.bottom; ++y) {
-    uint8_t* p = bgr + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(r.left) * 3;
-    for (LONG x = r.left; x < r.right; ++x, p += 3) {
-      p[0] = static_cast<uint8_t>(rgb);
-      p[1] = static_cast<uint8_t>(rgb >> 8);
-      p[2] = static_cast<uint8_t>(rgb >> 16);
-    }
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  // The first row pixel by pixel, the others copied from it.
+  uint8_t* first =
+      bgr + static_cast<ptrdiff_t>(r.top) * stride + static_cast<ptrdiff_t>(r.left) * 3;
+  for (LONG x = r.left; x < r.right; ++x) {
+    uint8_t* p = first + static_cast<ptrdiff_t>(x - r.left) * 3;
+    p[0] = static_cast<uint8_t>(rgb);
+    p[1] = static_cast<uint8_t>(rgb >> 8);
+    p[2] = static_cast<uint8_t>(rgb >> 16);
   }
+  const size_t bytes = static_cast<size_t>(r.right - r.left) * 3;
+  for (LONG y = r.top + 1; y < r.bottom; ++y)
+    std::memcpy(first + static_cast<ptrdiff_t>(y - r.top) * stride, first, bytes);
 }
 
 void draw_text(uint8_t* bgr, ptrdiff_t stride, int x0, int y0, int g, const char* text, int width,
