@@ -53,18 +53,12 @@ void CMainFrame::OnAbout() {
   SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
 }
 
-void CMainFrame::OnEnhanceSnapshot() {
-  SetWindowPos(nullptr, 0, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-}
-
 void CMainFrame::OnPreviewMode() {
   RestartPreview();
 }
 
 // ---- commands whose behaviour is built elsewhere ----
 void CMainFrame::OnFullMotionCapture() {}
-void CMainFrame::OnSnapshot() {}
-void CMainFrame::OnPlayback() {}
 void CMainFrame::OnIncreaseSize() {}
 void CMainFrame::OnDecreaseSize() {}
 void CMainFrame::OnFullScreen() {}
@@ -74,8 +68,6 @@ void CMainFrame::OnVideoSource() {}
 void CMainFrame::OnVideoCompression() {}
 void CMainFrame::OnAudioFormat() {}
 void CMainFrame::OnCaptureSetting() {}
-void CMainFrame::OnPreference() {}
-void CMainFrame::OnSendMail() {}
 
 // ---- enable rules ----
 void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -34,12 +34,18 @@ std::map<UINT, std::string> entries(const lumora::res::StringTable& t) {
   return out;
 }
 
-// The printf conversions of a text, in order.
+// The printf conversions of a text, in order ("%s", "%d", "%5.2f", "%%" ...).
 std::vector<std::string> conversions(const std::string& s) {
-  static const std::regex re("%[-+ #0]*[0-9]*(\\.[0-9]+)?(hh|h|ll|l)?[diouxXcspf%]");
   std::vector<std::string> out;
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back(it->str());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    size_t j = i + 1;
+    while (j < s.size() &&
+           std::string_view("-+ #0123456789.lh").find(s[j]) != std::string_view::npos)
+      ++j;
+    if (j < s.size()) out.push_back(s.substr(i, j - i + 1));
+    i = j;
+  }
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "kernel/ini_document.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
+#include "w32/mapi.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +43,15 @@ const link_map* module_of(HMODULE m) {
   for (; map; map = map->l_next)
     if (reinterpret_cast<const void*>(map) == reinterpret_cast<const void*>(m)) return map;
   return nullptr;
+}
+
+// A program's code run inside another process (a test) may say where its program would be.
+std::mutex g_program_override_lock;
+std::string g_program_override;
+
+void forget_program_override() {
+  std::lock_guard<std::mutex> lock(g_program_override_lock);
+  g_program_override.clear();
 }
 
 std::string program_path() {
@@ -81,12 +92,34 @@ fs::path find_library(std::string name) {
   return {};
 }
 
+// Libraries the platform itself provides, when no file of that name is found: their functions
+// are exported by the platform library, so the handle is the platform library's own. The mail
+// library exists only while the machine has a mail system.
+void* builtin_library(const std::string& name) {
+  size_t cut = name.find_last_of("\\/");
+  std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+  if (last.find('.') == std::string::npos) last += ".DLL";
+  bool mail = w32::iequals(last, "MAPI32.DLL") && w32::mapi::delivery() != "none";
+  if (!mail) return nullptr;
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&LoadLibraryA), &info) || !info.dli_fname) return nullptr;
+  return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+}
+
 }  // namespace
+
+void w32::machine::set_program_path(std::string_view platform_path) {
+  static std::once_flag once;
+  std::call_once(once, [] { w32::machine::add_reopen_listener(forget_program_override); });
+  std::lock_guard<std::mutex> lock(g_program_override_lock);
+  g_program_override = platform_path;
+}
 
 DWORD GetModuleFileNameA(HMODULE m, LPSTR buf, DWORD size) {
   std::string path;
   if (m == nullptr || reinterpret_cast<void*>(m) == program_handle()) {
-    path = program_path();
+    std::lock_guard<std::mutex> lock(g_program_override_lock);
+    path = g_program_override.empty() ? program_path() : g_program_override;
   } else if (const link_map* map = module_of(m)) {
     path = map->l_name && *map->l_name ? w32::path::from_host(map->l_name) : program_path();
   } else {
@@ -145,7 +178,8 @@ HMODULE LoadLibraryA(LPCSTR name) {
       return nullptr;
     }
   } else if (!has_folder(name)) {
-    h = dlopen(name, RTLD_NOW | RTLD_LOCAL);  // a library of the host, by its own name
+    h = builtin_library(name);
+    if (!h) h = dlopen(name, RTLD_NOW | RTLD_LOCAL);  // a library of the host, by its own name
   }
   if (!h) {
     SetLastError(ERROR_MOD_NOT_FOUND);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/whole_characters.h"
 #include "user/controls/scroll_bars.h"
 #include "user/menu_internal.h"
 #include "user/window_manager.h"
@@ -66,7 +67,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!wp || !lp) return 0;
       char* buf = reinterpret_cast<char*>(lp);
       std::lock_guard<std::recursive_mutex> g(state().mu);
-      size_t n = std::min<size_t>(w->text.size(), wp - 1);
+      size_t n = w32::text::whole_characters(w->text, wp - 1);
       std::memcpy(buf, w->text.data(), n);
       buf[n] = 0;
       return static_cast<LRESULT>(n);

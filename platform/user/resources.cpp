@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kernel/ini_document.h"
+#include "kernel/whole_characters.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
 
@@ -217,9 +218,8 @@ int LoadStringA(HINSTANCE module, UINT id, LPSTR buf, int max) {
     return 0;
   }
   if (!buf || max <= 0) return 0;
-  int n = static_cast<int>(std::strlen(s));
-  if (n > max - 1) n = max - 1;
-  std::memcpy(buf, s, n);
+  const int n = static_cast<int>(w32::text::whole_characters(s, static_cast<size_t>(max - 1)));
+  std::memcpy(buf, s, static_cast<size_t>(n));
   buf[n] = 0;
   return n;
 }

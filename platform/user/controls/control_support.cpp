@@ -3,6 +3,8 @@
  */
 #include "user/controls/control_support.h"
 
+#include "kernel/whole_characters.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -49,19 +51,7 @@ FontScope::~FontScope() {
 }
 
 bool is_utf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80             ? 1
-                 : (c & 0xE0) == 0xC0 ? 2
-                 : (c & 0xF0) == 0xE0 ? 3
-                 : (c & 0xF8) == 0xF0 ? 4
-                                      : 0;
-    if (!len || i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
+  return w32::text::is_utf8(s);
 }
 
 TextWidths::TextWidths(HFONT font) : font_(font ? font : default_font()) {
@@ -333,6 +323,7 @@ void make_see_through(HWND control, const RECT& r) {
   // The top byte marks the pixel as showing the parent; the rest is what it shows meanwhile.
   uint32_t pixel = 0x01000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
   std::lock_guard<std::recursive_mutex> g(gdi::surface_mutex());
+  s->see_through = true;
   int x0 = std::max<LONG>(0, client.left + r.left),
       x1 = std::min<LONG>(s->width, client.left + r.right);
   int y0 = std::max<LONG>(0, client.top + r.top),

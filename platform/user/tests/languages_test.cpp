@@ -16,6 +16,7 @@
 #include "w32/commdlg.h"
 #include "w32/display.h"
 #include "w32/gdi.h"
+#include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/resources.h"
 #include "w32/user.h"
@@ -257,6 +258,31 @@ TEST_F(LanguagesTest, FileDialogsAndMessageBoxesFitTheirTextsInEveryLanguage) {
           << tag << " message box " << type << ": " << testing::PrintToString(clipped);
     }
   }
+}
+
+TEST_F(LanguagesTest, ByteLimitsNeverCutACharacterInHalf) {
+  // "Grüße 視訊" : ü and ß take two bytes, each Chinese character three.
+  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE8\xA6\x96\xE8\xA8\x8A";
+  const struct {
+    int buffer;  // bytes, the terminating zero included
+    const char* want;
+  } cases[] = {{3, "Gr"}, {4, "Gr"}, {5, "Gr\xC3\xBC"}, {9, "Gr\xC3\xBC\xC3\x9F" "e "},
+               {10, "Gr\xC3\xBC\xC3\x9F" "e "}, {11, "Gr\xC3\xBC\xC3\x9F" "e "},
+               {12, "Gr\xC3\xBC\xC3\x9F" "e \xE8\xA6\x96"}, {64, text.c_str()}};
+  HWND w = CreateWindowExA(0, "STATIC", text.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           nullptr, nullptr);
+  for (const auto& c : cases) {
+    char buf[64];
+    GetWindowTextA(w, buf, c.buffer);
+    EXPECT_STREQ(buf, c.want) << "GetWindowTextA " << c.buffer;
+    lstrcpynA(buf, text.c_str(), c.buffer);
+    EXPECT_STREQ(buf, c.want) << "lstrcpynA " << c.buffer;
+  }
+  // Text of another encoding (Windows-1252 "Grü\xDF") is cut where the caller says.
+  char buf[8];
+  lstrcpynA(buf, "Gr\xFC\xDF" "e", 4);
+  EXPECT_STREQ(buf, "Gr\xFC");
+  DestroyWindow(w);
 }
 
 }  // namespace
