@@ -84,6 +84,11 @@ pid_t DesktopSession::start(const std::string& exe, const std::filesystem::path&
   std::vector<std::string> env = {"DISPLAY=" + display(), "W32_ROOT=" + machine_root.string(),
                                   "HOME=" + machine_root.string()};
   if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  // A sanitizer build's settings (its leak suppressions, a host drawing in software) reach the
+  // program as they reach the test.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "SDL_RENDER_DRIVER",
+                           "SDL_FRAMEBUFFER_ACCELERATION"})
+    if (const char* v = getenv(name)) env.push_back(std::string(name) + "=" + v);
   bool audio_given = false;
   for (const auto& e : extra_env) audio_given |= e.rfind("W32_AUDIO=", 0) == 0;
   if (!audio_given) env.push_back("W32_AUDIO=none");

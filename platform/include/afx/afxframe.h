@@ -111,7 +111,10 @@ class CFrameWnd : public CWnd {
   BOOL OnToolTipText(NMHDR* pNMHDR, LRESULT* pResult);
   // The prompt of the menu item under the mouse, and the idle prompt when the menu goes.
   void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
   void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+  // While a menu is open its items own the message bar: the bars' fly-by prompts wait.
+  bool m_bInMenuLoop = false;
 
   DECLARE_MESSAGE_MAP()
 
