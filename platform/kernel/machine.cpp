@@ -96,7 +96,11 @@ void refresh(State& s) {
   }
   if (st.st_mtim.tv_sec != s.mtime.tv_sec || st.st_mtim.tv_nsec != s.mtime.tv_nsec ||
       st.st_size != s.size) {
-    s.ini = IniDocument::load(ini);
+    // A file that cannot be read now (the process out of descriptors) is not an empty machine:
+    // the settings read before stay, and the file is read again at the next look.
+    auto doc = IniDocument::try_load(ini);
+    if (!doc) return;
+    s.ini = std::move(*doc);
     s.mtime = st.st_mtim;
     s.size = st.st_size;
   }
@@ -163,7 +167,10 @@ void set_setting(std::string_view section, std::string_view key, std::string_vie
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
   refresh(s);
-  IniDocument doc = IniDocument::load(s.root / "machine.ini");
+  // Written over what the file holds now (another process may have changed it), or over the
+  // last reading when the file cannot be read: never over an empty document, which would lose
+  // every other setting of the machine.
+  IniDocument doc = IniDocument::try_load(s.root / "machine.ini").value_or(s.ini);
   doc.set(section, key, value);
   doc.save(s.root / "machine.ini");
   s.ini = doc;
