@@ -181,6 +181,13 @@ class CMainFrame : public CFrameWnd {
   // Timers 197 to 200: search for a driver dialog, or check an adjusted one again.
   void SearchDriverDialog(UINT_PTR nTimer, UINT nTitle, UINT nSecondTitle, UINT_PTR nRecheck);
   void RecheckDriverDialog(UINT_PTR nTimer, UINT nTitle, UINT nSecondTitle);
+
+  // ---- size steps, capture and full screen (video/, capture/, fullscreen/) ----
+ public:
+  // m_bEnableDecrease and m_bEnableIncrease from the size step and the allowed range.
+  void ApplySizeEnableRule();
+  // The format request of the two size buttons.
+  void RequestSizeStep(bool bIncrease);
 };
 
 // The poll counter of the driver-dialog timers, shared by the four of them; the commands that

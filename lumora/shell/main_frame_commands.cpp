@@ -64,14 +64,8 @@ void CMainFrame::OnPreviewMode() {
 void CMainFrame::OnFullMotionCapture() {}
 void CMainFrame::OnSnapshot() {}
 void CMainFrame::OnPlayback() {}
-void CMainFrame::OnIncreaseSize() {}
-void CMainFrame::OnDecreaseSize() {}
 void CMainFrame::OnFullScreen() {}
 void CMainFrame::LeaveFullScreen() {}
-void CMainFrame::OnVideoFormat() {}
-void CMainFrame::OnVideoSource() {}
-void CMainFrame::OnVideoCompression() {}
-void CMainFrame::OnAudioFormat() {}
 void CMainFrame::OnCaptureSetting() {}
 void CMainFrame::OnPreference() {}
 void CMainFrame::OnSendMail() {}

@@ -11,6 +11,7 @@ HWND g_hCapWnd = nullptr;
 CurrentVideoFormat g_curFormat;
 PreferredCompression g_prefCompression;
 unsigned g_nConnectFailures = 0;
+int g_bRestoreSizeStep = 0;
 
 bool CaptureWindowExists() {
   return g_hCapWnd != nullptr && IsWindow(g_hCapWnd);
@@ -35,4 +36,5 @@ void ResetCaptureState() {
   g_curFormat = CurrentVideoFormat{};
   g_prefCompression = PreferredCompression{};
   g_nConnectFailures = 0;
+  g_bRestoreSizeStep = 0;
 }

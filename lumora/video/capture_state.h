@@ -39,4 +39,8 @@ bool ReadCurrentVideoFormat();
 
 void ResetCaptureState();
 
+// Set between leaving full screen and the next accepted decrease request, which then asks for
+// the size step that was current before full screen.
+extern int g_bRestoreSizeStep;
+
 #endif
