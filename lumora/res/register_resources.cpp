@@ -3,6 +3,7 @@
  */
 #include "res/register_resources.h"
 
+#include "capture/capture_setting_dlg.h"
 #include "res/accelerators.h"
 #include "res/main_menu.h"
 #include "res/pictures.h"
@@ -25,4 +26,5 @@ void RegisterLumoraResources() {
   w32::gdi::register_resource_icon(nullptr, IDR_MAINFRAME, kProgramIconImage,
                                    kProgramIconImageSize);
   RegisterMainMenu();
+  RegisterCaptureSettingTemplate();
 }

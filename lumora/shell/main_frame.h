@@ -188,6 +188,18 @@ class CMainFrame : public CFrameWnd {
   void ApplySizeEnableRule();
   // The format request of the two size buttons.
   void RequestSizeStep(bool bIncrease);
+  // The first name szAviName<n>.AVI of the application folder that does not exist yet.
+  std::string SuggestCaptureName() const;
+  // The enable flags while a capture runs, and back.
+  void DisableForCapture();
+  void RestoreAfterCapture();
+  // A capture the service would not start: the user is told, the toolbar comes back.
+  void CaptureCannotStart();
+  // After an MPEG recording ended by its time limit.
+  void ReconnectLivePicture();
+  LRESULT OnCaptureEvent(WPARAM wParam, LPARAM lParam);
+  void EnterFullScreen();
+  std::string m_strCaptureError;  // told once the capture has ended
 };
 
 // The poll counter of the driver-dialog timers, shared by the four of them; the commands that

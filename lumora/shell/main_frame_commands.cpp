@@ -61,12 +61,8 @@ void CMainFrame::OnPreviewMode() {
 }
 
 // ---- commands whose behaviour is built elsewhere ----
-void CMainFrame::OnFullMotionCapture() {}
 void CMainFrame::OnSnapshot() {}
 void CMainFrame::OnPlayback() {}
-void CMainFrame::OnFullScreen() {}
-void CMainFrame::LeaveFullScreen() {}
-void CMainFrame::OnCaptureSetting() {}
 void CMainFrame::OnPreference() {}
 void CMainFrame::OnSendMail() {}
 

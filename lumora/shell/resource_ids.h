@@ -100,4 +100,9 @@
 #define WM_NO_DRIVER (WM_USER + 14)
 #define WM_PLAYBACK_ENDED (WM_USER + 15)
 
+// ---- capture and recording messages ----
+#define IDS_CAPTURE_CANT_START 61260
+#define IDS_PATH_TOO_LONG 61261
+#define IDS_DISK_FULL_CUT 61262
+
 #endif

@@ -16,6 +16,7 @@
 
 #include "gdi/surface.h"
 #include "w32/display.h"
+#include "w32/machine.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
 
@@ -161,6 +162,10 @@ void run() {
       SDL_DestroyTexture(tex);
       tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
       SDL_RenderSetLogicalSize(ren, w, h);
+      // A switched mode fills the monitor (the logical size keeps the aspect); the machine's
+      // own mode brings the window back.
+      const bool switched = w != w32::machine::screen_width() || h != w32::machine::screen_height();
+      SDL_SetWindowFullscreen(win, switched ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       shown = 0;
     }
     uint64_t gen = generation();
