@@ -5,12 +5,21 @@
 
 #include "w32/kernel.h"
 
+namespace {
+std::string g_testFolder;
+}
+
+void SetApplicationFolderForTests(const std::string& folder) {
+  g_testFolder = folder;
+}
+
 std::string NameAndExtension(const std::string& path) {
   const size_t cut = path.find_last_of("\\/:");
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 std::string AppFolderPath(const std::string& name) {
+  if (!g_testFolder.empty()) return g_testFolder + NameAndExtension(name);
   char exe[MAX_PATH] = {};
   const DWORD n = ::GetModuleFileNameA(nullptr, exe, sizeof exe);
   std::string folder(exe, n < sizeof exe ? n : 0);

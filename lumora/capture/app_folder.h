@@ -12,4 +12,8 @@ std::string AppFolderPath(const std::string& name);
 // The file name and extension of a path alone.
 std::string NameAndExtension(const std::string& path);
 
+// Tests run the program inside their own executable; they give it a folder of their machine
+// instead (ending in a backslash), or empty for the executable's again.
+void SetApplicationFolderForTests(const std::string& folder);
+
 #endif
