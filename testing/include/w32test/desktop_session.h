@@ -76,6 +76,7 @@ class DesktopSession {
                          std::chrono::milliseconds step = std::chrono::milliseconds(100));
 
  private:
+  bool pointer_at(int screen_x, int screen_y);
   Xvfb x_;
   std::vector<pid_t> started_;
 };
