@@ -151,8 +151,11 @@ void CMpegWnd::OnLButtonDown(UINT nFlags, POINT point) {
     StopRecording();
     m_bRecording = 0;
     SendMessage(WM_CLOSE);
-    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_CLOSE);
+    CWnd* main = AfxGetMainWnd();
+    // The frame's end deletes this object: nothing of it is touched after the close.
+    if (main) main->SendMessage(WM_CLOSE);
     ::WinExec("Lumora", SW_SHOW);
+    return;
   }
   CWnd::OnLButtonDown(nFlags, point);
 }
