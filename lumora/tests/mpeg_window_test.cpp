@@ -172,7 +172,7 @@ TEST_F(MpegWindowTest, ClosingTheProgramWhileRecordingCompletesTheFile) {
   EXPECT_NEAR(seconds_of("C:\\Lumora\\closed.mpg"), 3.0, 1.0);
 }
 
-TEST_F(MpegWindowTest, DISABLED_ADiskThatFillsIsToldWithTheTimeTheRecordingWasCutAt) {
+TEST_F(MpegWindowTest, ADiskThatFillsIsToldWithTheTimeTheRecordingWasCutAt) {
   StartConnected();
   app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
   app_->WriteProfileInt("Main", "TimeLimit", 8);
@@ -188,6 +188,11 @@ TEST_F(MpegWindowTest, DISABLED_ADiskThatFillsIsToldWithTheTimeTheRecordingWasCu
   small.rlim_cur = 4 * 131072;
   setrlimit(RLIMIT_FSIZE, &small);
   record("full.mpg");
+  w32test::Responders r;
+  r.when("#32770", "", [this](HWND box) {
+    boxes_.push_back(box_text(box));
+    w32test::click_button(box, IDOK);
+  });
   advance_slowly(8000);
   setrlimit(RLIMIT_FSIZE, &old);
   sigaction(SIGXFSZ, &before, nullptr);
