@@ -5,6 +5,8 @@
  * when the service cannot start or the program closes during a capture.
  */
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 
@@ -235,6 +237,35 @@ TEST_F(AviCaptureTest, OnlyExactlyMpgOrAviChangesTheMode) {
     }
     ASSERT_TRUE(CaptureWindowExists());
   }
+}
+
+TEST_F(AviCaptureTest, AFullDiskIsToldOnceWhenTheCaptureHasEnded) {
+  {
+    w32test::Responders r;
+    answer_save(r, "full");
+    command(ID_FULL_MOTION_CAPTURE);
+  }
+  w32test::Responders r;
+  answer_boxes(r, IDOK);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  sigaction(SIGXFSZ, &ignore, &before);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 12 << 20;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool ended = run_until([&] { return frame()->m_bCapturing == 0 && !boxes_.empty(); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &before, nullptr);
+  ASSERT_TRUE(ended);
+  Advance(100);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("disk is full"), std::string::npos) << boxes_[0];
+  EXPECT_TRUE(all_enabled());
+  const std::string probe = probe_streams(host("C:\\Lumora\\full.AVI"));
+  EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
 }
 
 TEST_F(AviCaptureTest, ClosingTheProgramDuringACaptureLeavesACompleteFile) {
