@@ -51,13 +51,7 @@ void CMainFrame::EnterFullScreen() {
   BITMAPINFOHEADER h;
   std::memcpy(&h, m_savedVideoFormat, sizeof h);
   m_nSavedSizeIndex = SizeStepOfWidth(h.biWidth);
-  h.biSize = sizeof(BITMAPINFOHEADER);
-  h.biWidth = 640;
-  h.biHeight = 480;
-  h.biPlanes = 1;
-  h.biSizeImage = 0;
-  h.biClrUsed = 0;
-  h.biClrImportant = 0;
+  PrepareSizeRequest(h, 640, 480);
   if (m_strChipTag != "OVT") h.biCompression = BI_RGB;
   unsigned char request[44];
   std::memcpy(request, m_savedVideoFormat, sizeof request);
@@ -65,12 +59,7 @@ void CMainFrame::EnterFullScreen() {
 
   CWaitCursor wait;
   const bool accepted = capSetVideoFormat(g_hCapWnd, request, sizeof request) != FALSE;
-  if (accepted) {
-    g_curFormat.width = h.biWidth;
-    g_curFormat.height = h.biHeight;
-    g_curFormat.bitCount = h.biBitCount;
-    g_curFormat.compression = h.biCompression;
-  }
+  if (accepted) TakeAsCurrentFormat(h);
 
   if (::GetSystemMetrics(SM_CXSCREEN) > 640 && g_pDirectDraw) {
     m_bDisplayModeChanged = 1;

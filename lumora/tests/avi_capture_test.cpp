@@ -5,8 +5,6 @@
  * when the service cannot start or the program closes during a capture.
  */
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "w32/avicap.h"
 #include "w32/kernel.h"
 #include "w32/wm.h"
+#include "w32test/file_size_limit.h"
 
 namespace lumora_test {
 namespace {
@@ -247,18 +246,9 @@ TEST_F(AviCaptureTest, AFullDiskIsToldOnceWhenTheCaptureHasEnded) {
   }
   w32test::Responders r;
   answer_boxes(r, IDOK);
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction before {};
-  sigaction(SIGXFSZ, &ignore, &before);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 12 << 20;
-  setrlimit(RLIMIT_FSIZE, &small);
+  w32test::FileSizeLimit full(12 << 20);
   const bool ended = run_until([&] { return frame()->m_bCapturing == 0 && !boxes_.empty(); });
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &before, nullptr);
+  full.lift();
   ASSERT_TRUE(ended);
   Advance(100);
   ASSERT_EQ(boxes_.size(), 1u);

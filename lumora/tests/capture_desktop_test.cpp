@@ -49,6 +49,24 @@ class CaptureDesktopTest : public LumoraTest {
     return folder;
   }
 
+  // Starts the installed program under the SDL host with the camera and the tone, and finds
+  // its capture button on the X screen.
+  pid_t start_installed(w32test::DesktopSession& session, const fs::path& root, const fs::path& exe,
+                        POINT offset, int& bx, int& by) {
+    const pid_t pid = session.start(
+        exe.string(), root,
+        {"W32_CAPTURE=testcam", "W32_AUDIO=tone", "W32_DISPLAY=sdl", "SDL_VIDEODRIVER=x11"});
+    if (!pid) return 0;
+    const unsigned long desktop = session.find_window("Kestrane desktop");
+    auto geometry = desktop ? session.geometry(desktop) : std::nullopt;
+    if (!geometry) return 0;
+    // The frame is the program's first window placed by default: the desktop's top-left.
+    bx = geometry->x + offset.x;
+    by = geometry->y + offset.y;
+    std::this_thread::sleep_for(1500ms);  // the camera connects
+    return pid;
+  }
+
   static double number_after(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
@@ -73,17 +91,9 @@ TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
   ASSERT_TRUE(session.ok());
   const fs::path root = machine_.root() / "desktop-machine";
   const fs::path folder = install(root);
-  const pid_t pid = session.start(
-      (folder / "lumora").string(), root,
-      {"W32_CAPTURE=testcam", "W32_AUDIO=tone", "W32_DISPLAY=sdl", "SDL_VIDEODRIVER=x11"});
+  int bx = 0, by = 0;
+  const pid_t pid = start_installed(session, root, folder / "lumora", button, bx, by);
   ASSERT_NE(pid, 0);
-  const unsigned long desktop = session.find_window("Kestrane desktop");
-  ASSERT_NE(desktop, 0u);
-  auto geometry = session.geometry(desktop);
-  ASSERT_TRUE(geometry);
-  // The frame is the program's first window placed by default: the desktop's top-left.
-  const int bx = geometry->x + button.x, by = geometry->y + button.y;
-  std::this_thread::sleep_for(1500ms);  // the camera connects
 
   ASSERT_TRUE(session.click(bx, by));
   std::this_thread::sleep_for(1000ms);  // the Save dialog opens with the suggested name
@@ -119,16 +129,9 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   const fs::path root = machine_.root() / "desktop-machine";
   const fs::path folder = install(root);
   const fs::path exe = folder / "lumora";
-  const pid_t pid = session.start(
-      exe.string(), root,
-      {"W32_CAPTURE=testcam", "W32_AUDIO=tone", "W32_DISPLAY=sdl", "SDL_VIDEODRIVER=x11"});
+  int bx = 0, by = 0;
+  const pid_t pid = start_installed(session, root, exe, button, bx, by);
   ASSERT_NE(pid, 0);
-  const unsigned long desktop = session.find_window("Kestrane desktop");
-  ASSERT_NE(desktop, 0u);
-  auto geometry = session.geometry(desktop);
-  ASSERT_TRUE(geometry);
-  const int bx = geometry->x + button.x, by = geometry->y + button.y;
-  std::this_thread::sleep_for(1500ms);
 
   ASSERT_TRUE(session.click(bx, by));
   std::this_thread::sleep_for(1000ms);
@@ -138,7 +141,7 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   ASSERT_TRUE(session.key("Return"));
   std::this_thread::sleep_for(4000ms);
   // The record window holds the mouse: a click anywhere ends the recording.
-  ASSERT_TRUE(session.click(geometry->x + 500, geometry->y + 400));
+  ASSERT_TRUE(session.click(bx + 400, by + 300));
 
   EXPECT_TRUE(session.wait_exit(pid, 20000ms).has_value()) << "the first program did not end";
   pid_t again = 0;

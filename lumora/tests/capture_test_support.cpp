@@ -47,9 +47,9 @@ std::string box_text(HWND box) {
   return "";
 }
 
-void CaptureTest::answer_boxes(w32test::Responders& r, int button) {
+void CaptureTest::answer_boxes(w32test::Responders& r, int button, const std::string& caption) {
   r.when(
-      "#32770", "Kestrane Skivra-USB 300",
+      "#32770", caption,
       [this, button](HWND box) {
         boxes_.push_back(box_text(box));
         w32test::click_button(box, button);

@@ -25,8 +25,10 @@ class CaptureTest : public LumoraTest {
   // Answers the next Save dialog by typing the name and pressing OK (empty: Cancel); the name
   // the dialog offered is kept in offered_.
   void answer_save(w32test::Responders& r, const std::string& typed);
-  // Answers every message box of the product caption with the button, keeping its text.
-  void answer_boxes(w32test::Responders& r, int button);
+  // Answers every message box of that caption (empty: any) with the button, keeping its
+  // text.
+  void answer_boxes(w32test::Responders& r, int button,
+                    const std::string& caption = "Kestrane Skivra-USB 300");
   void command(UINT id);
   // Moves the virtual clock in small steps until done() holds (false after a minute of real
   // time).

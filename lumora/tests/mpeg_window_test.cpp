@@ -5,8 +5,6 @@
  * program, and the failures: a recorder that cannot start, a disk that fills.
  */
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <climits>
 #include <string>
@@ -19,6 +17,7 @@
 #include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/wm.h"
+#include "w32test/file_size_limit.h"
 
 namespace lumora_test {
 namespace {
@@ -37,13 +36,7 @@ class MpegWindowTest : public CaptureTest {
   void record(const std::string& name, int box_button = IDOK) {
     w32test::Responders r;
     answer_save(r, name);
-    r.when(
-        "#32770", "",
-        [this, box_button](HWND box) {
-          boxes_.push_back(box_text(box));
-          w32test::click_button(box, box_button);
-        },
-        0);
+    answer_boxes(r, box_button, "");
     command(ID_FULL_MOTION_CAPTURE);
   }
   // The clock in small steps, so that the capture threads keep up with it.
@@ -178,24 +171,12 @@ TEST_F(MpegWindowTest, ADiskThatFillsIsToldWithTheTimeTheRecordingWasCutAt) {
   app_->WriteProfileInt("Main", "TimeLimit", 8);
   // Room for about three seconds of the recording: every file of the process stops growing
   // there, as on a full disk.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction before {};
-  sigaction(SIGXFSZ, &ignore, &before);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 4 * 131072;
-  setrlimit(RLIMIT_FSIZE, &small);
+  w32test::FileSizeLimit full(4 * 131072);
   record("full.mpg");
   w32test::Responders r;
-  r.when("#32770", "", [this](HWND box) {
-    boxes_.push_back(box_text(box));
-    w32test::click_button(box, IDOK);
-  });
+  answer_boxes(r, IDOK, "");
   advance_slowly(8000);
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &before, nullptr);
+  full.lift();
   Advance(600);
   ASSERT_EQ(boxes_.size(), 1u);
   const unsigned cut = MpegStreamSeconds("C:\\Lumora\\full.mpg");

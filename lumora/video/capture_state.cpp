@@ -38,3 +38,20 @@ void ResetCaptureState() {
   g_nConnectFailures = 0;
   g_bRestoreSizeStep = 0;
 }
+
+void PrepareSizeRequest(BITMAPINFOHEADER& h, LONG width, LONG height) {
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biSizeImage = 0;
+  h.biClrUsed = 0;
+  h.biClrImportant = 0;
+}
+
+void TakeAsCurrentFormat(const BITMAPINFOHEADER& h) {
+  g_curFormat.width = h.biWidth;
+  g_curFormat.height = h.biHeight;
+  g_curFormat.bitCount = h.biBitCount;
+  g_curFormat.compression = h.biCompression;
+}

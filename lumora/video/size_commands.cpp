@@ -51,13 +51,7 @@ void CMainFrame::RequestSizeStep(bool bIncrease) {
   target = std::clamp(target, 0, kSizeStepCount - 1);
   const SIZE size = SizeOfStep(target);
 
-  h.biSize = sizeof(BITMAPINFOHEADER);
-  h.biWidth = size.cx;
-  h.biHeight = size.cy;
-  h.biPlanes = 1;
-  h.biSizeImage = 0;
-  h.biClrUsed = 0;
-  h.biClrImportant = 0;
+  PrepareSizeRequest(h, size.cx, size.cy);
   if (m_strChipTag == "OVT") {
     if (h.biCompression == kI420) {
       h.biBitCount = 12;
@@ -74,10 +68,7 @@ void CMainFrame::RequestSizeStep(bool bIncrease) {
   CWaitCursor wait;
   const bool accepted = capSetVideoFormat(g_hCapWnd, buffer, sizeof buffer) != FALSE;
   if (accepted) {
-    g_curFormat.width = h.biWidth;
-    g_curFormat.height = h.biHeight;
-    g_curFormat.bitCount = h.biBitCount;
-    g_curFormat.compression = h.biCompression;
+    TakeAsCurrentFormat(h);
     m_nSizeIndex = target;
   } else {
     m_nSizeIndex = from;

@@ -3,9 +3,6 @@
  * reports, streaming without a file to the frame and sound callbacks, and the ways a capture
  * ends (stop, time limit, a callback, Escape, the right mouse button).
  */
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -16,6 +13,7 @@
 #include "w32/display.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
+#include "w32test/file_size_limit.h"
 
 using namespace avicap_test;
 
@@ -177,19 +175,10 @@ TEST_F(SequenceTest, AFullDiskEndsTheCaptureOnceWithAFileThatKnowsItsLength) {
   g_errors = 0;
   capSetCallbackOnError(w, count_error);
   // The process may write files of 8 MB at most: the disk is "full" there.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction before {};
-  sigaction(SIGXFSZ, &ignore, &before);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 8 << 20;
-  setrlimit(RLIMIT_FSIZE, &small);
+  w32test::FileSizeLimit full(8 << 20);
   ASSERT_TRUE(capCaptureSequence(w));
   const bool ended = run_until([&] { return rec_.ended.load(); });
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &before, nullptr);
+  full.lift();
   ASSERT_TRUE(ended);
   EXPECT_EQ(g_errors.load(), 1);
 
