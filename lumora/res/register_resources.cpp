@@ -12,10 +12,30 @@
 #include "w32/resources.h"
 #include "w32/user_draw.h"
 
+namespace lumora::res {
+
+const StringTable* const* all_string_tables(size_t& count) {
+  static const StringTable* const kAll[] = {&kEnglishStrings,
+                                            &kTraditionalChineseStrings,
+                                            &kSimplifiedChineseStrings,
+                                            &kGermanStrings,
+                                            &kFrenchStrings,
+                                            &kJapaneseStrings,
+                                            &kBrazilianStrings,
+                                            &kPortugueseStrings,
+                                            &kMexicanSpanishStrings};
+  count = sizeof kAll / sizeof kAll[0];
+  return kAll;
+}
+
+}  // namespace lumora::res
+
 void RegisterLumoraResources() {
   using namespace lumora::res;
-  for (const StringTable* t : {&kEnglishStrings, &kGermanStrings})
-    w32::res::register_strings(nullptr, t->language, t->entries, t->count);
+  size_t tables = 0;
+  const StringTable* const* all = all_string_tables(tables);
+  for (size_t i = 0; i < tables; ++i)
+    w32::res::register_strings(nullptr, all[i]->language, all[i]->entries, all[i]->count);
   w32::res::register_data(nullptr, RT_ACCELERATOR, IDR_MAINFRAME, 0x0409, kAccelerators,
                           kAcceleratorCount * sizeof(ACCEL));
   w32::res::register_data(nullptr, RT_TOOLBAR, IDR_TOOLBAR, 0x0409, &kToolbarResource,

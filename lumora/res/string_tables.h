@@ -18,6 +18,16 @@ struct StringTable {
 
 extern const StringTable kEnglishStrings;
 extern const StringTable kGermanStrings;
+extern const StringTable kFrenchStrings;
+extern const StringTable kJapaneseStrings;
+extern const StringTable kTraditionalChineseStrings;
+extern const StringTable kSimplifiedChineseStrings;
+extern const StringTable kBrazilianStrings;
+extern const StringTable kPortugueseStrings;
+extern const StringTable kMexicanSpanishStrings;
+
+// Every table, English first.
+const StringTable* const* all_string_tables(size_t& count);
 
 }  // namespace lumora::res
 

@@ -8,6 +8,7 @@
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "video/restart_preview.h"
+#include "w32/winhelp.h"
 
 void CMainFrame::OnOptions() {
   // Just inside the client area's left edge, 2 pixels below the rebar.
@@ -36,8 +37,7 @@ void CMainFrame::OnExit() {
 }
 
 void CMainFrame::OnHelpContents() {
-  // The help file is the program's own path with the extension .HLP; the platform has no
-  // help viewer to open it with, so the command names it and goes no further.
+  // The help file is the program's own path with the extension .HLP.
   char path[MAX_PATH] = {};
   ::GetModuleFileNameA(nullptr, path, sizeof path);
   std::string help = path;
@@ -46,6 +46,7 @@ void CMainFrame::OnHelpContents() {
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) help.resize(dot);
   help += ".HLP";
   m_strHelpFile = help;
+  ::WinHelpA(m_hWnd, m_strHelpFile.c_str(), HELP_CONTENTS, 0);
 }
 
 void CMainFrame::OnAbout() {

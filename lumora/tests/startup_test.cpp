@@ -112,9 +112,9 @@ TEST_F(LumoraStartupTest, TheShippedChipTagLimitsTheSizeStepsOtherTagsDoNot) {
   EXPECT_EQ(frame()->m_nMaxSizeIndex, 5);
   ASSERT_TRUE(CloseAndEnd());
   app_.reset();
-  // A table of another language carrying another tag.
-  w32::res::register_strings(nullptr, 0x0411, {{IDS_CHIP_TAG, "ovt"}});
-  w32::machine::set_setting("machine", "language", "ja");
+  // A table of another language (one lumora does not ship, Russian) carrying another tag.
+  w32::res::register_strings(nullptr, 0x0419, {{IDS_CHIP_TAG, "ovt"}});
+  w32::machine::set_setting("machine", "language", "1049");
   Start();
   EXPECT_EQ(frame()->m_strChipTag, "ovt");
   EXPECT_EQ(frame()->m_nMinSizeIndex, 0);

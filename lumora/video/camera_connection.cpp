@@ -4,7 +4,9 @@
  * and the preview started; the window, the view and the frame then take the picture's size.
  *
  * A missing driver ends the program (after telling the user); a driver that does not answer
- * (the camera unplugged) leaves a retry armed on timer 1033.
+ * (the camera unplugged) leaves a retry armed on timer 1033. A camera lost after connecting
+ * (its capture window reports the driver error and has let the driver go) is treated the same
+ * way, and a device arriving meanwhile brings the retry forward.
  */
 #include <string>
 
@@ -53,7 +55,7 @@ int CLiveVideoWnd::Connect() {
   }
   if (!capDriverConnect(g_hCapWnd, index)) {
     DestroyCaptureWindow();
-    SetTimer(TIMER_RETRY_CONNECT, 2000);
+    ArmRetry();
     frame->PostMessage(WM_SHOW_STATUS, IDS_CANT_CONNECT, 0);
     return 0;
   }
@@ -95,4 +97,32 @@ void CLiveVideoWnd::FitToVideo(bool bBothSizeFlags) {
   g_curFormat.bitCount = 24;
   g_curFormat.compression = 0;
   frame->PostMessage(WM_SHOW_FORMAT, static_cast<WPARAM>(width), MAKELPARAM(24, height));
+}
+
+void CLiveVideoWnd::ArmRetry() {
+  SetTimer(TIMER_RETRY_CONNECT, 2000);
+  m_bRetryArmed = true;
+}
+
+void CLiveVideoWnd::LoseConnection() {
+  DestroyCaptureWindow();
+  ArmRetry();
+  if (CMainFrame* frame = Frame()) frame->PostMessage(WM_SHOW_STATUS, IDS_CANT_CONNECT, 0);
+}
+
+LRESULT CLiveVideoWnd::OnDeviceChange(WPARAM wParam, LPARAM) {
+  if (wParam != DBT_DEVNODES_CHANGED) return TRUE;
+  if (CaptureWindowExists() && ::GetParent(g_hCapWnd) == m_hWnd) {
+    // Only a driver the capture window let go because its camera went away; the hand-over to
+    // the MPEG record window disconnects it on purpose.
+    CAPSTATUS st{};
+    CAPDRIVERCAPS caps{};
+    if (capGetStatus(g_hCapWnd, &st, sizeof st) && st.dwReturn == IDS_CAP_DRIVER_ERROR &&
+        !capDriverGetCaps(g_hCapWnd, &caps, sizeof caps))
+      LoseConnection();
+  } else if (m_bRetryArmed) {
+    KillTimer(TIMER_RETRY_CONNECT);
+    OnTimer(TIMER_RETRY_CONNECT);
+  }
+  return TRUE;
 }

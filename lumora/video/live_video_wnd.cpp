@@ -21,6 +21,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
 END_MESSAGE_MAP()
 
 CLiveVideoWnd::~CLiveVideoWnd() {
@@ -39,6 +40,10 @@ BOOL CLiveVideoWnd::Create(CWnd* pView) {
 int CLiveVideoWnd::OnCreate(LPCREATESTRUCTA lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
   g_pLiveVideoWnd = this;
+  DEV_BROADCAST_DEVICEINTERFACE_A filter{};
+  filter.dbcc_size = sizeof filter;
+  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  m_hDevNotify = ::RegisterDeviceNotificationA(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
   SetTimer(TIMER_FIRST_CONNECT, 10);
   return 0;
 }
@@ -74,6 +79,7 @@ void CLiveVideoWnd::OnTimer(UINT_PTR nIDEvent) {
       FitToVideo(true);
     }
   } else if (nIDEvent == TIMER_RETRY_CONNECT && frame) {
+    m_bRetryArmed = false;
     if (Connect()) {
       frame->PostMessage(WM_SHOW_STATUS, IDS_CONNECTED, 0);
     } else {
@@ -103,6 +109,8 @@ void CLiveVideoWnd::OnLButtonDblClk(UINT nFlags, POINT point) {
 
 void CLiveVideoWnd::OnDestroy() {
   RemoveLiveVideoMouseHook();
+  if (m_hDevNotify) ::UnregisterDeviceNotification(m_hDevNotify);
+  m_hDevNotify = nullptr;
   if (g_hCapWnd && ::GetParent(g_hCapWnd) == m_hWnd) g_hCapWnd = nullptr;
   if (g_pLiveVideoWnd == this) g_pLiveVideoWnd = nullptr;
   CWnd::OnDestroy();

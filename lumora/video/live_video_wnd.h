@@ -4,6 +4,11 @@
  * driver by its description, connects, starts the preview and sizes itself and the main frame
  * to the picture, retrying every two seconds while the camera cannot be reached.
  *
+ * A camera that goes away while connected (unplugged, or taken by another program) is a lost
+ * connection: the window goes back to retrying as after a failed connection. Cameras coming
+ * and going are announced by WM_DEVICECHANGE, so a retry runs as soon as one appears rather
+ * than only every two seconds.
+ *
  * Before a connection its magenta background shows. While the display is in full screen a
  * mouse hook hands it the capture window's mouse messages, so that a double click on the
  * picture leaves full screen.
@@ -14,6 +19,7 @@
 #include <string>
 
 #include "afx/afxwin.h"
+#include "w32/avicap.h"
 
 class CMainFrame;
 
@@ -41,13 +47,22 @@ class CLiveVideoWnd : public CWnd {
   void OnPaint();
   void OnLButtonDblClk(UINT nFlags, POINT point);
   void OnDestroy();
+  LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The camera went away: back to the retries with "Can't connect the device".
+  void LoseConnection();
+  // Arms the retry after a failed or lost connection.
+  void ArmRetry();
+
   CMainFrame* Frame() const;
   // Asks the capture window for 352 x 288 uncompressed 24-bit RGB.
   bool RequestCifFormat();
+
+  HDEVNOTIFY m_hDevNotify = nullptr;
+  bool m_bRetryArmed = false;
 };
 
 // The one "Live Video" window of the program, while it exists.

@@ -8,6 +8,7 @@
 
 #include "afx/afxwin.h"
 #include "afx/internal.h"
+#include "w32/winhelp.h"
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
@@ -28,6 +29,12 @@ AFX_ENTRY(WM_NOTIFY, TTN_NEEDTEXTA, 0, 0xFFFFFFFFu, {
 AFX_ENTRY(WM_MENUSELECT, 0, 0, 0, {
   AFX_THIS(t)->OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
   return 0;
+})
+// F1 anywhere in the frame asks the frame's command table for help.
+AFX_ENTRY(WM_HELP, 0, 0, 0, {
+  (void)wParam;
+  (void)lParam;
+  return AFX_THIS(t)->SendMessage(WM_COMMAND, ID_HELP, 0);
 })
 AFX_ENTRY(WM_EXITMENULOOP, 0, 0, 0, {
   (void)lParam;
@@ -261,6 +268,8 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+  // A help viewer opened for this frame ends with it.
+  ::WinHelpA(m_hWnd, nullptr, HELP_QUIT, 0);
   for (CControlBar* bar : m_listControlBars) bar->m_pDockSite = nullptr;
   m_listControlBars.clear();
   CWnd::OnDestroy();

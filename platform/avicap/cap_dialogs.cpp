@@ -1,7 +1,9 @@
 /*
  * The driver's dialogs, modal "#32770" dialogs built in memory and owned by the capture window:
- * "Video Source" (the device's controls), "Video Format" (the sizes and formats the device
- * offers), "Video Display" and "Video Compression" (the one choice this service has, full
+ * "Video Source" (the device's controls; one the device holds inactive is shown disabled, and a
+ * value the device refuses is said in the dialog, which then stays open), "Video Format" (the
+ * sizes the device makes itself, then those it scales, the formats and the device's frame
+ * rates), "Video Display" and "Video Compression" (the one choice this service has, full
  * frames). Each answers TRUE once it has run, whichever button closed it; changes take effect
  * with OK. None opens while a capture runs.
  */
@@ -13,6 +15,8 @@
 
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
+#include "user/texts/platform_texts.h"
+#include "w32/machine.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"
 
@@ -22,6 +26,9 @@ namespace {
 constexpr WORD kFirstControl = 100;  // control i of the source dialog: 100 + i
 constexpr WORD kSizeList = 200;
 constexpr WORD kFormatList = 201;
+constexpr WORD kRateList = 202;
+constexpr WORD kSourceStatus = 99;
+constexpr WORD kCameraList = 98;
 
 struct FormatChoice {
   const char* name;
@@ -34,9 +41,13 @@ constexpr FormatChoice kFormats[] = {{"RGB 24", BI_RGB, 24},
                                      {"YV12", kFourccYV12, 12}};
 
 struct DialogContext {
-  CaptureWindow* window;
+  CaptureWindow* window = nullptr;
   std::vector<Control> controls;
   std::vector<FrameSize> sizes;
+  std::vector<uint32_t> intervals;    // microseconds
+  size_t native_count = 0;            // sizes made by the device itself lead the list
+  std::vector<CameraChoice> cameras;  // offered when the machine has several
+  int camera_sel = -1, camera_chosen = -1;
 };
 
 DialogContext* context_of(HWND dlg) {
@@ -68,34 +79,59 @@ INT_PTR CALLBACK source_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       } else if (c.type == Control::Type::Menu) {
         for (const std::string& item : c.items)
           SendDlgItemMessageA(dlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        SendDlgItemMessageA(dlg, id, CB_SETCURSEL, static_cast<WPARAM>(c.value - c.minimum), 0);
+        auto at = std::find(c.item_values.begin(), c.item_values.end(), c.value);
+        if (at != c.item_values.end())
+          SendDlgItemMessageA(dlg, id, CB_SETCURSEL,
+                              static_cast<WPARAM>(at - c.item_values.begin()), 0);
       } else {
         SetDlgItemInt(dlg, id, static_cast<UINT>(c.value), TRUE);
       }
+      if (c.inactive) EnableWindow(GetDlgItem(dlg, id), FALSE);
     }
+    for (const CameraChoice& c : ctx->cameras)
+      SendDlgItemMessageA(dlg, kCameraList, CB_ADDSTRING, 0,
+                          reinterpret_cast<LPARAM>(c.label.c_str()));
+    if (ctx->camera_sel >= 0)
+      SendDlgItemMessageA(dlg, kCameraList, CB_SETCURSEL, static_cast<WPARAM>(ctx->camera_sel), 0);
     return TRUE;
   }
   if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
     DialogContext* ctx = context_of(dlg);
     if (LOWORD(wp) == IDOK && ctx && ctx->window->camera) {
-      std::lock_guard<std::mutex> g(ctx->window->camera->mu);
-      Device& d = *ctx->window->camera->device;
-      for (size_t i = 0; i < ctx->controls.size(); ++i) {
-        const Control& c = ctx->controls[i];
-        int id = kFirstControl + static_cast<int>(i);
-        int32_t v = c.value;
-        if (c.type == Control::Type::Boolean) {
-          v = IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0;
-        } else if (c.type == Control::Type::Menu) {
-          LRESULT sel = SendDlgItemMessageA(dlg, id, CB_GETCURSEL, 0, 0);
-          if (sel >= 0) v = c.minimum + static_cast<int32_t>(sel);
-        } else {
-          BOOL ok = FALSE;
-          int typed = static_cast<int>(GetDlgItemInt(dlg, id, &ok, TRUE));
-          if (ok) v = std::clamp<int32_t>(typed, c.minimum, c.maximum);
+      std::string refused;
+      {
+        std::lock_guard<std::mutex> g(ctx->window->camera->mu);
+        Device& d = *ctx->window->camera->device;
+        for (size_t i = 0; i < ctx->controls.size(); ++i) {
+          Control& c = ctx->controls[i];
+          int id = kFirstControl + static_cast<int>(i);
+          int32_t v = c.value;
+          if (c.inactive) continue;
+          if (c.type == Control::Type::Boolean) {
+            v = IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0;
+          } else if (c.type == Control::Type::Menu) {
+            LRESULT sel = SendDlgItemMessageA(dlg, id, CB_GETCURSEL, 0, 0);
+            if (sel >= 0 && static_cast<size_t>(sel) < c.item_values.size())
+              v = c.item_values[static_cast<size_t>(sel)];
+          } else {
+            BOOL ok = FALSE;
+            int typed = static_cast<int>(GetDlgItemInt(dlg, id, &ok, TRUE));
+            if (ok) v = std::clamp<int32_t>(typed, c.minimum, c.maximum);
+          }
+          if (v == c.value) continue;
+          if (d.set_control(c.id, v))
+            c.value = v;
+          else
+            refused += (refused.empty() ? "" : ", ") + c.name;
         }
-        if (v != c.value) d.set_control(c.id, v);
       }
+      if (!refused.empty()) {
+        SetDlgItemTextA(dlg, kSourceStatus, ("The camera refused: " + refused).c_str());
+        return TRUE;
+      }
+      if (!ctx->cameras.empty())
+        ctx->camera_chosen =
+            static_cast<int>(SendDlgItemMessageA(dlg, kCameraList, CB_GETCURSEL, 0, 0));
     }
     EndDialog(dlg, LOWORD(wp));
     return TRUE;
@@ -104,7 +140,8 @@ INT_PTR CALLBACK source_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL video_source(CaptureWindow& w) {
-  DialogContext ctx{&w, {}, {}};
+  DialogContext ctx;
+  ctx.window = &w;
   std::string name;
   {
     std::lock_guard<std::mutex> g(w.camera->mu);
@@ -113,10 +150,20 @@ BOOL video_source(CaptureWindow& w) {
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = "Video Source";
+  t.caption = w32::text::tr("Video Source");
   t.cx = 220;
   short y = 8;
-  t.items.push_back(w32::dlg::ltext("Device: " + name, 0xFFFF, 8, y, 204, 10));
+  std::vector<CameraChoice> cameras = machine_cameras();
+  if (cameras.size() > 1) {
+    ctx.cameras = std::move(cameras);
+    for (size_t i = 0; i < ctx.cameras.size(); ++i)
+      if (ctx.cameras[i].connected) ctx.camera_sel = static_cast<int>(i);
+    t.items.push_back(w32::dlg::ltext("Camera:", 0xFFFF, 8, y + 2, 80, 10));
+    t.items.push_back(
+        w32::dlg::combo_box(kCameraList, 92, y, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
+  } else {
+    t.items.push_back(w32::dlg::ltext("Device: " + name, 0xFFFF, 8, y, 204, 10));
+  }
   y += 16;
   for (size_t i = 0; i < ctx.controls.size(); ++i) {
     const Control& c = ctx.controls[i];
@@ -137,10 +184,33 @@ BOOL video_source(CaptureWindow& w) {
     }
     y += 16;
   }
-  y += 4;
+  t.items.push_back(w32::dlg::ltext("", kSourceStatus, 8, y, 204, 10));
+  y += 14;
   add_ok_cancel(t, y);
   t.cy = static_cast<short>(y + 20);
-  return run(w, t, source_proc, ctx) > 0;
+  INT_PTR r = run(w, t, source_proc, ctx);
+  if (r == IDOK && ctx.camera_chosen >= 0 && ctx.camera_chosen != ctx.camera_sel &&
+      static_cast<size_t>(ctx.camera_chosen) < ctx.cameras.size()) {
+    // Another camera: the machine's capture setting names it from now on, and the driver
+    // connects to it (the current one stays when it cannot be reached).
+    std::string before = w32::machine::capture_device();
+    w32::machine::set_setting("machine", "capture",
+                              ctx.cameras[static_cast<size_t>(ctx.camera_chosen)].setting);
+    if (auto device = open_machine_device()) {
+      bool previewing = w.preview, overlaying = w.overlay;
+      disconnect_driver(w);
+      w.camera = std::make_shared<Camera>();
+      w.camera->device = std::move(device);
+      w.driver_index = 0;
+      w.preview = previewing;
+      w.overlay = overlaying;
+      restart_preview_timer(w);
+      apply_preview_rate(w);
+    } else {
+      w32::machine::set_setting("machine", "capture", before);
+    }
+  }
+  return r > 0;
 }
 
 // ---- Video Format ----
@@ -156,8 +226,9 @@ INT_PTR CALLBACK format_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     }
     int size_sel = 0, format_sel = 0;
     for (size_t i = 0; i < ctx->sizes.size(); ++i) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%d x %d", ctx->sizes[i].width, ctx->sizes[i].height);
+      char text[48];
+      std::snprintf(text, sizeof text, "%d x %d%s", ctx->sizes[i].width, ctx->sizes[i].height,
+                    i < ctx->native_count ? "" : " (scaled)");
       SendDlgItemMessageA(dlg, kSizeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
       if (ctx->sizes[i].width == now.width && ctx->sizes[i].height == now.height)
         size_sel = static_cast<int>(i);
@@ -170,6 +241,11 @@ INT_PTR CALLBACK format_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     }
     SendDlgItemMessageA(dlg, kSizeList, CB_SETCURSEL, static_cast<WPARAM>(size_sel), 0);
     SendDlgItemMessageA(dlg, kFormatList, CB_SETCURSEL, static_cast<WPARAM>(format_sel), 0);
+    for (uint32_t us : ctx->intervals) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.4g fps", 1e6 / us);
+      SendDlgItemMessageA(dlg, kRateList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
     return TRUE;
   }
   if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
@@ -181,10 +257,14 @@ INT_PTR CALLBACK format_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
           static_cast<size_t>(f) < std::size(kFormats)) {
         VideoFormat want{ctx->sizes[s].width, ctx->sizes[s].height, kFormats[f].compression,
                          kFormats[f].bits};
+        LRESULT r = SendDlgItemMessageA(dlg, kRateList, CB_GETCURSEL, 0, 0);
         bool changed;
         {
           std::lock_guard<std::mutex> g(ctx->window->camera->mu);
-          changed = ctx->window->camera->device->set_format(want);
+          Device& d = *ctx->window->camera->device;
+          changed = d.set_format(want);
+          if (r >= 0 && static_cast<size_t>(r) < ctx->intervals.size())
+            d.set_frame_interval(ctx->intervals[static_cast<size_t>(r)]);
         }
         if (changed) {
           ctx->window->shown.reset();
@@ -199,22 +279,35 @@ INT_PTR CALLBACK format_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 BOOL video_format(CaptureWindow& w) {
-  DialogContext ctx{&w, {}, {}};
+  DialogContext ctx;
+  ctx.window = &w;
   {
     std::lock_guard<std::mutex> g(w.camera->mu);
-    ctx.sizes = w.camera->device->sizes();
+    Device& d = *w.camera->device;
+    ctx.sizes = d.native_sizes();
+    ctx.native_count = ctx.sizes.size();
+    for (const FrameSize& s : d.sizes())
+      if (std::find(ctx.sizes.begin(), ctx.sizes.end(), s) == ctx.sizes.end())
+        ctx.sizes.push_back(s);
+    ctx.intervals = d.frame_intervals();
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = "Video Format";
+  t.caption = w32::text::tr("Video Format");
   t.cx = 200;
-  t.cy = 76;
+  t.cy = ctx.intervals.empty() ? 76 : 96;
+  const short buttons = ctx.intervals.empty() ? 54 : 74;
   t.items.push_back(w32::dlg::ltext("Image size:", 0xFFFF, 8, 10, 60, 10));
   t.items.push_back(w32::dlg::combo_box(kSizeList, 72, 8, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL));
   t.items.push_back(w32::dlg::ltext("Format:", 0xFFFF, 8, 30, 60, 10));
   t.items.push_back(
       w32::dlg::combo_box(kFormatList, 72, 28, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
-  add_ok_cancel(t, 54);
+  if (!ctx.intervals.empty()) {
+    t.items.push_back(w32::dlg::ltext("Frame rate:", 0xFFFF, 8, 50, 60, 10));
+    t.items.push_back(
+        w32::dlg::combo_box(kRateList, 72, 48, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
+  }
+  add_ok_cancel(t, buttons);
   return run(w, t, format_proc, ctx) > 0;
 }
 
@@ -237,17 +330,18 @@ INT_PTR CALLBACK simple_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
 }
 
 BOOL simple_dialog(CaptureWindow& w, bool compression) {
-  DialogContext ctx{&w, {}, {}};
+  DialogContext ctx;
+  ctx.window = &w;
   w32::dlg::Template t;
   t.style |= DS_CENTER;
   t.cx = 200;
   t.cy = 56;
   if (compression) {
-    t.caption = "Video Compression";
+    t.caption = w32::text::tr("Video Compression");
     t.items.push_back(w32::dlg::ltext("Compressor:", 0xFFFF, 8, 10, 60, 10));
     t.items.push_back(w32::dlg::combo_box(kFormatList, 72, 8, 120, 60, CBS_DROPDOWNLIST));
   } else {
-    t.caption = "Video Display";
+    t.caption = w32::text::tr("Video Display");
     t.items.push_back(
         w32::dlg::ltext("The picture is drawn into the capture window.", 0xFFFF, 8, 10, 184, 10));
   }

@@ -34,7 +34,9 @@ LRESULT on_driver_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
       w.camera = std::make_shared<Camera>();
       w.camera->device = std::move(device);
       w.driver_index = 0;
+      w.lost_error = 0;
       w.shown.reset();
+      apply_preview_rate(w);
       return TRUE;
     }
     case WM_CAP_DRIVER_DISCONNECT:

@@ -6,6 +6,7 @@
  * preview, so either mode shows the same live picture. Pictures are drawn with StretchDIBits,
  * RGB as they come and YUV through a 32-bit picture.
  */
+#include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
 #include "w32/clock.h"
 #include "w32/user_draw.h"
@@ -41,7 +42,10 @@ bool grab(CaptureWindow& w, uint32_t wait_ms) {
     std::lock_guard<std::mutex> g(w.camera->mu);
     f = w.camera->device->frame(w32::clock::now_ms(), wait_ms);
   }
-  if (!f) return false;
+  if (!f) {
+    drop_lost_device(w, true);
+    return false;
+  }
   if (f != w.shown) {
     w.shown = f;
     if (IsWindowVisible(w.hwnd)) {
@@ -96,6 +100,12 @@ void restart_preview_timer(CaptureWindow& w) {
     KillTimer(w.hwnd, kPreviewTimer);
 }
 
+void apply_preview_rate(CaptureWindow& w) {
+  if (!w.camera || !w.preview_ms || (w.session && w.session->capturing())) return;
+  std::lock_guard<std::mutex> g(w.camera->mu);
+  w.camera->device->set_frame_interval(w.preview_ms * 1000);
+}
+
 void on_preview_timer(CaptureWindow& w) {
   if (!(w.preview || w.overlay) || !w.camera) return;
   grab(w, 0);
@@ -122,6 +132,7 @@ LRESULT on_preview_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM) {
     case WM_CAP_SET_PREVIEWRATE:
       w.preview_ms = static_cast<UINT>(wp);
       if (w.preview || w.overlay) restart_preview_timer(w);
+      apply_preview_rate(w);
       return TRUE;
     case WM_CAP_SET_SCALE:
       w.scale = wp != 0;

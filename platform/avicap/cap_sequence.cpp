@@ -41,6 +41,7 @@ BOOL start_capture(CaptureWindow& w, bool to_file) {
   {
     std::lock_guard<std::mutex> g(w.camera->mu);
     format = w.camera->device->format();
+    w.camera->device->set_frame_interval(w.parms.dwRequestMicroSecPerFrame);
   }
   if (w.parms.fCaptureAudio) {
     c.audio_source = winmm::open_input(winmm::machine_input(), w.audio);
@@ -96,6 +97,7 @@ LRESULT get_status(CaptureWindow& w, WPARAM size, LPARAM out) {
   s.fScale = w.scale;
   s.fAudioHardware = waveInGetNumDevs() > 0;
   s.fCapFileExists = GetFileAttributesA(w.capture_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+  s.dwReturn = w.lost_error;
   if (w.session) {
     s.dwCurrentVideoFrame = w.session->frames();
     s.dwCurrentVideoFramesDropped = w.session->dropped();

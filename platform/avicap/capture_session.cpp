@@ -128,9 +128,18 @@ void CaptureSession::report_write_error(const char* text) {
 
 bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
   std::shared_ptr<const Frame> f;
+  std::string lost;
   {
     std::lock_guard<std::mutex> g(cfg_.camera->mu);
-    if (cfg_.camera->device) f = cfg_.camera->device->frame(start_ms_ + slot_ms, 1000);
+    if (cfg_.camera->device) {
+      f = cfg_.camera->device->frame(start_ms_ + slot_ms, 1000);
+      if (!f && cfg_.camera->device->lost()) lost = lost_device_text(*cfg_.camera->device);
+    }
+  }
+  if (!lost.empty()) {
+    // The camera has gone: the capture ends here, its file complete up to this frame.
+    report_error(*cfg_.window, IDS_CAP_DRIVER_ERROR, lost);
+    return false;
   }
   if (!f) {
     dropped_++;

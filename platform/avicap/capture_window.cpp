@@ -51,6 +51,8 @@ LRESULT CALLBACK capture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!w) return DefWindowProcA(hwnd, msg, wp, lp);
   if (msg == capture_ended_message()) {
     on_capture_ended(*w);
+    if (!drop_lost_device(*w, false))  // a capture tells of a lost device itself
+      apply_preview_rate(*w);
     return 0;
   }
   switch (msg) {

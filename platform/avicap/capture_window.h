@@ -34,6 +34,9 @@ struct CaptureWindow {
 
   std::shared_ptr<Camera> camera;  // null while no driver is connected
   int driver_index = -1;
+  // IDS_CAP_DRIVER_ERROR from the device going away until the next connection (the status's
+  // dwReturn), so that a program tells a lost camera from a disconnect of its own.
+  DWORD lost_error = 0;
 
   std::atomic<CAPSTATUSCALLBACKA> status_cb{nullptr};
   std::atomic<CAPERRORCALLBACKA> error_cb{nullptr};
@@ -70,12 +73,20 @@ BOOL save_dib(CaptureWindow& w, const char* path);
 void restart_preview_timer(CaptureWindow& w);
 void paint_window(CaptureWindow& w, HDC dc);
 void on_preview_timer(CaptureWindow& w);
+// Asks the device for the preview rate's frame interval (not while a capture runs).
+void apply_preview_rate(CaptureWindow& w);
 
 // The capture ending on its own thread, or the window going away.
 void on_capture_ended(CaptureWindow& w);
 void end_capture_for_teardown(CaptureWindow& w);
 // Disconnects the driver (stopping a capture first).
 void disconnect_driver(CaptureWindow& w);
+// When the window's device has gone and no capture is using it: the driver is disconnected,
+// the error callback told (unless a capture already did) and the registered windows told that
+// devices changed. True when that happened.
+bool drop_lost_device(CaptureWindow& w, bool tell_error);
+// The error callback's text for a device that has gone.
+std::string lost_device_text(const Device& d);
 
 // Calls the error callback, if one is set, with a text of the platform's form.
 void report_error(CaptureWindow& w, int id, const std::string& text);

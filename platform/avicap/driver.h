@@ -35,7 +35,11 @@ struct Control {
   std::string name;
   Type type = Type::Integer;
   int32_t minimum = 0, maximum = 0, step = 1, default_value = 0, value = 0;
-  std::vector<std::string> items;  // menu entries, minimum..maximum
+  // Shown but not changeable now (a white balance temperature while the automatic one is on).
+  bool inactive = false;
+  // Menu entries the device accepts, and the value of each.
+  std::vector<std::string> items;
+  std::vector<int32_t> item_values;
 };
 
 struct FrameSize {
@@ -50,6 +54,8 @@ class Device {
   virtual std::string name() const = 0;
   // The picture sizes the device offers, smallest first.
   virtual std::vector<FrameSize> sizes() const = 0;
+  // Of those, the ones the device makes itself; the others are scaled from one of these.
+  virtual std::vector<FrameSize> native_sizes() const { return sizes(); }
   // Whether set_format would accept the format, without changing anything.
   virtual bool supports(const VideoFormat& format) const = 0;
   virtual VideoFormat format() const = 0;
@@ -60,11 +66,29 @@ class Device {
   virtual std::shared_ptr<const Frame> frame(uint64_t now_ms, uint32_t wait_ms) = 0;
   virtual std::vector<Control> controls() = 0;
   virtual bool set_control(uint32_t id, int32_t value) = 0;
+  // True once the device has gone (unplugged, reset, taken by another program): it delivers
+  // nothing more and the connection is over. failure() then says why, in words.
+  virtual bool lost() const { return false; }
+  virtual std::string failure() const { return {}; }
+  // The time between two pictures the device is asked for (the nearest it offers is taken),
+  // and the ones it offers at its current size, shortest first; both in microseconds.
+  virtual void set_frame_interval(uint32_t) {}
+  virtual std::vector<uint32_t> frame_intervals() const { return {}; }
 };
 
-// The device the machine's capture setting names ("auto", "/dev/videoN", "testcam", "none").
-// Null when there is none to connect to.
+// The device the machine's capture setting names ("auto", "/dev/videoN", a /dev/v4l/by-id
+// link, "testcam", "none"). Null when there is none to connect to; a camera that is there but
+// cannot be used says why on standard error, once until the reason changes.
 std::unique_ptr<Device> open_machine_device();
+
+// The cameras of the machine, for choosing one: what the capture setting becomes when it is
+// chosen (its by-id link when it has one), and what the user reads. `connected` marks the one
+// the last connection reached.
+struct CameraChoice {
+  std::string setting, label;
+  bool connected = false;
+};
+std::vector<CameraChoice> machine_cameras();
 
 // Tests put a device of their own behind the driver (null goes back to the machine's setting).
 using DeviceFactory = std::function<std::unique_ptr<Device>()>;
@@ -76,6 +100,12 @@ std::unique_ptr<Device> open_test_camera();
 std::string bridge_description();
 std::string bridge_version();
 std::unique_ptr<Device> open_v4l2_camera(const std::string& path);
+
+// Tells the windows registered for device changes that cameras came or went.
+void devices_changed();
+// Watches a folder for video nodes coming and going (/dev from the first registration on;
+// tests watch a folder of their own).
+void watch_device_folder(const std::string& folder);
 
 }  // namespace w32::avicap
 

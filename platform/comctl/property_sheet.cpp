@@ -13,6 +13,7 @@
 #include "user/dialog_internal.h"
 #include "w32/kernel.h"
 #include "w32/resources.h"
+#include "user/texts/platform_texts.h"
 
 namespace w32::comctl::sheet {
 
@@ -329,7 +330,7 @@ LRESULT on_sheet_message(Sheet& s, UINT msg, WPARAM w, LPARAM l) {
       s.restart |= ID_PSREBOOTSYSTEM;
       return 0;
     case PSM_CANCELTOCLOSE:
-      SetDlgItemTextA(s.hwnd, IDCANCEL, "Close");
+      SetDlgItemTextA(s.hwnd, IDCANCEL, w32::text::tr("Close"));
       return 0;
     case PSM_QUERYSIBLINGS:
       for (size_t i = 0; i < s.pages.size(); ++i)
@@ -346,7 +347,7 @@ LRESULT on_sheet_message(Sheet& s, UINT msg, WPARAM w, LPARAM l) {
       } else if (l) {
         t = reinterpret_cast<const char*>(l);
       }
-      s.caption = (w & PSH_PROPTITLE) ? "Properties for " + t : t;
+      s.caption = (w & PSH_PROPTITLE) ? w32::text::tr("Properties for ") + t : t;
       update_title(s);
       return 0;
     }

@@ -11,6 +11,7 @@
 #include "user/dialog_internal.h"
 #include "w32/kernel.h"
 #include "w32/resources.h"
+#include "user/texts/platform_texts.h"
 
 namespace w32::comctl::sheet {
 
@@ -169,17 +170,18 @@ std::vector<uint8_t> sheet_template(const Sheet& s, short page_cx, short page_cy
   short finish_x = has_finish ? static_cast<short>(cancel_x - kMargin - kButtonCx) : next_x;
   t.items.push_back(
       w32::dlg::control("", 0xFFFF, "Static", SS_ETCHEDHORZ, kMargin, line_y, page_cx, 2));
-  t.items.push_back(w32::dlg::push_button("< &Back", ID_WIZBACK, back_x, button_y, kButtonCx,
-                                          kButtonCy, WS_TABSTOP));
-  t.items.push_back(w32::dlg::def_push_button("&Next >", ID_WIZNEXT, next_x, button_y, kButtonCx,
-                                              kButtonCy, WS_TABSTOP));
-  t.items.push_back(w32::dlg::push_button("Finish", ID_WIZFINISH, finish_x, button_y, kButtonCx,
-                                          kButtonCy, WS_TABSTOP));
-  t.items.push_back(w32::dlg::push_button("Cancel", IDCANCEL, cancel_x, button_y, kButtonCx,
-                                          kButtonCy, WS_TABSTOP));
+  t.items.push_back(w32::dlg::push_button(w32::text::tr("< &Back"), ID_WIZBACK, back_x, button_y,
+                                          kButtonCx, kButtonCy, WS_TABSTOP));
+  t.items.push_back(w32::dlg::def_push_button(w32::text::tr("&Next >"), ID_WIZNEXT, next_x,
+                                              button_y, kButtonCx, kButtonCy, WS_TABSTOP));
+  t.items.push_back(w32::dlg::push_button(w32::text::tr("Finish"), ID_WIZFINISH, finish_x, button_y,
+                                          kButtonCx, kButtonCy, WS_TABSTOP));
+  t.items.push_back(w32::dlg::push_button(w32::text::tr("Cancel"), IDCANCEL, cancel_x, button_y,
+                                          kButtonCx, kButtonCy, WS_TABSTOP));
   if (help)
-    t.items.push_back(w32::dlg::push_button("&Help", IDHELP, static_cast<short>(right - kButtonCx),
-                                            button_y, kButtonCx, kButtonCy, WS_TABSTOP));
+    t.items.push_back(w32::dlg::push_button(w32::text::tr("&Help"), IDHELP,
+                                            static_cast<short>(right - kButtonCx), button_y,
+                                            kButtonCx, kButtonCy, WS_TABSTOP));
   return t.build();
 }
 

@@ -1,6 +1,6 @@
 /*
  * The Explorer-style file dialog: "Look in" (the folder chain and the drives), one list of
- * folders ("[name]") and files, the file name and the file type, "Up one level".
+ * folders ("[name]") and files, the file name and the file type, w32::text::tr("Up one level").
  *
  * A hook or a template of the program becomes a child dialog below the standard controls;
  * the hook is that child's procedure, gets WM_INITDIALOG with the OPENFILENAMEA, and hears
@@ -15,6 +15,7 @@
 #include "comdlg/file_dialog.h"
 #include "w32/dlgs.h"
 #include "w32/user.h"
+#include "user/texts/platform_texts.h"
 
 namespace w32::comdlg {
 namespace {

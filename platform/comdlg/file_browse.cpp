@@ -12,6 +12,7 @@
 
 #include "comdlg/file_dialog.h"
 #include "w32/kernel.h"
+#include "user/texts/platform_texts.h"
 
 namespace w32::comdlg {
 namespace {
@@ -156,7 +157,7 @@ bool FileDialog::prepare(DWORD* err) {
 
 std::string FileDialog::title() const {
   if (ofn->lpstrTitle && *ofn->lpstrTitle) return ofn->lpstrTitle;
-  return save ? "Save As" : "Open";
+  return save ? w32::text::tr("Save As") : w32::text::tr("Open");
 }
 
 std::string FileDialog::current_patterns() const {

@@ -15,6 +15,7 @@
 #include "w32/dlgs.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
+#include "user/texts/platform_texts.h"
 
 namespace w32::comdlg {
 namespace {
@@ -197,8 +198,8 @@ BOOL command(HWND dlg, OldState& st, int id, int code) {
       }
       return TRUE;
     case psh14:
-      MessageBoxA(dlg, "No network drives can be connected on this machine.", fd.title().c_str(),
-                  MB_OK | MB_ICONINFORMATION);
+      MessageBoxA(dlg, w32::text::tr("No network drives can be connected on this machine."),
+                  fd.title().c_str(), MB_OK | MB_ICONINFORMATION);
       return TRUE;
     case pshHelp:
       if (fd.ofn->hwndOwner)

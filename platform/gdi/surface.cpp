@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace w32::gdi {
@@ -62,9 +63,24 @@ bool write_png(const Surface& s, const std::filesystem::path& file) {
   return std::fflush(f.get()) == 0;
 }
 
-bool read_png(const std::filesystem::path& file, Surface& out) {
-  File f(std::fopen(file.c_str(), "rb"));
-  if (!f) return false;
+namespace {
+
+struct MemoryReader {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+};
+
+void read_from_memory(png_structp png, png_bytep out, png_size_t n) {
+  auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (n > r->size - r->at) png_error(png, "truncated");
+  std::memcpy(out, r->data + r->at, n);
+  r->at += n;
+}
+
+// Reads a PNG from a file or from memory (exactly one of the two) as 32-bit pixels. Pictures
+// wider or taller than `max_side` are refused before anything is allocated for them.
+bool decode_png(std::FILE* file, MemoryReader* memory, Surface& out, uint32_t max_side) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -72,12 +88,18 @@ bool read_png(const std::filesystem::path& file, Surface& out) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return false;
   }
+  // Everything that owns memory lives outside the jump: libpng leaves a failed read with a
+  // longjmp, which runs no destructor of what was declared after the setjmp.
   std::vector<uint8_t> data;
+  std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  png_init_io(png, f.get());
+  if (file)
+    png_init_io(png, file);
+  else
+    png_set_read_fn(png, memory, read_from_memory);
   png_read_info(png, info);
   // Whatever the file holds, read it as 8-bit RGBA.
   png_set_expand(png);
@@ -87,12 +109,12 @@ bool read_png(const std::filesystem::path& file, Surface& out) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) {
+  if (w == 0 || h == 0 || w > max_side || h > max_side) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
   data.resize(static_cast<size_t>(w) * h * 4);
-  std::vector<png_bytep> rows(h);
+  rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) rows[y] = data.data() + static_cast<size_t>(y) * w * 4;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
@@ -103,6 +125,19 @@ bool read_png(const std::filesystem::path& file, Surface& out) {
     out.pixels[i] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
   }
   return true;
+}
+
+}  // namespace
+
+bool read_png(const std::filesystem::path& file, Surface& out) {
+  File f(std::fopen(file.c_str(), "rb"));
+  if (!f) return false;
+  return decode_png(f.get(), nullptr, out, 1u << 15);
+}
+
+bool read_png_bytes(const uint8_t* data, size_t size, Surface& out, uint32_t max_side) {
+  MemoryReader reader{data, size};
+  return decode_png(nullptr, &reader, out, max_side);
 }
 
 }  // namespace w32::gdi

@@ -55,6 +55,9 @@ std::recursive_mutex& surface_mutex();
 
 bool write_png(const Surface& s, const std::filesystem::path& file);  // libpng, RGB 8-bit
 bool read_png(const std::filesystem::path& file, Surface& out);       // for tests
+// A PNG held in memory (pictures embedded in documents); false for anything else and for
+// pictures wider or taller than max_side.
+bool read_png_bytes(const uint8_t* data, size_t size, Surface& out, uint32_t max_side);
 
 // Memory bitmaps (CreateCompatibleBitmap, CreateDIBSection, CreateBitmap, LoadBitmapA) are
 // surfaces too; nullptr for anything that is not a bitmap.

@@ -9,6 +9,9 @@
  */
 #include <cctype>
 #include <cstring>
+#include <string_view>
+
+#include "kernel/whole_characters.h"
 
 #include "w32/kernel.h"
 
@@ -46,11 +49,11 @@ LPSTR lstrcpyA(LPSTR dst, LPCSTR src) {
 LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int max) {
   if (!dst || max <= 0) return dst;
   if (!src) src = "";
-  int n = 0;
-  while (n < max - 1 && src[n]) {
-    dst[n] = src[n];
-    ++n;
-  }
+  // Never read further than the platform would: max bytes at most.
+  const size_t len = strnlen(src, static_cast<size_t>(max));
+  const size_t n =
+      w32::text::whole_characters(std::string_view(src, len), static_cast<size_t>(max - 1));
+  std::memmove(dst, src, n);
   dst[n] = 0;
   return dst;
 }

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/whole_characters.h"
 #include "user/controls/scroll_bars.h"
 #include "user/menu_internal.h"
 #include "user/window_manager.h"
+#include "w32/winhelp.h"
 
 namespace w32::user {
 LRESULT default_nccalcsize(HWND hwnd, LPARAM lp);
@@ -65,7 +67,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!wp || !lp) return 0;
       char* buf = reinterpret_cast<char*>(lp);
       std::lock_guard<std::recursive_mutex> g(state().mu);
-      size_t n = std::min<size_t>(w->text.size(), wp - 1);
+      size_t n = w32::text::whole_characters(w->text, wp - 1);
       std::memcpy(buf, w->text.data(), n);
       buf[n] = 0;
       return static_cast<LRESULT>(n);
@@ -135,6 +137,22 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       w32::menus::menu_bar_key(hwnd, msg, wp);
+      return 0;
+    case WM_KEYDOWN:
+      // F1 asks for help on the window that has the keyboard.
+      if (wp == VK_F1 && !(GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+        HELPINFO hi{};
+        hi.cbSize = sizeof hi;
+        hi.iContextType = HELPINFO_WINDOW;
+        hi.iCtrlId = GetDlgCtrlID(hwnd);
+        hi.hItemHandle = hwnd;
+        GetCursorPos(&hi.MousePos);
+        SendMessageA(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+      }
+      return 0;
+    case WM_HELP:
+      if (w->parent) return SendMessageA(w->parent, msg, wp, lp);
+      if (w->owner) return SendMessageA(w->owner, msg, wp, lp);
       return 0;
     case WM_SYSKEYUP:
     case WM_SYSCHAR:

@@ -17,6 +17,7 @@
 #include "w32/kernel.h"
 #include "w32/user.h"
 #include "w32/user_draw.h"
+#include "user/texts/platform_texts.h"
 
 namespace w32::dialog {
 namespace {
@@ -33,25 +34,29 @@ std::vector<ButtonSpec> buttons_for(UINT type) {
   std::vector<ButtonSpec> b;
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
-      b = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+      b = {{IDOK, w32::text::tr("OK")}, {IDCANCEL, w32::text::tr("Cancel")}};
       break;
     case MB_ABORTRETRYIGNORE:
-      b = {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+      b = {{IDABORT, w32::text::tr("&Abort")},
+           {IDRETRY, w32::text::tr("&Retry")},
+           {IDIGNORE, w32::text::tr("&Ignore")}};
       break;
     case MB_YESNOCANCEL:
-      b = {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+      b = {{IDYES, w32::text::tr("&Yes")},
+           {IDNO, w32::text::tr("&No")},
+           {IDCANCEL, w32::text::tr("Cancel")}};
       break;
     case MB_YESNO:
-      b = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+      b = {{IDYES, w32::text::tr("&Yes")}, {IDNO, w32::text::tr("&No")}};
       break;
     case MB_RETRYCANCEL:
-      b = {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+      b = {{IDRETRY, w32::text::tr("&Retry")}, {IDCANCEL, w32::text::tr("Cancel")}};
       break;
     default:
-      b = {{IDOK, "OK"}};
+      b = {{IDOK, w32::text::tr("OK")}};
       break;
   }
-  if (type & MB_HELP) b.push_back({IDHELP, "Help"});
+  if (type & MB_HELP) b.push_back({IDHELP, w32::text::tr("Help")});
   return b;
 }
 
@@ -175,7 +180,7 @@ int MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD) {
   }
   Box box;
   box.text = text ? text : "";
-  box.caption = caption ? caption : "Error";
+  box.caption = caption ? caption : w32::text::tr("Error");
   box.type = type;
   box.buttons = buttons_for(type);
   for (const ButtonSpec& b : box.buttons) box.has_cancel = box.has_cancel || b.id == IDCANCEL;

@@ -7,12 +7,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <map>
+#include <optional>
+#include <set>
 #include <mutex>
 #include <tuple>
 #include <vector>
 
 #include "kernel/ini_document.h"
+#include "kernel/whole_characters.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
 
@@ -65,23 +69,58 @@ struct LangName {
   const char* tag;
   LANGID id;
 };
+// The product's languages, and the regions that take the nearest of them: a language of
+// another region reads its own language's table (de_AT German, fr_CA French, es_ES the Mexican
+// Spanish), and Chinese follows its script (Hong Kong and Macau Traditional, Singapore
+// Simplified).
 const LangName kLanguages[] = {
-    {"en", 0x0409},    {"en-us", 0x0409}, {"zh-tw", 0x0404}, {"zh_tw", 0x0404}, {"zh-cn", 0x0804},
-    {"zh_cn", 0x0804}, {"zh", 0x0404},    {"de", 0x0407},    {"fr", 0x040C},    {"ja", 0x0411},
-    {"pt-br", 0x0416}, {"pt_br", 0x0416}, {"pt-pt", 0x0816}, {"pt_pt", 0x0816}, {"pt", 0x0416},
-    {"es-mx", 0x080A}, {"es_mx", 0x080A}, {"es", 0x080A},
+    {"en", 0x0409},      {"en-us", 0x0409},   {"zh-tw", 0x0404}, {"zh-hk", 0x0404},
+    {"zh-mo", 0x0404},   {"zh-hant", 0x0404}, {"zh-cn", 0x0804}, {"zh-sg", 0x0804},
+    {"zh-hans", 0x0804}, {"zh", 0x0404},      {"de", 0x0407},    {"fr", 0x040C},
+    {"ja", 0x0411},      {"pt-br", 0x0416},   {"pt-pt", 0x0816}, {"pt", 0x0416},
+    {"es-mx", 0x080A},   {"es", 0x080A},
 };
 
-LANGID from_tag(std::string tag) {
-  for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// "de_AT.UTF-8@euro" -> "de-at".
+std::string normalised_tag(std::string tag) {
+  for (char& c : tag)
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t cut = tag.find_first_of(".@");
+  if (cut != std::string::npos) tag.resize(cut);
+  return tag;
+}
+
+std::optional<LANGID> known_tag(const std::string& tag) {
   if (!tag.empty() && std::isdigit(static_cast<unsigned char>(tag[0])))
     return static_cast<LANGID>(std::strtoul(tag.c_str(), nullptr, 0));
-  size_t dot = tag.find('.');
-  if (dot != std::string::npos) tag = tag.substr(0, dot);
   for (const auto& l : kLanguages)
     if (tag == l.tag) return l.id;
-  size_t sep = tag.find_first_of("-_");
-  if (sep != std::string::npos) return from_tag(tag.substr(0, sep));
+  size_t sep = tag.rfind('-');
+  if (sep != std::string::npos) return known_tag(tag.substr(0, sep));
+  return std::nullopt;
+}
+
+// The host's language as the C library reads it: LC_ALL, then LC_MESSAGES, then LANG.
+std::string host_locale() {
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(v);
+    if (value && *value) return value;
+  }
+  return "";
+}
+
+LANGID from_tag(const std::string& tag, bool from_host) {
+  const std::string n = normalised_tag(tag);
+  if (n.empty() || n == "c" || n == "posix") return 0x0409;
+  if (auto id = known_tag(n)) return *id;
+  // Said once per process and language: a program looks up many texts.
+  static std::mutex mu;
+  static std::set<std::string> told;
+  std::lock_guard<std::mutex> g(mu);
+  if (told.insert(n).second)
+    std::fprintf(stderr,
+                 "w32: the %s language \"%s\" is not one of the platform's; using English\n",
+                 from_host ? "host's" : "machine's", tag.c_str());
   return 0x0409;
 }
 
@@ -89,12 +128,31 @@ LANGID from_tag(std::string tag) {
 
 LANGID machine_language() {
   std::string tag = w32::machine::language();
-  if (tag.empty() || w32::iequals(tag, "auto")) {
-    const char* lang = std::getenv("LANG");
-    tag = (lang && *lang && std::strcmp(lang, "C") != 0 && std::strcmp(lang, "POSIX") != 0) ? lang
-                                                                                            : "en";
+  if (tag.empty() || w32::iequals(tag, "auto")) return from_tag(host_locale(), true);
+  return from_tag(tag, false);
+}
+
+std::string language_tag(LANGID id) {
+  switch (id) {
+    case 0x0404:
+      return "zh-TW";
+    case 0x0804:
+      return "zh-CN";
+    case 0x0407:
+      return "de";
+    case 0x040C:
+      return "fr";
+    case 0x0411:
+      return "ja";
+    case 0x0416:
+      return "pt-BR";
+    case 0x0816:
+      return "pt-PT";
+    case 0x080A:
+      return "es-MX";
+    default:
+      return "en";
   }
-  return from_tag(tag);
 }
 
 void register_strings(HINSTANCE module, LANGID lang, const StringEntry* table, size_t count) {
@@ -160,9 +218,8 @@ int LoadStringA(HINSTANCE module, UINT id, LPSTR buf, int max) {
     return 0;
   }
   if (!buf || max <= 0) return 0;
-  int n = static_cast<int>(std::strlen(s));
-  if (n > max - 1) n = max - 1;
-  std::memcpy(buf, s, n);
+  const int n = static_cast<int>(w32::text::whole_characters(s, static_cast<size_t>(max - 1)));
+  std::memcpy(buf, s, static_cast<size_t>(n));
   buf[n] = 0;
   return n;
 }

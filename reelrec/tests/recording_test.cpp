@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "fakecam/fake_camera.h"
 #include "grabwin/grabwin.h"
 #include "mediaprobe/mediaprobe.h"
 #include "reelrec/reelrec.h"
@@ -132,6 +133,39 @@ TEST(Recording, FiveSecondsFromTheTestCameraBecomeAnMpegSystemStream) {
   mediaprobe::Decoded d = mediaprobe::decode(file);
   EXPECT_TRUE(d.ok) << d.errors;
   EXPECT_NEAR(double(d.video_frames), 5.0 * 24000 / 1001, 6);
+}
+
+TEST(Recording, ACameraUnpluggedDuringARecordingLeavesACompleteFile) {
+  w32test::FreshMachine machine("win2000", "auto", "tone");
+  fakecam::ScopedDirectory dev;
+  dev->plug("/dev/video0",
+            fakecam::make_camera({{V4L2_PIX_FMT_YUYV, {{640, 480}, {320, 240}, {160, 120}}}}));
+  w32test::Responders no_boxes;
+  RecordWindow window;
+  ASSERT_TRUE(window.connected());
+  ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, "C:\\lost.mpg"), 1);
+  window.record_for(2000);
+  dev->unplug("/dev/video0");
+  // The capture ends by itself, its driver let go as lost.
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (window.status().dwReturn != IDS_CAP_DRIVER_ERROR &&
+         std::chrono::steady_clock::now() < give_up) {
+    w32::clock::advance(10);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  }
+  EXPECT_EQ(window.status().dwReturn, DWORD(IDS_CAP_DRIVER_ERROR));
+  EXPECT_FALSE(window.status().fCapturingNow);
+  ASSERT_EQ(quorra_mpeg1_recorder_stop(), 1);
+
+  fs::path file = machine.host("C:\\lost.mpg");
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file) % kBlock, 0u);
+  mediaprobe::Decoded d = mediaprobe::decode(file);
+  EXPECT_TRUE(d.ok) << d.errors;
+  EXPECT_NEAR(double(d.video_frames), 2.0 * 24000 / 1001, 6);
+  auto v = mediaprobe::probe(file, "streams", "v:0");
+  EXPECT_EQ(v["width"], "320");
 }
 
 // A start that fails shows the error's name in the recorder's box.

@@ -75,6 +75,7 @@ class TestCamera final : public Device {
     pattern.default_value = testcam::kColourBars;
     pattern.value = settings_.pattern;
     pattern.items = {"Colour bars", "Grey ramp", "Checkerboard"};
+    pattern.item_values = {0, 1, 2};
     Control speed;
     speed.id = kControlSpeed;
     speed.name = "Speed";

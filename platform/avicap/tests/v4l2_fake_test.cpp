@@ -178,14 +178,19 @@ TEST(V4l2Camera, OffersTheCameraSizesInEveryFormat) {
   ASSERT_TRUE(cam);
   EXPECT_EQ(cam->name(), "Fake Camera");
   std::vector<FrameSize> want = {{160, 120}, {320, 240}, {640, 480}};
-  EXPECT_EQ(cam->sizes(), want);
+  EXPECT_EQ(cam->native_sizes(), want);
+  // The capture window's size table is offered besides, scaled.
+  std::vector<FrameSize> all = {{128, 96},  {160, 120}, {176, 144}, {320, 240},
+                                {352, 288}, {640, 480}, {704, 576}};
+  EXPECT_EQ(cam->sizes(), all);
   // The camera's current size at 24-bit RGB is where it starts.
   EXPECT_EQ(cam->format(), (VideoFormat{640, 480, BI_RGB, 24}));
   for (DWORD code : {DWORD(BI_RGB), kFourccI420, kFourccYV12}) {
     int bits = code == BI_RGB ? 24 : 12;
     EXPECT_TRUE(cam->supports({320, 240, code, bits})) << code;
-    // A size the camera lacks is refused, not scaled.
-    EXPECT_FALSE(cam->supports({352, 288, code, bits})) << code;
+    // A size of the table the camera lacks is scaled; another one is refused.
+    EXPECT_TRUE(cam->supports({352, 288, code, bits})) << code;
+    EXPECT_FALSE(cam->supports({400, 300, code, bits})) << code;
   }
   EXPECT_TRUE(cam->supports({160, 120, BI_RGB, 16}));
   EXPECT_FALSE(cam->supports({320, 240, MAKEFOURCC('R', '8', '8', '8'), 24}));

@@ -4,12 +4,19 @@
  * The node is opened non-blocking so that a camera that stops delivering never hangs the
  * capture window; libv4l2's own format emulation is disabled because the camera converts
  * through libv4lconvert itself, the same way for a real and a fake device.
+ *
+ * An unplugged camera (or one reset on its bus) wakes poll with POLLERR or POLLHUP and no
+ * picture; that is reported as ENODEV, the same as the ioctls of a removed device report it.
  */
 #include <fcntl.h>
 #include <libv4l2.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "avicap/v4l2/video_node.h"
 
@@ -30,7 +37,10 @@ class Libv4l2Node final : public VideoNode {
   int wait_readable(int timeout_ms) override {
     pollfd p{fd_, POLLIN, 0};
     int r = ::poll(&p, 1, timeout_ms);
-    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) return -1;
+    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
+      errno = (p.revents & POLLNVAL) ? EBADF : ENODEV;
+      return -1;
+    }
     return r;
   }
   int fd() const override { return fd_; }
@@ -50,6 +60,45 @@ std::unique_ptr<VideoNode> open_libv4l2_node(const std::string& path) {
     return nullptr;
   }
   return std::make_unique<Libv4l2Node>(fd);
+}
+
+namespace {
+
+class MachineNodes final : public NodeDirectory {
+ public:
+  std::vector<std::string> nodes() override {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (int i = 0; i < 64; ++i) {
+      std::string path = "/dev/video" + std::to_string(i);
+      if (std::filesystem::exists(path, ec)) out.push_back(path);
+    }
+    return out;
+  }
+  std::unique_ptr<VideoNode> open(const std::string& path) override {
+    return open_libv4l2_node(path);
+  }
+  std::string stable_name(const std::string& node) override {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(node, ec);
+    if (ec) return {};
+    for (const char* folder : {"/dev/v4l/by-id"}) {
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (fs::weakly_canonical(it->path(), ec2) == target && !ec2) return it->path().string();
+      }
+      ec.clear();
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<NodeDirectory> machine_node_directory() {
+  static auto* machine = new std::shared_ptr<NodeDirectory>(std::make_shared<MachineNodes>());
+  return *machine;
 }
 
 }  // namespace w32::avicap

@@ -4,33 +4,30 @@
  * libv4lconvert chooses, for each format the capture window asks for, which of the camera's
  * own formats to set, and converts every frame: the capture window's RGB comes from BGR24
  * (flipped into a bottom-up DIB, and packed to 5-5-5 for 16 bits), I420 from YUV420 and YV12
- * from YVU420. A size is offered only when the camera delivers it exactly; nothing is scaled.
+ * from YVU420. Every size of the capture window's size table is offered: one the camera lacks
+ * is made from the nearest larger size it has (else its largest), cropped to the aspect and
+ * scaled, so the format read back is always the one delivered.
  *
- * Frames are read with mmap streaming when the camera has it, else with read(); either way the
- * newest waiting frame wins, so a slow reader sees the present rather than a backlog.
+ * Frames come through a FrameStream (mmap streaming or read(), the newest first, damaged
+ * buffers dropped); frames shorter than their format are dropped too.
+ *
+ * A camera that is unplugged or reset (ENODEV, EIO, poll's POLLERR/POLLHUP), or taken by
+ * another program, is lost: it delivers nothing more, and failure() says why. When the USB
+ * link has no bandwidth left for the chosen format (ENOSPC at STREAMON), a compressed format
+ * of the same size is tried, then smaller sizes scaled up.
  */
 #include <libv4l-plugin.h>
-#include <libv4lconvert.h>
-#include <linux/videodev2.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
 
-#include "avicap/driver.h"
-#include "avicap/v4l2/video_node.h"
+#include "avicap/v4l2/frame_scaler.h"
+#include "avicap/v4l2/frame_stream.h"
+#include "avicap/v4l2/v4l2_io.h"
 
 namespace w32::avicap {
 namespace {
-
-int xioctl(VideoNode& node, unsigned long request, void* arg) {
-  int r;
-  do {
-    r = node.ioctl(request, arg);
-  } while (r < 0 && errno == EINTR);
-  return r;
-}
 
 void* ops_init(int) {
   return nullptr;
@@ -64,26 +61,64 @@ uint32_t pixel_format_for(PixelKind k) {
   return 0;
 }
 
-// The size table of the capture window's callers, offered from a camera with stepwise sizes.
+// The size table of the capture window's callers: each is offered on every camera.
+constexpr FrameSize kTableSizes[] = {{128, 96},  {160, 120}, {176, 144}, {320, 240},
+                                     {352, 288}, {640, 480}, {704, 576}};
+// Offered from a camera with stepwise sizes when they fit its steps.
 constexpr FrameSize kCommonSizes[] = {{128, 96},  {160, 120}, {176, 144}, {320, 240},
                                       {352, 288}, {640, 480}, {704, 576}, {800, 600}};
 
-struct MappedBuffer {
-  void* address = MAP_FAILED;
-  size_t length = 0;
+bool is_compressed_source(uint32_t pf) {
+  return pf == V4L2_PIX_FMT_MJPEG || pf == V4L2_PIX_FMT_JPEG;
+}
+
+bool smaller(const FrameSize& a, const FrameSize& b) {
+  return a.width * a.height != b.width * b.height ? a.width * a.height < b.width * b.height
+                                                  : a.width < b.width;
+}
+
+void sort_sizes(std::vector<FrameSize>& v) {
+  std::sort(v.begin(), v.end(), smaller);
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+std::string reason_of(int error) {
+  switch (error) {
+    case EBUSY:
+      return "is used by another program";
+    case ENOSPC:
+      return "has not enough USB bandwidth for any of its picture formats";
+    case EACCES:
+    case EPERM:
+      return "may not be opened (permission denied)";
+    default:
+      if (device_gone(error)) return "has been unplugged";
+      return std::string("cannot be used: ") + std::strerror(error);
+  }
+}
+
+// How a format is made: the camera's own format (src) and what libv4lconvert turns it into
+// (dst); when dst's size is not the format's, the picture is scaled from dst's BGR24.
+struct Plan {
+  v4l2_format src{}, dst{};
 };
 
 class V4l2Camera final : public Device {
  public:
   V4l2Camera(std::unique_ptr<VideoNode> node, v4lconvert_data* conv, bool streaming_io,
              std::string card)
-      : node_(std::move(node)), conv_(conv), streaming_io_(streaming_io), card_(std::move(card)) {}
+      : node_(std::move(node)),
+        conv_(conv),
+        card_(std::move(card)),
+        stream_(*node_, streaming_io) {}
 
   ~V4l2Camera() override {
     stop_streaming();
     v4lconvert_destroy(conv_);
   }
 
+  // The camera's current size when it has one in RGB, else the first size that works; false
+  // (errno set) when none does.
   bool choose_initial_format() {
     v4l2_format cur{};
     cur.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -91,15 +126,25 @@ class V4l2Camera final : public Device {
     if (xioctl(*node_, VIDIOC_G_FMT, &cur) == 0)
       tries.push_back(
           {static_cast<int>(cur.fmt.pix.width), static_cast<int>(cur.fmt.pix.height), BI_RGB, 24});
-    for (const FrameSize& s : sizes()) tries.push_back({s.width, s.height, BI_RGB, 24});
-    for (const VideoFormat& f : tries)
+    for (const FrameSize& s : native_sizes()) tries.push_back({s.width, s.height, BI_RGB, 24});
+    int error = EINVAL;
+    for (const VideoFormat& f : tries) {
+      errno = 0;
       if (set_format(f)) return true;
+      if (errno) error = errno;
+      if (error == EBUSY || device_gone(error)) break;
+    }
+    errno = error;
     return false;
   }
 
+  // Whether the camera streams at all (with mmap streaming, STREAMON is where a camera that
+  // another program streams from, or one without USB bandwidth, fails); false sets failure().
+  bool streams() { return start_streaming() && !lost_; }
+
   std::string name() const override { return card_; }
 
-  std::vector<FrameSize> sizes() const override {
+  std::vector<FrameSize> native_sizes() const override {
     std::vector<FrameSize> out;
     for (uint32_t pf : {V4L2_PIX_FMT_BGR24, V4L2_PIX_FMT_YUV420}) {
       for (uint32_t i = 0; i < 256; ++i) {
@@ -124,37 +169,38 @@ class V4l2Camera final : public Device {
         break;
       }
     }
-    std::sort(out.begin(), out.end(), [](const FrameSize& a, const FrameSize& b) {
-      return a.width * a.height != b.width * b.height ? a.width * a.height < b.width * b.height
-                                                      : a.width < b.width;
-    });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    sort_sizes(out);
+    return out;
+  }
+
+  std::vector<FrameSize> sizes() const override {
+    std::vector<FrameSize> out = native_sizes();
+    if (!out.empty()) out.insert(out.end(), std::begin(kTableSizes), std::end(kTableSizes));
+    sort_sizes(out);
     return out;
   }
 
   bool supports(const VideoFormat& f) const override {
-    v4l2_format dst{}, src{};
-    return negotiate(f, dst, src);
+    Plan p;
+    return plan(f, p);
   }
 
   VideoFormat format() const override { return format_; }
 
   bool set_format(const VideoFormat& f) override {
-    v4l2_format dst{}, src{};
-    if (!negotiate(f, dst, src)) return false;
-    stop_streaming();
-    v4l2_format set = src;
-    if (xioctl(*node_, VIDIOC_S_FMT, &set) != 0 || set.fmt.pix.width != src.fmt.pix.width ||
-        set.fmt.pix.height != src.fmt.pix.height ||
-        set.fmt.pix.pixelformat != src.fmt.pix.pixelformat) {
-      if (have_format_) {
-        v4l2_format back = src_;
-        xioctl(*node_, VIDIOC_S_FMT, &back);
-      }
+    Plan p;
+    if (!plan(f, p)) {
+      errno = EINVAL;
       return false;
     }
-    src_ = set;
-    dst_ = dst;
+    stop_streaming();
+    if (!apply(p)) {
+      int error = errno;
+      if (have_format_) apply(plan_);
+      errno = error;
+      return false;
+    }
+    plan_ = p;
     format_ = f;
     have_format_ = true;
     last_.reset();
@@ -163,21 +209,32 @@ class V4l2Camera final : public Device {
 
   std::shared_ptr<const Frame> frame(uint64_t now_ms, uint32_t wait_ms) override {
     if (lost_ || !have_format_) return nullptr;
-    if (!start_streaming()) return last_;
+    if (!start_streaming()) return lost_ ? nullptr : last_;
     size_t bytes = 0;
-    if (!read_newest(wait_ms, bytes)) return last_;
-    converted_.resize(std::max<size_t>(dst_.fmt.pix.sizeimage, 1));
+    if (!read_newest(wait_ms, bytes)) return lost_ ? nullptr : last_;
+    const v4l2_pix_format& s = src_.fmt.pix;
+    if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
+      return last_;  // a short picture: what is missing would be garbage
+    const v4l2_pix_format& d = dst_.fmt.pix;
+    const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
+    converted_.resize(std::max<size_t>(d.sizeimage, needed));
     int n = v4lconvert_convert(conv_, &src_, &dst_, raw_.data(), static_cast<int>(bytes),
                                converted_.data(), static_cast<int>(converted_.size()));
-    if (n < 0) return last_;
+    if (n < 0 || static_cast<size_t>(n) < needed) return last_;
     auto f = std::make_shared<Frame>();
     f->format = format_;
     f->number = counter_++;
     f->time_ms = now_ms;
     f->data.resize(image_size(format_));
-    PixelKind k = kind_of(format_);
-    if (k == PixelKind::Rgb24 || k == PixelKind::Rgb555) {
-      convert_from_bgr(converted_.data(), dst_.fmt.pix.bytesperline, format_, f->data.data());
+    if (d.width != static_cast<uint32_t>(format_.width) ||
+        d.height != static_cast<uint32_t>(format_.height)) {
+      scaled_.resize(size_t(format_.width) * format_.height * 3);
+      if (!scaler_.scale(converted_.data(), d.bytesperline, static_cast<int>(d.width),
+                         static_cast<int>(d.height), format_.width, format_.height, scaled_.data()))
+        return last_;
+      convert_from_bgr(scaled_.data(), size_t(format_.width) * 3, format_, f->data.data());
+    } else if (d.pixelformat == V4L2_PIX_FMT_BGR24) {
+      convert_from_bgr(converted_.data(), d.bytesperline, format_, f->data.data());
     } else {
       copy_planes(f->data.data());
     }
@@ -185,181 +242,221 @@ class V4l2Camera final : public Device {
     return f;
   }
 
-  std::vector<Control> controls() override {
-    std::vector<Control> out;
-    v4l2_queryctrl q{};
-    q.id = V4L2_CTRL_FLAG_NEXT_CTRL;
-    bool next_works = v4lconvert_vidioc_queryctrl(conv_, &q) == 0;
-    if (next_works) {
-      for (int guard = 0; guard < 1024; ++guard) {
-        add_control(q, out);
-        uint32_t id = q.id;
-        q = v4l2_queryctrl{};
-        q.id = id | V4L2_CTRL_FLAG_NEXT_CTRL;
-        if (v4lconvert_vidioc_queryctrl(conv_, &q) != 0) break;
-      }
-    } else {
-      for (uint32_t id = V4L2_CID_BASE; id < V4L2_CID_LASTP1; ++id) {
-        q = v4l2_queryctrl{};
-        q.id = id;
-        if (v4lconvert_vidioc_queryctrl(conv_, &q) == 0) add_control(q, out);
-      }
-    }
-    return out;
-  }
+  std::vector<Control> controls() override { return read_controls(*node_, conv_); }
 
   bool set_control(uint32_t id, int32_t value) override {
     v4l2_control c{};
     c.id = id;
     c.value = value;
-    return v4lconvert_vidioc_s_ctrl(conv_, &c) == 0;
-  }
-
- private:
-  bool negotiate(const VideoFormat& f, v4l2_format& dst, v4l2_format& src) const {
-    PixelKind k = kind_of(f);
-    if (k == PixelKind::Unknown) return false;
-    uint32_t pf = pixel_format_for(k);
-    dst = v4l2_format{};
-    dst.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    dst.fmt.pix.width = static_cast<uint32_t>(f.width);
-    dst.fmt.pix.height = static_cast<uint32_t>(f.height);
-    dst.fmt.pix.pixelformat = pf;
-    dst.fmt.pix.field = V4L2_FIELD_ANY;
-    src = v4l2_format{};
-    if (v4lconvert_try_format(conv_, &dst, &src) != 0) return false;
-    return dst.fmt.pix.width == static_cast<uint32_t>(f.width) &&
-           dst.fmt.pix.height == static_cast<uint32_t>(f.height) && dst.fmt.pix.pixelformat == pf &&
-           src.fmt.pix.width == dst.fmt.pix.width && src.fmt.pix.height == dst.fmt.pix.height;
-  }
-
-  void add_control(const v4l2_queryctrl& q, std::vector<Control>& out) {
-    if (q.flags & (V4L2_CTRL_FLAG_DISABLED | V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_INACTIVE))
-      return;
-    Control c;
-    c.id = q.id;
-    c.name.assign(reinterpret_cast<const char*>(q.name),
-                  strnlen(reinterpret_cast<const char*>(q.name), sizeof q.name));
-    c.minimum = q.minimum;
-    c.maximum = q.maximum;
-    c.step = q.step > 0 ? q.step : 1;
-    c.default_value = q.default_value;
-    if (q.type == V4L2_CTRL_TYPE_INTEGER) {
-      c.type = Control::Type::Integer;
-    } else if (q.type == V4L2_CTRL_TYPE_BOOLEAN) {
-      c.type = Control::Type::Boolean;
-    } else if (q.type == V4L2_CTRL_TYPE_MENU) {
-      c.type = Control::Type::Menu;
-      for (int32_t i = q.minimum; i <= q.maximum && i - q.minimum < 64; ++i) {
-        v4l2_querymenu m{};
-        m.id = q.id;
-        m.index = static_cast<uint32_t>(i);
-        if (xioctl(*node_, VIDIOC_QUERYMENU, &m) == 0)
-          c.items.emplace_back(reinterpret_cast<const char*>(m.name));
-        else
-          c.items.emplace_back(std::to_string(i));
-      }
-    } else {
-      return;
-    }
-    v4l2_control v{};
-    v.id = q.id;
-    c.value = v4lconvert_vidioc_g_ctrl(conv_, &v) == 0 ? v.value : q.default_value;
-    out.push_back(std::move(c));
-  }
-
-  bool start_streaming() {
-    raw_.resize(std::max<size_t>(src_.fmt.pix.sizeimage, 1));
-    if (!streaming_io_ || streaming_) return true;
-    v4l2_requestbuffers req{};
-    req.count = 4;
-    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    req.memory = V4L2_MEMORY_MMAP;
-    if (xioctl(*node_, VIDIOC_REQBUFS, &req) != 0 || req.count == 0) return fail_io();
-    buffers_.assign(req.count, MappedBuffer{});
-    for (uint32_t i = 0; i < req.count; ++i) {
-      v4l2_buffer b{};
-      b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-      b.memory = V4L2_MEMORY_MMAP;
-      b.index = i;
-      if (xioctl(*node_, VIDIOC_QUERYBUF, &b) != 0) return fail_io();
-      buffers_[i].length = b.length;
-      buffers_[i].address = node_->map(b.length, b.m.offset);
-      if (buffers_[i].address == MAP_FAILED) return fail_io();
-      if (xioctl(*node_, VIDIOC_QBUF, &b) != 0) return fail_io();
-    }
-    int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    if (xioctl(*node_, VIDIOC_STREAMON, &type) != 0) return fail_io();
-    streaming_ = true;
-    return true;
-  }
-
-  bool fail_io() {
-    if (errno == ENODEV) lost_ = true;
-    release_buffers();
+    if (v4lconvert_vidioc_s_ctrl(conv_, &c) == 0) return true;
+    note_error(errno);
     return false;
   }
 
-  void release_buffers() {
-    for (MappedBuffer& b : buffers_)
-      if (b.address != MAP_FAILED) node_->unmap(b.address, b.length);
-    if (!buffers_.empty()) {
-      v4l2_requestbuffers req{};
-      req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-      req.memory = V4L2_MEMORY_MMAP;
-      xioctl(*node_, VIDIOC_REQBUFS, &req);
-    }
-    buffers_.clear();
+  bool lost() const override { return lost_; }
+  std::string failure() const override { return failure_; }
+
+  void set_frame_interval(uint32_t us) override {
+    wanted_us_ = us;
+    apply_interval();
   }
 
-  void stop_streaming() {
-    if (streaming_) {
-      int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-      xioctl(*node_, VIDIOC_STREAMOFF, &type);
-      streaming_ = false;
-    }
-    release_buffers();
+  std::vector<uint32_t> frame_intervals() const override {
+    std::vector<uint32_t> out;
+    for (const v4l2_fract& f : offered_intervals())
+      out.push_back(static_cast<uint32_t>(uint64_t(f.numerator) * 1000000 / f.denominator));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
   }
 
-  bool read_newest(uint32_t wait_ms, size_t& bytes) {
-    int ready = node_->wait_readable(static_cast<int>(wait_ms));
-    if (ready < 0) lost_ = errno == ENODEV || errno == EBADF || lost_;
-    if (ready <= 0) return false;
-    bool got = false;
-    if (streaming_io_) {
-      v4l2_buffer newest{};
-      for (;;) {
-        v4l2_buffer b{};
-        b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        b.memory = V4L2_MEMORY_MMAP;
-        if (xioctl(*node_, VIDIOC_DQBUF, &b) != 0) {
-          if (errno == ENODEV) lost_ = true;
-          break;
-        }
-        if (got) xioctl(*node_, VIDIOC_QBUF, &newest);
-        newest = b;
-        got = b.index < buffers_.size();
-      }
-      if (!got) return false;
-      bytes = std::min<size_t>(newest.bytesused, buffers_[newest.index].length);
-      raw_.resize(std::max(raw_.size(), bytes));
-      std::memcpy(raw_.data(), buffers_[newest.index].address, bytes);
-      xioctl(*node_, VIDIOC_QBUF, &newest);
-      return bytes > 0;
+ private:
+  // libv4lconvert's choice of the camera's format for a pixel format at exactly a size.
+  bool exact(uint32_t width, uint32_t height, uint32_t pf, Plan& p) const {
+    v4l2_format& dst = p.dst;
+    dst = v4l2_format{};
+    dst.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    dst.fmt.pix.width = width;
+    dst.fmt.pix.height = height;
+    dst.fmt.pix.pixelformat = pf;
+    dst.fmt.pix.field = V4L2_FIELD_ANY;
+    p.src = v4l2_format{};
+    if (v4lconvert_try_format(conv_, &dst, &p.src) != 0) return false;
+    return dst.fmt.pix.width == width && dst.fmt.pix.height == height &&
+           dst.fmt.pix.pixelformat == pf && p.src.fmt.pix.width == width &&
+           p.src.fmt.pix.height == height;
+  }
+
+  bool plan(const VideoFormat& f, Plan& p) const {
+    PixelKind k = kind_of(f);
+    if (k == PixelKind::Unknown || f.width <= 0 || f.height <= 0) return false;
+    const auto w = static_cast<uint32_t>(f.width), h = static_cast<uint32_t>(f.height);
+    if (exact(w, h, pixel_format_for(k), p)) {
+      // A decoded JPEG's YUV is full range, the capture formats' is not: through RGB instead.
+      if (!is_compressed_source(p.src.fmt.pix.pixelformat) ||
+          p.dst.fmt.pix.pixelformat == V4L2_PIX_FMT_BGR24)
+        return true;
+      return exact(w, h, V4L2_PIX_FMT_BGR24, p);
     }
-    for (int guard = 0; guard < 16; ++guard) {
-      spare_.resize(raw_.size());
-      ssize_t n = node_->read(spare_.data(), spare_.size());
-      if (n <= 0) {
-        if (n < 0 && errno == ENODEV) lost_ = true;
+    if (std::find(std::begin(kTableSizes), std::end(kTableSizes), FrameSize{f.width, f.height}) ==
+        std::end(kTableSizes))
+      return false;
+    // The smallest native size that covers the wanted one, else the largest.
+    std::vector<FrameSize> natives = native_sizes();
+    if (natives.empty()) return false;
+    FrameSize from = natives.back();
+    for (const FrameSize& n : natives)
+      if (n.width >= f.width && n.height >= f.height) {
+        from = n;
         break;
       }
-      std::swap(raw_, spare_);
-      bytes = static_cast<size_t>(n);
-      got = true;
-      if (node_->wait_readable(0) <= 0) break;
+    return exact(static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height),
+                 V4L2_PIX_FMT_BGR24, p);
+  }
+
+  // Sets the camera's format of a plan; false (errno set) when the camera does not take it.
+  bool apply(const Plan& p) {
+    v4l2_format set = p.src;
+    errno = 0;
+    if (xioctl(*node_, VIDIOC_S_FMT, &set) != 0) {
+      note_error(errno);
+      return false;
     }
-    return got;
+    if (set.fmt.pix.width != p.src.fmt.pix.width || set.fmt.pix.height != p.src.fmt.pix.height ||
+        set.fmt.pix.pixelformat != p.src.fmt.pix.pixelformat) {
+      errno = EINVAL;
+      return false;
+    }
+    src_ = set;
+    dst_ = p.dst;
+    complete_sizes(src_.fmt.pix);
+    complete_sizes(dst_.fmt.pix);
+    current_interval_ = v4l2_fract{};
+    apply_interval();  // a new format sets the camera back to its default rate
+    return true;
+  }
+
+  void note_error(int error) {
+    if (device_gone(error) || error == EBUSY) {
+      lost_ = true;
+      if (failure_.empty()) failure_ = reason_of(error);
+    }
+  }
+
+  std::vector<v4l2_fract> offered_intervals() const {
+    std::vector<v4l2_fract> out;
+    for (uint32_t i = 0; i < 64; ++i) {
+      v4l2_frmivalenum e{};
+      e.index = i;
+      e.pixel_format = src_.fmt.pix.pixelformat;
+      e.width = src_.fmt.pix.width;
+      e.height = src_.fmt.pix.height;
+      if (xioctl(*node_, VIDIOC_ENUM_FRAMEINTERVALS, &e) != 0) break;
+      if (e.type == V4L2_FRMIVAL_TYPE_DISCRETE) {
+        if (e.discrete.denominator && e.discrete.numerator) out.push_back(e.discrete);
+        continue;
+      }
+      // Stepwise or continuous: its ends.
+      if (e.stepwise.min.denominator && e.stepwise.min.numerator) out.push_back(e.stepwise.min);
+      if (e.stepwise.max.denominator && e.stepwise.max.numerator) out.push_back(e.stepwise.max);
+      break;
+    }
+    return out;
+  }
+
+  // Asks the camera for the offered interval nearest the wanted one (S_PARM needs the stream
+  // stopped; it starts again with the next frame).
+  void apply_interval() {
+    if (!wanted_us_ || lost_) return;
+    v4l2_streamparm sp{};
+    sp.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (xioctl(*node_, VIDIOC_G_PARM, &sp) != 0 ||
+        !(sp.parm.capture.capability & V4L2_CAP_TIMEPERFRAME))
+      return;
+    v4l2_fract want{wanted_us_, 1000000};
+    std::vector<v4l2_fract> offered = offered_intervals();
+    if (!offered.empty()) {
+      auto distance = [&](const v4l2_fract& f) {
+        int64_t us = int64_t(f.numerator) * 1000000 / f.denominator;
+        return us > int64_t(wanted_us_) ? us - int64_t(wanted_us_) : int64_t(wanted_us_) - us;
+      };
+      want = *std::min_element(
+          offered.begin(), offered.end(),
+          [&](const v4l2_fract& a, const v4l2_fract& b) { return distance(a) < distance(b); });
+    }
+    if (want.numerator == current_interval_.numerator &&
+        want.denominator == current_interval_.denominator)
+      return;
+    stop_streaming();
+    sp.parm.capture.timeperframe = want;
+    if (xioctl(*node_, VIDIOC_S_PARM, &sp) == 0) current_interval_ = want;
+  }
+
+  // The ways of making the current format with less bandwidth: a compressed format of the
+  // same size, then ever smaller sizes, scaled.
+  std::vector<Plan> bandwidth_fallbacks() const {
+    std::vector<Plan> out;
+    const v4l2_pix_format& s = src_.fmt.pix;
+    for (uint32_t i = 0; i < 64; ++i) {
+      v4l2_fmtdesc d{};
+      d.index = i;
+      d.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+      if (xioctl(*node_, VIDIOC_ENUM_FMT, &d) != 0) break;
+      if (!(d.flags & V4L2_FMT_FLAG_COMPRESSED) || d.pixelformat == s.pixelformat) continue;
+      Plan p;
+      p.src.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+      p.src.fmt.pix.width = s.width;
+      p.src.fmt.pix.height = s.height;
+      p.src.fmt.pix.pixelformat = d.pixelformat;
+      p.src.fmt.pix.field = V4L2_FIELD_ANY;
+      if (xioctl(*node_, VIDIOC_TRY_FMT, &p.src) != 0 || p.src.fmt.pix.width != s.width ||
+          p.src.fmt.pix.height != s.height || p.src.fmt.pix.pixelformat != d.pixelformat)
+        continue;
+      p.dst = dst_;  // decoded through RGB (see plan())
+      p.dst.fmt.pix.pixelformat = V4L2_PIX_FMT_BGR24;
+      p.dst.fmt.pix.bytesperline = 0;
+      p.dst.fmt.pix.sizeimage = 0;
+      out.push_back(p);
+    }
+    std::vector<FrameSize> natives = native_sizes();
+    for (auto it = natives.rbegin(); it != natives.rend(); ++it) {
+      if (uint64_t(it->width) * it->height >= uint64_t(s.width) * s.height) continue;
+      Plan p;
+      if (exact(static_cast<uint32_t>(it->width), static_cast<uint32_t>(it->height),
+                V4L2_PIX_FMT_BGR24, p))
+        out.push_back(p);
+    }
+    return out;
+  }
+
+  bool start_streaming() {
+    const v4l2_pix_format& s = src_.fmt.pix;
+    raw_.resize(std::max<size_t>(s.sizeimage, 1));
+    if (!stream_.needs_start() || stream_.start()) return true;
+    int error = errno;
+    if (error == ENOSPC) {
+      for (const Plan& p : bandwidth_fallbacks()) {
+        if (!apply(p)) continue;
+        if (stream_.start()) {
+          plan_ = p;
+          return true;
+        }
+        error = errno;
+        if (error != ENOSPC) break;
+      }
+    }
+    lost_ = lost_ || error == ENOSPC || error == EBUSY || device_gone(error);
+    if (lost_ && failure_.empty()) failure_ = reason_of(error);
+    return false;
+  }
+
+  void stop_streaming() { stream_.stop(); }
+
+  bool read_newest(uint32_t wait_ms, size_t& bytes) {
+    int error = 0;
+    bytes = stream_.read_newest(wait_ms, raw_, error);
+    if (error) note_error(error);
+    return bytes > 0 && !lost_;
   }
 
   // Planar YUV out of libv4lconvert, whose rows may be padded, into the unpadded planes.
@@ -382,25 +479,31 @@ class V4l2Camera final : public Device {
 
   std::unique_ptr<VideoNode> node_;
   v4lconvert_data* conv_;
-  bool streaming_io_;
   std::string card_;
   VideoFormat format_;
+  Plan plan_;
   v4l2_format src_{}, dst_{};
   bool have_format_ = false;
-  bool streaming_ = false;
   bool lost_ = false;
-  std::vector<MappedBuffer> buffers_;
-  std::vector<uint8_t> raw_, spare_, converted_;
+  std::string failure_;
+  uint32_t wanted_us_ = 0;
+  v4l2_fract current_interval_{};
+  FrameStream stream_;
+  std::vector<uint8_t> raw_, converted_, scaled_;
+  FrameScaler scaler_;
   std::shared_ptr<const Frame> last_;
   uint64_t counter_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node) {
+std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node, std::string* why) {
   if (!node) return nullptr;
   v4l2_capability cap{};
-  if (xioctl(*node, VIDIOC_QUERYCAP, &cap) != 0) return nullptr;
+  if (xioctl(*node, VIDIOC_QUERYCAP, &cap) != 0) {
+    if (why && (device_gone(errno) || errno == EBUSY)) *why = reason_of(errno);
+    return nullptr;
+  }
   uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
   if (!(caps & V4L2_CAP_VIDEO_CAPTURE)) return nullptr;
   bool streaming = (caps & V4L2_CAP_STREAMING) != 0;
@@ -410,12 +513,20 @@ std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node) {
   std::string card(reinterpret_cast<const char*>(cap.card),
                    strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card));
   auto camera = std::make_unique<V4l2Camera>(std::move(node), conv, streaming, card);
-  if (!camera->choose_initial_format()) return nullptr;
+  if (!camera->choose_initial_format()) {
+    if (why) *why = reason_of(errno);
+    return nullptr;
+  }
+  if (!camera->streams()) {
+    if (why) *why = camera->failure().empty() ? reason_of(EIO) : camera->failure();
+    return nullptr;
+  }
   return camera;
 }
 
 std::unique_ptr<Device> open_v4l2_camera(const std::string& path) {
-  return open_v4l2_device(open_libv4l2_node(path));
+  auto directory = node_directory();
+  return open_v4l2_device(directory->open(path));
 }
 
 }  // namespace w32::avicap

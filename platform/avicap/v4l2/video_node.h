@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace w32::avicap {
 
@@ -29,17 +30,38 @@ class VideoNode {
   // As mmap(2) of a buffer the driver reported (MAP_FAILED on failure) and munmap(2).
   virtual void* map(size_t length, int64_t offset) = 0;
   virtual void unmap(void* address, size_t length) = 0;
-  // Waits up to timeout_ms of real time for a frame: > 0 ready, 0 none, < 0 error.
+  // Waits up to timeout_ms of real time for a frame: > 0 ready, 0 none, < 0 error with errno
+  // set (ENODEV when the device has gone: unplugged, or reset on its bus).
   virtual int wait_readable(int timeout_ms) = 0;
   // The descriptor libv4lconvert is given (it reaches the device only through this node).
   virtual int fd() const = 0;
 };
 
-// The device at a path through libv4l2; null when it cannot be opened.
+// The device at a path through libv4l2; null (errno set) when it cannot be opened.
 std::unique_ptr<VideoNode> open_libv4l2_node(const std::string& path);
 
-// A capture device over a node; null when the node is not a video capture device.
-std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node);
+// A capture device over a node; null when the node is not a video capture device, or when it
+// is one that cannot be used now: then *why (when given) says so in words.
+std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node,
+                                         std::string* why = nullptr);
+
+// Where cameras are looked for: the machine's device nodes, or a test's fake ones.
+class NodeDirectory {
+ public:
+  virtual ~NodeDirectory() = default;
+  // The video nodes present now, in the order "auto" tries them.
+  virtual std::vector<std::string> nodes() = 0;
+  // Opens a node or a link to one; null with errno set when it cannot.
+  virtual std::unique_ptr<VideoNode> open(const std::string& path) = 0;
+  // A name of the camera behind a node that survives unplugging it and its node number
+  // changing (its /dev/v4l/by-id link); empty when there is none.
+  virtual std::string stable_name(const std::string& node) = 0;
+};
+
+std::shared_ptr<NodeDirectory> node_directory();
+std::shared_ptr<NodeDirectory> machine_node_directory();
+// Tests put fake device nodes in place of the machine's (null goes back to the machine's).
+void set_node_directory(std::shared_ptr<NodeDirectory> directory);
 
 }  // namespace w32::avicap
 

@@ -312,6 +312,23 @@ static inline BOOL capCaptureGetSetup(HWND hwnd, LPCAPTUREPARMS parms, UINT size
 }
 #undef W32_CAP_SEND
 
+/* Device arrival and removal (dbt.h): a window registered for video devices is posted
+ * WM_DEVICECHANGE with DBT_DEVNODES_CHANGED when a camera is plugged in or unplugged. */
+#define WM_DEVICECHANGE 0x0219
+#define DBT_DEVNODES_CHANGED 0x0007
+#define DBT_DEVTYP_DEVICEINTERFACE 0x00000005
+#define DEVICE_NOTIFY_WINDOW_HANDLE 0x00000000
+typedef void* HDEVNOTIFY;
+typedef struct _DEV_BROADCAST_DEVICEINTERFACE_A {
+  DWORD dbcc_size;
+  DWORD dbcc_devicetype;
+  DWORD dbcc_reserved;
+  BYTE dbcc_classguid[16];
+  char dbcc_name[1];
+} DEV_BROADCAST_DEVICEINTERFACE_A;
+W32_API HDEVNOTIFY RegisterDeviceNotificationA(HANDLE recipient, LPVOID filter, DWORD flags);
+W32_API BOOL UnregisterDeviceNotification(HDEVNOTIFY handle);
+
 W32_END_C
 
 #endif

@@ -74,8 +74,12 @@ void register_data(HINSTANCE module, LPCSTR type, UINT id, LANGID lang, const vo
 const char* find_string(HINSTANCE module, UINT id);
 
 // The machine's language as a LANGID (machine.ini "language": "en", "de", "zh-TW", ... or a
-// number; "auto" follows the host's LANG).
+// number; "auto" follows the host's LC_ALL, LC_MESSAGES or LANG). Another region of one of the
+// platform's languages takes that language; any other language is English, said once on
+// standard error.
 LANGID machine_language();
+// The tag of a language the platform has ("en", "de", "zh-TW", "pt-BR" ...).
+std::string language_tag(LANGID id);
 
 }  // namespace w32::res
 #endif

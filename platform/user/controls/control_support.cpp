@@ -3,6 +3,8 @@
  */
 #include "user/controls/control_support.h"
 
+#include "kernel/whole_characters.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -49,19 +51,7 @@ FontScope::~FontScope() {
 }
 
 bool is_utf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80             ? 1
-                 : (c & 0xE0) == 0xC0 ? 2
-                 : (c & 0xF0) == 0xE0 ? 3
-                 : (c & 0xF8) == 0xF0 ? 4
-                                      : 0;
-    if (!len || i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
+  return w32::text::is_utf8(s);
 }
 
 TextWidths::TextWidths(HFONT font) : font_(font ? font : default_font()) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/whole_characters.h"
 #include "user/controls/control_support.h"
 #include "user/controls/scroll_bars.h"
 #include "w32/user.h"
@@ -253,16 +254,7 @@ size_t Edit::prev_char(size_t pos) const {
 
 // Cuts a text to at most n bytes without splitting a UTF-8 sequence.
 void truncate_whole(std::string& s, size_t n) {
-  if (s.size() <= n) return;
-  bool utf8 = is_utf8(s);
-  s.resize(n);
-  if (!utf8) return;
-  size_t i = n;
-  while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i;
-  if (i == 0) return;
-  unsigned char lead = static_cast<unsigned char>(s[i - 1]);
-  size_t want = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-  if ((i - 1) + want > n) s.resize(i - 1);
+  s.resize(w32::text::whole_characters(s, n));
 }
 
 bool is_word(char c) {

@@ -1,0 +1,134 @@
+/*
+ * The driver's dialogs on a real camera (a scripted fake): "Video Source" with a control the
+ * camera holds inactive, a menu with a hole, a refused value and the choice between cameras;
+ * "Video Format" with the camera's own sizes first, the scaled ones marked, and its rates.
+ */
+#include <string>
+#include <vector>
+
+#include "avicap/driver.h"
+#include "capture_fixture.h"
+#include "fakecam/fake_camera.h"
+#include "w32/machine.h"
+#include "w32/user_controls.h"
+#include "w32test/responders.h"
+
+using namespace avicap_test;
+
+namespace {
+
+std::shared_ptr<fakecam::Camera> webcam(const std::string& card) {
+  auto c = fakecam::make_camera(
+      {{V4L2_PIX_FMT_YUYV, {{1280, 720}, {640, 480}, {320, 240}, {160, 120}}}});
+  c->card = card;
+  return c;
+}
+
+std::vector<std::string> combo_items(HWND dlg, int id) {
+  std::vector<std::string> out;
+  LRESULT n = SendDlgItemMessageA(dlg, id, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    char text[128] = {};
+    SendDlgItemMessageA(dlg, id, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                        reinterpret_cast<LPARAM>(text));
+    out.emplace_back(text);
+  }
+  return out;
+}
+
+int find_item(HWND dlg, int id, const std::string& text) {
+  return static_cast<int>(SendDlgItemMessageA(dlg, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+class CameraDialogTest : public CaptureTest {
+ protected:
+  void SetUp() override {
+    CaptureTest::SetUp();
+    w32::machine::set_setting("machine", "capture", "auto");
+  }
+  fakecam::ScopedDirectory dev_;
+};
+
+TEST_F(CameraDialogTest, VideoSourceShowsInactiveControlsDisabledRealMenuEntriesAndRefusals) {
+  auto cam = webcam("Camera A");
+  dev_->plug("/dev/video0", cam);
+  HWND w = make_capture();
+  cam->brightness_locked = true;
+  w32test::Responders r;
+  std::string refused;
+  r.when("#32770", "Video Source", [&](HWND dlg) {
+    // Brightness, automatic white balance, power line frequency, white balance temperature.
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 100)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 103)));  // while the automatic one is on
+    EXPECT_EQ(combo_items(dlg, 102), (std::vector<std::string>{"Disabled", "50 Hz", "Auto"}));
+    EXPECT_EQ(SendDlgItemMessageA(dlg, 102, CB_GETCURSEL, 0, 0), 1);
+    SendDlgItemMessageA(dlg, 102, CB_SETCURSEL, 2, 0);
+    SetDlgItemTextA(dlg, 100, "200");
+    w32test::click_button(dlg, IDOK);
+    // The camera took the menu entry but refused the brightness: said, and the dialog stays.
+    char text[128] = {};
+    GetDlgItemTextA(dlg, 99, text, sizeof text);
+    refused = text;
+    w32test::click_button(dlg, IDCANCEL);
+  });
+  ASSERT_TRUE(capDlgVideoSource(w));
+  EXPECT_EQ(r.acted(), 1);
+  EXPECT_EQ(refused, "The camera refused: Brightness");
+  EXPECT_EQ(cam->power_line, 3);  // "Auto" is entry 3, after the missing 2
+  EXPECT_EQ(cam->brightness, 128);
+}
+
+TEST_F(CameraDialogTest, VideoFormatListsTheCamerasSizesFirstThenTheScaledOnesAndItsRates) {
+  auto cam = webcam("Camera A");
+  dev_->plug("/dev/video0", cam);
+  HWND w = make_capture();
+  w32test::Responders r;
+  r.when("#32770", "Video Format", [&](HWND dlg) {
+    EXPECT_EQ(combo_items(dlg, 200),
+              (std::vector<std::string>{"160 x 120", "320 x 240", "640 x 480", "1280 x 720",
+                                        "128 x 96 (scaled)", "176 x 144 (scaled)",
+                                        "352 x 288 (scaled)", "704 x 576 (scaled)"}));
+    EXPECT_EQ(combo_items(dlg, 202),
+              (std::vector<std::string>{"30 fps", "25 fps", "20 fps", "15 fps", "10 fps", "7.5 fps",
+                                        "5 fps"}));
+    SendDlgItemMessageA(dlg, 200, CB_SETCURSEL, find_item(dlg, 200, "352 x 288 (scaled)"), 0);
+    SendDlgItemMessageA(dlg, 202, CB_SETCURSEL, find_item(dlg, 202, "15 fps"), 0);
+    w32test::click_button(dlg, IDOK);
+  });
+  ASSERT_TRUE(capDlgVideoFormat(w));
+  EXPECT_EQ(r.acted(), 1);
+  BITMAPINFOHEADER h{};
+  capGetVideoFormat(w, &h, sizeof h);
+  EXPECT_EQ(h.biWidth, 352);
+  EXPECT_EQ(h.biHeight, 288);
+  EXPECT_EQ(cam->width, 640u);
+  EXPECT_EQ(cam->interval.denominator, 15u);
+}
+
+TEST_F(CameraDialogTest, WithSeveralCamerasVideoSourceChoosesBetweenThem) {
+  auto a = webcam("Camera A"), b = webcam("Camera B");
+  dev_->plug("/dev/video0", a);
+  dev_->plug("/dev/video2", b, "/dev/v4l/by-id/usb-Fake_Camera_B_0002-video-index0");
+  HWND w = make_capture();
+  capPreviewRate(w, 33);
+  ASSERT_TRUE(capPreview(w, TRUE));
+  w32test::Responders r;
+  r.when("#32770", "Video Source", [&](HWND dlg) {
+    EXPECT_EQ(combo_items(dlg, 98),
+              (std::vector<std::string>{"Camera A (/dev/video0)", "Camera B (/dev/video2)"}));
+    EXPECT_EQ(SendDlgItemMessageA(dlg, 98, CB_GETCURSEL, 0, 0), 0);
+    SendDlgItemMessageA(dlg, 98, CB_SETCURSEL, 1, 0);
+    w32test::click_button(dlg, IDOK);
+  });
+  ASSERT_TRUE(capDlgVideoSource(w));
+  EXPECT_EQ(r.acted(), 1);
+  EXPECT_EQ(w32::machine::capture_device(), "/dev/v4l/by-id/usb-Fake_Camera_B_0002-video-index0");
+  const uint64_t before = b->frames;
+  ASSERT_TRUE(run_until([&] { return b->frames > before + 2; }));
+  CAPSTATUS st{};
+  capGetStatus(w, &st, sizeof st);
+  EXPECT_TRUE(st.fLiveWindow);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+/*
+ * The platform's own texts in German.
+ */
+#include "user/texts/platform_texts.h"
+
+namespace w32::text {
+
+namespace {
+const Translation kTexts[] = {
+    {"OK", "OK"},
+    {"Cancel", "Abbrechen"},
+    {"&Abort", "&Abbrechen"},
+    {"&Retry", "&Wiederholen"},
+    {"&Ignore", "&Ignorieren"},
+    {"&Yes", "&Ja"},
+    {"&No", "&Nein"},
+    {"Help", "Hilfe"},
+    {"Error", "Fehler"},
+    {"Open", "Öffnen"},
+    {"Save As", "Speichern unter"},
+    {"File &name:", "Datei&name:"},
+    {"&Folders:", "&Ordner:"},
+    {"Save file as &type:", "Datei&typ:"},
+    {"List files of &type:", "Datei&typ:"},
+    {"Dri&ves:", "&Laufwerke:"},
+    {"&Help", "&Hilfe"},
+    {"&Read only", "Sch&reibgeschützt"},
+    {"Net&work...", "Net&zwerk..."},
+    {"Save &in:", "Speichern &in:"},
+    {"Look &in:", "Su&chen in:"},
+    {"&Up", "&Auf"},
+    {"Save as &type:", "Datei&typ:"},
+    {"Files of &type:", "Datei&typ:"},
+    {"Open as &read-only", "Sch&reibgeschützt öffnen"},
+    {"&Save", "&Speichern"},
+    {"&Open", "Ö&ffnen"},
+    {"No network drives can be connected on this machine.",
+     "Auf diesem Computer können keine Netzlaufwerke verbunden werden."},
+    {"Up one level", "Übergeordneter Ordner"},
+    {"< &Back", "< &Zurück"},
+    {"&Next >", "&Weiter >"},
+    {"Finish", "Fertig stellen"},
+    {"Close", "Schließen"},
+    {"Properties for ", "Eigenschaften von "},
+    {"&Contents", "&Inhalt"},
+    {"&Back", "&Zurück"},
+    {"Cannot find the %s file.\nCheck that the file exists and that its name is spelled correctly.",
+     "Die Datei %s wurde nicht gefunden.\nPrüfen Sie, ob die Datei existiert und ihr Name richtig "
+     "geschrieben ist."},
+    {"The file %s is not a help file, or the file is damaged.",
+     "Die Datei %s ist keine Hilfedatei, oder sie ist beschädigt."},
+    {"The topic does not exist. Contact your application vendor for an updated Help file.",
+     "Das Thema existiert nicht. Wenden Sie sich an den Hersteller der Anwendung, um eine aktuelle "
+     "Hilfedatei zu erhalten."},
+    {"Video Source", "Videoquelle"},
+    {"Video Format", "Videoformat"},
+    {"Video Compression", "Videokomprimierung"},
+    {"Video Display", "Videoanzeige"},
+};
+}  // namespace
+
+const LanguageTexts kGermanTexts = {0x0407, kTexts, sizeof kTexts / sizeof kTexts[0]};
+
+}  // namespace w32::text

@@ -1,0 +1,64 @@
+/*
+ * The platform's own texts in Spanish (Mexico).
+ */
+#include "user/texts/platform_texts.h"
+
+namespace w32::text {
+
+namespace {
+const Translation kTexts[] = {
+    {"OK", "Aceptar"},
+    {"Cancel", "Cancelar"},
+    {"&Abort", "&Anular"},
+    {"&Retry", "&Reintentar"},
+    {"&Ignore", "&Omitir"},
+    {"&Yes", "&Sí"},
+    {"&No", "&No"},
+    {"Help", "Ayuda"},
+    {"Error", "Error"},
+    {"Open", "Abrir"},
+    {"Save As", "Guardar como"},
+    {"File &name:", "&Nombre de archivo:"},
+    {"&Folders:", "&Carpetas:"},
+    {"Save file as &type:", "Guardar como &tipo:"},
+    {"List files of &type:", "Mostrar archivos de &tipo:"},
+    {"Dri&ves:", "&Unidades:"},
+    {"&Help", "A&yuda"},
+    {"&Read only", "Sólo &lectura"},
+    {"Net&work...", "&Red..."},
+    {"Save &in:", "Guardar &en:"},
+    {"Look &in:", "&Buscar en:"},
+    {"&Up", "Ar&riba"},
+    {"Save as &type:", "&Tipo:"},
+    {"Files of &type:", "&Tipo:"},
+    {"Open as &read-only", "Abrir como sólo &lectura"},
+    {"&Save", "&Guardar"},
+    {"&Open", "&Abrir"},
+    {"No network drives can be connected on this machine.",
+     "No se pueden conectar unidades de red en este equipo."},
+    {"Up one level", "Subir un nivel"},
+    {"< &Back", "< &Atrás"},
+    {"&Next >", "&Siguiente >"},
+    {"Finish", "Finalizar"},
+    {"Close", "Cerrar"},
+    {"Properties for ", "Propiedades de "},
+    {"&Contents", "&Contenido"},
+    {"&Back", "&Atrás"},
+    {"Cannot find the %s file.\nCheck that the file exists and that its name is spelled correctly.",
+     "No se encuentra el archivo %s.\nCompruebe que el archivo existe y que su nombre está bien "
+     "escrito."},
+    {"The file %s is not a help file, or the file is damaged.",
+     "El archivo %s no es un archivo de ayuda, o está dañado."},
+    {"The topic does not exist. Contact your application vendor for an updated Help file.",
+     "El tema no existe. Póngase en contacto con el proveedor de la aplicación para obtener un "
+     "archivo de ayuda actualizado."},
+    {"Video Source", "Fuente de video"},
+    {"Video Format", "Formato de video"},
+    {"Video Compression", "Compresión de video"},
+    {"Video Display", "Presentación de video"},
+};
+}  // namespace
+
+const LanguageTexts kMexicanSpanishTexts = {0x080A, kTexts, sizeof kTexts / sizeof kTexts[0]};
+
+}  // namespace w32::text

@@ -1,0 +1,64 @@
+/*
+ * The platform's own texts in Portuguese (Brazil).
+ */
+#include "user/texts/platform_texts.h"
+
+namespace w32::text {
+
+namespace {
+const Translation kTexts[] = {
+    {"OK", "OK"},
+    {"Cancel", "Cancelar"},
+    {"&Abort", "&Anular"},
+    {"&Retry", "&Repetir"},
+    {"&Ignore", "&Ignorar"},
+    {"&Yes", "&Sim"},
+    {"&No", "&Não"},
+    {"Help", "Ajuda"},
+    {"Error", "Erro"},
+    {"Open", "Abrir"},
+    {"Save As", "Salvar como"},
+    {"File &name:", "&Nome do arquivo:"},
+    {"&Folders:", "&Pastas:"},
+    {"Save file as &type:", "Salvar como &tipo:"},
+    {"List files of &type:", "Listar arquivos do &tipo:"},
+    {"Dri&ves:", "&Unidades:"},
+    {"&Help", "A&juda"},
+    {"&Read only", "Somente &leitura"},
+    {"Net&work...", "&Rede..."},
+    {"Save &in:", "Salvar &em:"},
+    {"Look &in:", "&Examinar:"},
+    {"&Up", "A&cima"},
+    {"Save as &type:", "Salvar como &tipo:"},
+    {"Files of &type:", "Arquivos do &tipo:"},
+    {"Open as &read-only", "Abrir como somente &leitura"},
+    {"&Save", "&Salvar"},
+    {"&Open", "&Abrir"},
+    {"No network drives can be connected on this machine.",
+     "Não é possível conectar unidades de rede neste computador."},
+    {"Up one level", "Um nível acima"},
+    {"< &Back", "< &Voltar"},
+    {"&Next >", "&Avançar >"},
+    {"Finish", "Concluir"},
+    {"Close", "Fechar"},
+    {"Properties for ", "Propriedades de "},
+    {"&Contents", "&Conteúdo"},
+    {"&Back", "&Voltar"},
+    {"Cannot find the %s file.\nCheck that the file exists and that its name is spelled correctly.",
+     "Não foi possível encontrar o arquivo %s.\nVerifique se o arquivo existe e se o nome está "
+     "escrito corretamente."},
+    {"The file %s is not a help file, or the file is damaged.",
+     "O arquivo %s não é um arquivo de ajuda, ou está danificado."},
+    {"The topic does not exist. Contact your application vendor for an updated Help file.",
+     "O tópico não existe. Entre em contato com o fornecedor do aplicativo para obter um arquivo "
+     "de ajuda atualizado."},
+    {"Video Source", "Fonte de vídeo"},
+    {"Video Format", "Formato de vídeo"},
+    {"Video Compression", "Compressão de vídeo"},
+    {"Video Display", "Exibição de vídeo"},
+};
+}  // namespace
+
+const LanguageTexts kBrazilianTexts = {0x0416, kTexts, sizeof kTexts / sizeof kTexts[0]};
+
+}  // namespace w32::text
