@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "capture_test_support.h"
+#include "gdi/surface.h"
 #include "shell/resource_ids.h"
 #include "w32test/desktop_session.h"
 
@@ -63,9 +64,36 @@ class CaptureDesktopTest : public LumoraTest {
     // The frame is the program's first window placed by default: the desktop's top-left.
     bx = geometry->x + offset.x;
     by = geometry->y + offset.y;
-    std::this_thread::sleep_for(1500ms);  // the camera connects
+    list_x_ = geometry->x + 100;
+    list_y_ = geometry->y + 150;
+    // Connected once the picture shows below the toolbar (the desktop there is teal before).
+    if (!screen_shows(session, bx, by + 120, [](uint32_t c) { return c != 0x008080; })) return 0;
     return pid;
   }
+
+  // Whether the X screen's pixel at (x, y) holds for the condition, asked until it does.
+  bool screen_shows(w32test::DesktopSession& session, int x, int y,
+                    const std::function<bool(uint32_t)>& condition) {
+    const fs::path png = machine_.root() / "screen.png";
+    return w32test::DesktopSession::eventually(
+        [&] {
+          w32::gdi::Surface shot;
+          if (!session.grab(png) || !w32::gdi::read_png(png, shot)) return false;
+          if (x >= shot.width || y >= shot.height) return false;
+          last_seen_ = shot.at(x, y) & 0xFFFFFF;
+          return condition(last_seen_);
+        },
+        20000ms, 200ms);
+  }
+  // The Save dialog opens over the frame's top-left corner: where the picture was, its file
+  // list's white shows (the picture there has no white).
+  bool save_dialog_open(w32test::DesktopSession& session, bool open) {
+    return screen_shows(session, list_x_, list_y_,
+                        [open](uint32_t c) { return (c == 0xFFFFFF) == open; });
+  }
+
+  int list_x_ = 0, list_y_ = 0;
+  uint32_t last_seen_ = 0;
 
   static double number_after(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
@@ -96,8 +124,9 @@ TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
   ASSERT_NE(pid, 0);
 
   ASSERT_TRUE(session.click(bx, by));
-  std::this_thread::sleep_for(1000ms);  // the Save dialog opens with the suggested name
+  ASSERT_TRUE(save_dialog_open(session, true)) << "no Save dialog";
   ASSERT_TRUE(session.key("Return"));
+  ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
   std::this_thread::sleep_for(3000ms);
   ASSERT_TRUE(session.click(bx, by));
 
@@ -134,11 +163,13 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   ASSERT_NE(pid, 0);
 
   ASSERT_TRUE(session.click(bx, by));
-  std::this_thread::sleep_for(1000ms);
+  ASSERT_TRUE(save_dialog_open(session, true)) << "no Save dialog";
   ASSERT_TRUE(session.key("End"));
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(session.key("BackSpace"));
   ASSERT_TRUE(session.type("clip.mpg"));
   ASSERT_TRUE(session.key("Return"));
+  ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
+  // The record window is shown at the picture's place.
   std::this_thread::sleep_for(4000ms);
   // The record window holds the mouse: a click anywhere ends the recording.
   ASSERT_TRUE(session.click(bx + 400, by + 300));
