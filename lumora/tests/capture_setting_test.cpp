@@ -82,6 +82,30 @@ TEST_F(CaptureSettingTest, ValuesOutOfRangeAreToldAndResetWhenTheirEditIsLeft) {
   EXPECT_EQ(frame()->m_settings.bCanTimeLimit, 1);
 }
 
+TEST_F(CaptureSettingTest, ASpinAboutToMoveWritesItsPositionAndTheOtherFieldsBack) {
+  frame()->m_settings.nTimeLimit = 20;
+  frame()->m_settings.bCanTimeLimit = 1;
+  w32test::Responders r;
+  std::string seconds, rate;
+  r.when("#32770", "Capture setting", [&](HWND d) {
+    // Typed but not yet read: the spin's move writes the record's fields over it.
+    SetDlgItemTextA(d, IDC_FRAME_RATE, "9");
+    NMUPDOWN n{};
+    n.hdr.hwndFrom = GetDlgItem(d, IDC_TIME_LIMIT_SPIN);
+    n.hdr.idFrom = IDC_TIME_LIMIT_SPIN;
+    n.hdr.code = UDN_DELTAPOS;
+    n.iPos = 20;
+    n.iDelta = 1;
+    SendMessageA(d, WM_NOTIFY, IDC_TIME_LIMIT_SPIN, reinterpret_cast<LPARAM>(&n));
+    seconds = text(d, IDC_TIME_LIMIT);
+    rate = text(d, IDC_FRAME_RATE);
+    w32test::click_button(d, IDCANCEL);
+  });
+  command(ID_CAPTURE_SETTING);
+  EXPECT_EQ(seconds, "20");
+  EXPECT_EQ(rate, "30");
+}
+
 TEST_F(CaptureSettingTest, CancelKeepsTheRecordAsItWas) {
   const Settings before = frame()->m_settings;
   w32test::Responders r;
