@@ -71,6 +71,8 @@ TEST_F(FullScreenTest, AWideScreenSwitchesTo640x480AndBackWithTheSizeOfBefore) {
   EXPECT_EQ(frame()->m_bEnableIncrease, 1);
   EXPECT_TRUE(IsWindowVisible(frame()->m_hWnd));
   EXPECT_EQ(width(window_rect(frame()->m_hWnd)), width(frame_before));
+  EXPECT_EQ(window_rect(frame()->m_hWnd).top, frame_before.top);
+  EXPECT_EQ(height(window_rect(frame()->m_hWnd)), height(frame_before));
 }
 
 TEST_F(FullScreenTest, A640x480ScreenKeepsItsModeAndTheDoubleClickLeaves) {
