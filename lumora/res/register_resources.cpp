@@ -5,9 +5,11 @@
 
 #include "capture/capture_setting_dlg.h"
 #include "res/accelerators.h"
+#include "res/dialog_layouts.h"
 #include "res/main_menu.h"
 #include "res/pictures.h"
 #include "res/string_tables.h"
+#include "res/viewer_menu.h"
 #include "shell/resource_ids.h"
 #include "w32/resources.h"
 #include "w32/user_draw.h"
@@ -46,5 +48,10 @@ void RegisterLumoraResources() {
   w32::gdi::register_resource_icon(nullptr, IDR_MAINFRAME, kProgramIconImage,
                                    kProgramIconImageSize);
   RegisterMainMenu();
+  RegisterViewerMenu();
+  for (const DialogTexts* d :
+       {&kEnglishDialogs, &kGermanDialogs, &kFrenchDialogs, &kJapaneseDialogs, &kBrazilianDialogs,
+        &kPortugueseDialogs, &kMexicanSpanishDialogs, &kTraditionalChineseDialogs})
+    RegisterDialogs(*d);
   RegisterCaptureSettingTemplate();
 }

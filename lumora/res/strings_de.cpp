@@ -81,6 +81,10 @@ const w32::res::StringEntry kGerman[] = {
     {IDS_TITLE_VIDEO_SOURCE, "Videoquelle"},
     {IDS_TITLE_VIDEO_FORMAT, "Videoformat"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG,
+     "Der Ordnername ist für die Dateinamen der Bilder zu lang. Bitte wählen Sie einen kürzeren "
+     "Ordner."},
 };
 
 }  // namespace

@@ -85,6 +85,10 @@ const w32::res::StringEntry kEnglish[] = {
     {IDS_TITLE_VIDEO_SOURCE, "Video Source"},
     {IDS_TITLE_VIDEO_FORMAT, "Video Format"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    // Timed snapshots.
+    {IDS_FOLDER_TOO_LONG,
+     "The folder name is too long for the pictures' file names. Please choose a shorter folder."},
 };
 
 }  // namespace

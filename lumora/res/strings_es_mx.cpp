@@ -73,6 +73,10 @@ const w32::res::StringEntry kMexicanSpanish[] = {
     {IDS_TITLE_VIDEO_SOURCE, "Fuente de video"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de video"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG,
+     "El nombre de la carpeta es demasiado largo para los nombres de archivo de las imágenes. "
+     "Elija una carpeta más corta."},
 };
 
 }  // namespace

@@ -74,6 +74,10 @@ const w32::res::StringEntry kFrench[] = {
     {IDS_TITLE_VIDEO_SOURCE, "Source vidéo"},
     {IDS_TITLE_VIDEO_FORMAT, "Format vidéo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG,
+     "Le nom du dossier est trop long pour les noms de fichier des images. Veuillez choisir un "
+     "dossier plus court."},
 };
 
 }  // namespace

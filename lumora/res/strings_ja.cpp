@@ -72,6 +72,10 @@ const w32::res::StringEntry kJapanese[] = {
     {IDS_TITLE_VIDEO_SOURCE, "ビデオ ソース"},
     {IDS_TITLE_VIDEO_FORMAT, "ビデオ形式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG,
+     "フォルダー名が長すぎるため、画像のファイル名を作成できません。短いフォルダーを選択してくださ"
+     "い。"},
 };
 
 }  // namespace

@@ -73,6 +73,10 @@ const w32::res::StringEntry kBrazilian[] = {
     {IDS_TITLE_VIDEO_SOURCE, "Fonte de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG,
+     "O nome da pasta é longo demais para os nomes de arquivo das imagens. Escolha uma pasta mais "
+     "curta."},
 };
 
 }  // namespace

@@ -74,6 +74,10 @@ const w32::res::StringEntry kPortuguese[] = {
     {IDS_TITLE_VIDEO_SOURCE, "Origem de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG,
+     "O nome da pasta é demasiado longo para os nomes de ficheiro das imagens. Escolha uma pasta "
+     "mais curta."},
 };
 
 }  // namespace

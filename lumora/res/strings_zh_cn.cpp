@@ -70,6 +70,8 @@ const w32::res::StringEntry kSimplifiedChinese[] = {
     {IDS_TITLE_VIDEO_SOURCE, "视频源"},
     {IDS_TITLE_VIDEO_FORMAT, "视频格式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG, "文件夹名称太长，无法用作图片的文件名。请选择较短的文件夹。"},
 };
 
 }  // namespace

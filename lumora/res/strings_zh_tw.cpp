@@ -70,6 +70,8 @@ const w32::res::StringEntry kTraditionalChinese[] = {
     {IDS_TITLE_VIDEO_SOURCE, "視訊來源"},
     {IDS_TITLE_VIDEO_FORMAT, "視訊格式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},
+
+    {IDS_FOLDER_TOO_LONG, "資料夾名稱太長，無法用作圖片的檔案名稱。請選擇較短的資料夾。"},
 };
 
 }  // namespace

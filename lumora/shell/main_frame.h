@@ -106,6 +106,9 @@ class CMainFrame : public CFrameWnd {
   int m_bTimedPending = 0;
   std::string m_strTimedTarget;
   int m_nTimedFormat = 0;
+  int m_nSeriesPicture = 0;  // the series picture counter, for the whole run
+  // One picture of a series: base is the file name without extension; format 0 JPEG, 1 BMP.
+  void TimedSnapshot(const std::string& base, int format);
 
   // ---- the layout after the capture window changed size ----
   // Sizes the "Live Video" window around the capture window and lets the view place it.

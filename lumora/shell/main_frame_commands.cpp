@@ -53,18 +53,12 @@ void CMainFrame::OnAbout() {
   SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
 }
 
-void CMainFrame::OnEnhanceSnapshot() {
-  SetWindowPos(nullptr, 0, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-}
-
 void CMainFrame::OnPreviewMode() {
   RestartPreview();
 }
 
 // ---- commands whose behaviour is built elsewhere ----
-void CMainFrame::OnSnapshot() {}
 void CMainFrame::OnPlayback() {}
-void CMainFrame::OnPreference() {}
 void CMainFrame::OnSendMail() {}
 
 // ---- enable rules ----

@@ -62,5 +62,3 @@ BOOL CPelionApp::InitInstance() {
   m_pMainWnd->UpdateWindow();
   return TRUE;
 }
-
-void CPelionApp::OnAppAbout() {}

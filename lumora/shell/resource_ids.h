@@ -100,6 +100,36 @@
 #define WM_NO_DRIVER (WM_USER + 14)
 #define WM_PLAYBACK_ENDED (WM_USER + 15)
 
+// ---- still pictures: the viewer, timed snapshots, the preference and About dialogs ----
+#define IDR_VIEWER_MENU 171
+#define ID_VIEWER_SAVE 32772
+#define ID_VIEWER_SAVE_AS 32773
+#define ID_VIEWER_DELETE 32776
+#define TIMER_VIEWER_STORE 100
+#define IDD_CHOOSE_FOLDER 137
+#define IDD_PREFERENCE 156
+#define IDD_ENHANCE_SNAPSHOT 196
+#define IDC_AVI_NAME 1020
+#define IDC_BMP_NAME 1021
+#define IDC_ABOUT_CAPTION 1023
+#define IDC_ABOUT_VERSION 1025
+#define IDC_ABOUT_NOTE 1027
+#define IDC_SNAP_AFTER 1039
+#define IDC_DELAY 1040
+#define IDC_DELAY_UNIT 1041
+#define IDC_START_SINGLE 1043
+#define IDC_INTERVAL 1044
+#define IDC_SNAP_EVERY 1045
+#define IDC_INTERVAL_UNIT 1036
+#define IDC_FOLDER 1046
+#define IDC_BROWSE 1047
+#define IDC_TOTAL 1048
+#define IDC_START_SERIES 1049
+#define IDC_STOP_SERIES 1050
+#define IDC_FORMAT 1051
+#define TIMER_SERIES_PICTURE 2000
+#define IDS_FOLDER_TOO_LONG 61250
+
 // ---- capture and recording messages ----
 #define IDS_CAPTURE_CANT_START 61260
 #define IDS_PATH_TOO_LONG 61261

@@ -83,7 +83,7 @@ class CaptureDesktopTest : public LumoraTest {
           last_seen_ = shot.at(x, y) & 0xFFFFFF;
           return condition(last_seen_);
         },
-        20000ms, 200ms);
+        20000ms, 500ms);
   }
   // The Save dialog opens over the frame's top-left corner: where the picture was, its file
   // list's white shows (the picture there has no white).

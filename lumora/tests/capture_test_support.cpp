@@ -3,6 +3,8 @@
  */
 #include "capture_test_support.h"
 
+#include "stills_test_support.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -35,16 +37,6 @@ void CaptureTest::answer_save(w32test::Responders& r, const std::string& typed) 
     SetDlgItemTextA(d, 1152, typed.c_str());
     w32test::click_button(d, IDOK);
   });
-}
-
-std::string box_text(HWND box) {
-  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    char cls[32] = {}, text[1024] = {};
-    GetClassNameA(c, cls, sizeof cls);
-    GetWindowTextA(c, text, sizeof text);
-    if (std::string(cls) == "Static" && *text) return text;
-  }
-  return "";
 }
 
 void CaptureTest::answer_boxes(w32test::Responders& r, int button, const std::string& caption) {

@@ -44,8 +44,7 @@ std::string run_command(const std::string& command);
 // ffprobe's key=value lines for the streams of a file (codec_type, codec_name, nb_read_frames,
 // r_frame_rate, duration, ...).
 std::string probe_streams(const std::string& host_file);
-// The text of a message box (its static text).
-std::string box_text(HWND box);
+// The text of a message box: box_text of stills_test_support.h.
 
 }  // namespace lumora_test
 

@@ -244,8 +244,14 @@ TEST_F(LumoraCommandTableTest, ClosingTheFrameClosesEveryViewerAndPlaybackWindow
 
 TEST_F(LumoraCommandTableTest, TheTimedSnapshotCommandMovesTheFrameToTheTopLeft) {
   RECT before = window_rect(frame()->m_hWnd);
+  w32test::Responders r;
+  RECT after{};
+  r.when("#32770", "Enhance Still Image Capture Setting", [&](HWND dlg) {
+    after = window_rect(frame()->m_hWnd);
+    w32test::click_button(dlg, IDCANCEL);
+  });
   frame()->SendMessage(WM_COMMAND, ID_ENHANCE_SNAPSHOT, 0);
-  RECT after = window_rect(frame()->m_hWnd);
+  EXPECT_EQ(r.acted(), 1);
   EXPECT_EQ(after.left, 0);
   EXPECT_EQ(after.top, 20);
   EXPECT_EQ(width(after), width(before));

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ const link_map* module_of(HMODULE m) {
   for (; map; map = map->l_next)
     if (reinterpret_cast<const void*>(map) == reinterpret_cast<const void*>(m)) return map;
   return nullptr;
+}
+
+// A program's code run inside another process (a test) may say where its program would be.
+std::mutex g_program_override_lock;
+std::string g_program_override;
+
+void forget_program_override() {
+  std::lock_guard<std::mutex> lock(g_program_override_lock);
+  g_program_override.clear();
 }
 
 std::string program_path() {
@@ -83,10 +93,18 @@ fs::path find_library(std::string name) {
 
 }  // namespace
 
+void w32::machine::set_program_path(std::string_view platform_path) {
+  static std::once_flag once;
+  std::call_once(once, [] { w32::machine::add_reopen_listener(forget_program_override); });
+  std::lock_guard<std::mutex> lock(g_program_override_lock);
+  g_program_override = platform_path;
+}
+
 DWORD GetModuleFileNameA(HMODULE m, LPSTR buf, DWORD size) {
   std::string path;
   if (m == nullptr || reinterpret_cast<void*>(m) == program_handle()) {
-    path = program_path();
+    std::lock_guard<std::mutex> lock(g_program_override_lock);
+    path = g_program_override.empty() ? program_path() : g_program_override;
   } else if (const link_map* map = module_of(m)) {
     path = map->l_name && *map->l_name ? w32::path::from_host(map->l_name) : program_path();
   } else {

@@ -54,6 +54,10 @@ std::optional<std::filesystem::path> drive_root(char letter);
 // Bit n set for each mapped drive 'A' + n.
 DWORD mapped_drives();
 
+// The platform path GetModuleFileNameA reports for the running program, for a program's code
+// run inside another process (tests); empty, and every reopen(), restore the real one.
+void set_program_path(std::string_view platform_path);
+
 }  // namespace w32::machine
 
 namespace w32::path {

@@ -126,6 +126,21 @@ TEST_F(ProcessTest, CreateProcessGivesWaitableHandlesAndTheExitCode) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(ProcessTest, AProgramRunInsideATestMayBeGivenItsPlatformPath) {
+  char buf[MAX_PATH];
+  w32::machine::set_program_path("C:\\Lumora\\lumora.exe");
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, n), "C:\\Lumora\\lumora.exe");
+  // A new machine forgets it, as does an empty path.
+  w32::machine::reopen(machine_.root());
+  n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, n), w32::path::from_host(fs::read_symlink("/proc/self/exe")));
+  w32::machine::set_program_path("C:\\x.exe");
+  w32::machine::set_program_path("");
+  n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, n), w32::path::from_host(fs::read_symlink("/proc/self/exe")));
+}
+
 TEST_F(ProcessTest, TheProgramAndItsLibrariesHaveTheirPlatformPaths) {
   char buf[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);

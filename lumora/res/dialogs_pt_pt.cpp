@@ -1,0 +1,20 @@
+/*
+ * The Portuguese of Portugal texts of lumora's dialogs.
+ */
+#include "res/dialog_layouts.h"
+
+namespace lumora::res {
+
+const DialogTexts kPortugueseDialogs = {
+    0x0816,
+    {"Acerca de", "Versão", "Todos os direitos reservados.", "OK"},
+    {"Escolher directório", "Escolha o directório para a instalação.",
+     "&Caminho:", "&Directório:", "&Unidades:", "OK", "Cancelar", "&Rede..."},
+    {"Preferências", "Alterar o nome predefinido", "Captura de vídeo :", "Fotografia:", "OK",
+     "Cancelar"},
+    {"Definições de captura de imagens", "Fotografia após", "s", "Iniciar agora",
+     "Fotografia contínua a cada", "Guardar em:", "Procurar", "Total de fotografias",
+     "Guardar como:", "Parar agora", "OK", "Sair"},
+};
+
+}  // namespace lumora::res

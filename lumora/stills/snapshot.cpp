@@ -1,0 +1,47 @@
+/*
+ * The snapshot command: the current frame grabbed into a temporary BMP file in the
+ * application folder, under the first number whose temporary and final names are both free,
+ * and opened in a viewer, where the user decides what becomes of it.
+ */
+#include <string>
+
+#include "shell/main_frame.h"
+#include "shell/resource_ids.h"
+#include "stills/bitmap_browser.h"
+#include "stills/still_files.h"
+#include "stills/viewer_slots.h"
+#include "video/capture_state.h"
+#include "w32/avicap.h"
+
+namespace {
+
+// The temporary file of snapshot number n: only the prefix's file-name part counts, in the
+// application folder.
+std::string TemporaryName(const std::string& prefix, int n) {
+  return ApplicationFolder() + "\\" + FileNamePart(prefix + std::to_string(n)) + ".TMP";
+}
+
+}  // namespace
+
+void CMainFrame::OnSnapshot() {
+  if (!CaptureWindowExists() || m_bCapturing) return;
+  if (nBrowserCount >= kBrowserSlots) {
+    MessageBox(AfxLoadString(IDS_TOO_MANY_VIEWERS).c_str(), ProductCaption().c_str(),
+               MB_ICONWARNING);
+    return;
+  }
+  const std::string& prefix = m_settings.szBmpName;
+  int n = 0;
+  std::string temporary;
+  for (;; ++n) {
+    temporary = TemporaryName(prefix, n);
+    if (!StillFileExists(temporary) && !StillFileExists(ReplaceExtension(temporary, ".BMP"))) break;
+  }
+  if (CaptureWindowExists()) capFileSaveDIB(g_hCapWnd, temporary.c_str());
+
+  if (CBitmapBrowser* browser = OpenViewerInFreeSlot(*this, temporary)) {
+    const std::string initial = browser->GetWindowText().substr(0, 31);
+    browser->SetWindowText((prefix + std::to_string(n) + ".BMP - by " + initial).c_str());
+  }
+  SetPaneTextById(ID_INDICATOR_VIEWERS, std::to_string(nBrowserCount));
+}
