@@ -153,6 +153,13 @@ void run() {
         case SDL_TEXTINPUT:
           text(e.text.text);
           break;
+        case SDL_WINDOWEVENT:
+          // Going full screen and back resizes the window: the picture is drawn anew for it.
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            SDL_RenderSetLogicalSize(ren, w, h);
+            shown = 0;
+          }
+          break;
       }
     }
     int nw = screen_width(), nh = screen_height();
