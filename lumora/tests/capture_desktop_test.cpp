@@ -180,8 +180,11 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
                                                   15000ms))
       << "the program did not start again";
   if (again) {
-    // Started by the program itself, with the same machine: let it go as a user would close it.
+    // Started by the program itself: it holds this test's output open until it ends.
     kill(again, SIGTERM);
+    if (!w32test::DesktopSession::eventually(
+            [&] { return !fs::exists("/proc/" + std::to_string(again) + "/exe"); }, 3000ms))
+      kill(again, SIGKILL);
   }
 
   const fs::path file = folder / "clip.mpg";
