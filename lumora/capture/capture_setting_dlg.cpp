@@ -3,6 +3,7 @@
  */
 #include "capture/capture_setting_dlg.h"
 
+#include "res/dialog_layouts.h"
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "w32/commctrl_updown.h"
@@ -107,24 +108,27 @@ void CCaptureSettingDlg::OnFrameRateKillFocus() {
                   IDC_FRAME_RATE_SPIN);
 }
 
-void RegisterCaptureSettingTemplate() {
+namespace lumora::res {
+
+w32::dlg::Template CaptureSettingTemplate(const CaptureSettingTexts& texts) {
   using namespace w32::dlg;
   Template t;
-  t.caption = "Capture setting";
+  t.caption = texts.caption;
   t.cx = 186;
   t.cy = 95;
-  t.items = {ltext("Frame rate:", 0xFFFF, 10, 12, 50, 8),
+  t.items = {ltext(texts.frame_rate, 0xFFFF, 10, 12, 50, 8),
              edit_text(IDC_FRAME_RATE, 62, 10, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP),
              control("", IDC_FRAME_RATE_SPIN, "msctls_updown32",
                      UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 102, 10, 10, 13),
-             auto_check_box("Enable capture time limit", IDC_ENABLE_TIME_LIMIT, 10, 32, 110, 10,
-                            WS_TABSTOP),
-             ltext("Seconds:", 0xFFFF, 20, 50, 40, 8),
+             auto_check_box(texts.time_limit, IDC_ENABLE_TIME_LIMIT, 10, 32, 110, 10, WS_TABSTOP),
+             ltext(texts.seconds, 0xFFFF, 20, 50, 40, 8),
              edit_text(IDC_TIME_LIMIT, 62, 48, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP),
              control("", IDC_TIME_LIMIT_SPIN, "msctls_updown32",
                      UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 102, 48, 10, 13),
-             auto_check_box("Capture audio", IDC_CAPTURE_AUDIO, 10, 70, 80, 10, WS_TABSTOP),
-             def_push_button("OK", IDOK, 130, 8, 50, 14, WS_TABSTOP),
-             push_button("Cancel", IDCANCEL, 130, 26, 50, 14, WS_TABSTOP)};
-  register_template(nullptr, IDD_CAPTURE_SETTING, t, 0x0409);
+             auto_check_box(texts.audio, IDC_CAPTURE_AUDIO, 10, 70, 80, 10, WS_TABSTOP),
+             def_push_button(texts.ok, IDOK, 130, 8, 50, 14, WS_TABSTOP),
+             push_button(texts.cancel, IDCANCEL, 130, 26, 50, 14, WS_TABSTOP)};
+  return t;
 }
+
+}  // namespace lumora::res

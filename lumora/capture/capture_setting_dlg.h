@@ -42,7 +42,6 @@ class CCaptureSettingDlg : public CDialog {
   void ResetOutOfRange(int& field, UINT nMessage, int nReset, int nEdit, int nSpin);
 };
 
-// Registers template 155 with lumora's resources.
-void RegisterCaptureSettingTemplate();
+// Template 155 is made per language with lumora's other dialogs (res/dialog_layouts.h).
 
 #endif

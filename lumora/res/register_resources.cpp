@@ -3,7 +3,6 @@
  */
 #include "res/register_resources.h"
 
-#include "capture/capture_setting_dlg.h"
 #include "res/accelerators.h"
 #include "res/dialog_layouts.h"
 #include "res/main_menu.h"
@@ -53,5 +52,4 @@ void RegisterLumoraResources() {
        {&kEnglishDialogs, &kGermanDialogs, &kFrenchDialogs, &kJapaneseDialogs, &kBrazilianDialogs,
         &kPortugueseDialogs, &kMexicanSpanishDialogs, &kTraditionalChineseDialogs})
     RegisterDialogs(*d);
-  RegisterCaptureSettingTemplate();
 }
