@@ -166,7 +166,8 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   ASSERT_TRUE(save_dialog_open(session, true)) << "no Save dialog";
   ASSERT_TRUE(session.key("End"));
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(session.key("BackSpace"));
-  ASSERT_TRUE(session.type("clip.mpg"));
+  // Typed at a person's pace: a loaded machine must not lose a letter of the name.
+  ASSERT_TRUE(session.xdotool({"type", "--delay", "80", "clip.mpg"}));
   ASSERT_TRUE(session.key("Return"));
   ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
   // The record window is shown at the picture's place.
@@ -188,7 +189,9 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   }
 
   const fs::path file = folder / "clip.mpg";
-  ASSERT_TRUE(fs::exists(file));
+  std::string files;
+  for (const auto& e : fs::directory_iterator(folder)) files += e.path().filename().string() + " ";
+  ASSERT_TRUE(fs::exists(file)) << files;
   const std::string probe = probe_streams(file.string());
   EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
