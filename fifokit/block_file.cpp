@@ -24,7 +24,7 @@ bool write_block(LFile* f) {
 
 int LCreateFile(const char* path, int blockSize, LFile* file) {
   if (file == nullptr) return -1;
-  // Longer paths are the caller's fault, but must not run past the record.
+  // Longer paths are refused below; the copy must not run past the record either way.
   std::memset(file->path, 0, sizeof file->path);
   if (path) std::strncpy(file->path, path, sizeof file->path - 1);
   file->handle = nullptr;
@@ -32,6 +32,8 @@ int LCreateFile(const char* path, int blockSize, LFile* file) {
   file->fill = 0;
   file->blockSize = blockSize;
   if (path == nullptr) return -1;
+  // A path the record cannot hold whole is refused: the cut name is another file.
+  if (std::strlen(path) >= sizeof file->path) return -1;
 
   HANDLE h = CreateFileA(file->path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_FLAG_NO_BUFFERING, nullptr);

@@ -2,7 +2,9 @@
  * The video and audio formats: the 12-bit YUV request with its second attempt, the format
  * check and read, and the PCM format asked of the wave input before it is set.
  */
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "grabwin_internal.h"
 
@@ -23,12 +25,22 @@ bool read_format(HWND w, FormatBuffer& f) {
   return grabwin::send(w, WM_CAP_GET_VIDEOFORMAT, kFormatBuffer, f.bytes) != 0;
 }
 
+// The image size of a 12-bit picture, or -1 when it does not fit the header's 32 bits (or the
+// size is negative): computed in 64 bits, as width x height alone overflows an int.
+int64_t image_size_12bit(int width, int height) {
+  int64_t size = static_cast<int64_t>(width) * height * 12 / 8;
+  if (size < 0 || size > static_cast<int64_t>(std::numeric_limits<DWORD>::max())) return -1;
+  return size;
+}
+
 }  // namespace
 
 using namespace grabwin;
 
 int VFW_SetVideoFormat(HWND w, int width, int height) {
   if (!exists(w)) return 0;
+  const int64_t image_size = image_size_12bit(width, height);
+  if (image_size < 0) return -1;  // no driver takes it; nothing is sent
   FormatBuffer f;
   for (DWORD code : {MAKEFOURCC('I', '4', '2', '0'), MAKEFOURCC('Y', 'V', '1', '2')}) {
     // Each attempt sends the whole request again: the read-back of a refused attempt holds
@@ -41,7 +53,7 @@ int VFW_SetVideoFormat(HWND w, int width, int height) {
     h.biPlanes = 1;
     h.biBitCount = 12;
     h.biCompression = code;
-    h.biSizeImage = static_cast<DWORD>(width * height * 12 / 8);
+    h.biSizeImage = static_cast<DWORD>(image_size);
     send(w, WM_CAP_SET_VIDEOFORMAT, kFormatBuffer, f.bytes);
     if (!exists(w)) return 0;
     read_format(w, f);

@@ -4,6 +4,7 @@
  */
 #include "w32test/desktop_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,21 +35,60 @@ bool DesktopSession::available() {
   return Xvfb::available() && found(W32TEST_XDOTOOL_PATH);
 }
 
-DesktopSession::DesktopSession(int first_display) : x_(first_display) {}
+bool DesktopSession::has_window_manager(const std::string& name) {
+  return std::system(("command -v " + quoted(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+DesktopSession::DesktopSession(int first_display, const std::string& window_manager)
+    : x_(first_display) {
+  if (!ok() || window_manager.empty()) return;
+  std::string display_env = "DISPLAY=" + display();
+  std::vector<char*> envp = {display_env.data()};
+  std::string path_env;
+  if (const char* path = getenv("PATH")) {
+    path_env = std::string("PATH=") + path;
+    envp.push_back(path_env.data());
+  }
+  envp.push_back(nullptr);
+  std::string wm = window_manager;
+  char* argv[] = {wm.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (posix_spawnp(&window_manager_, wm.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+    window_manager_ = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  // The manager is ready when it has claimed the screen (its supporting-window property).
+  eventually([&] {
+    auto out = x_tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return out && out->find("window id") != std::string::npos;
+  });
+}
 
 DesktopSession::~DesktopSession() {
   for (pid_t pid : started_) {
     if (kill(pid, 0) == 0) stop(pid, std::chrono::milliseconds(2000));
   }
+  if (window_manager_) {
+    kill(window_manager_, SIGTERM);
+    waitpid(window_manager_, nullptr, 0);
+  }
 }
 
 pid_t DesktopSession::start(const std::string& exe, const std::filesystem::path& machine_root,
                             const std::vector<std::string>& extra_env,
-                            const std::vector<std::string>& args) {
+                            const std::vector<std::string>& args,
+                            const std::filesystem::path& output) {
   if (!ok()) return 0;
   std::vector<std::string> env = {"DISPLAY=" + display(), "W32_ROOT=" + machine_root.string(),
                                   "HOME=" + machine_root.string()};
   if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  // A sanitizer build's settings (its leak suppressions, a host drawing in software) reach the
+  // program as they reach the test.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "SDL_RENDER_DRIVER",
+                           "SDL_FRAMEBUFFER_ACCELERATION"})
+    if (const char* v = getenv(name)) env.push_back(std::string(name) + "=" + v);
   bool audio_given = false;
   for (const auto& e : extra_env) audio_given |= e.rfind("W32_AUDIO=", 0) == 0;
   if (!audio_given) env.push_back("W32_AUDIO=none");
@@ -62,7 +102,16 @@ pid_t DesktopSession::start(const std::string& exe, const std::filesystem::path&
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  const int r = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (r != 0) return 0;
   started_.push_back(pid);
   return pid;
 }
@@ -93,8 +142,34 @@ int DesktopSession::stop(pid_t pid, std::chrono::milliseconds grace) {
 }
 
 std::optional<std::string> DesktopSession::xdotool(const std::vector<std::string>& args) {
+  return x_tool(W32TEST_XDOTOOL_PATH, args);
+}
+
+std::vector<unsigned long> DesktopSession::stacking() {
+  std::vector<unsigned long> out;
+  auto text = x_tool("xwininfo", {"-root", "-tree"});
+  if (!text) return out;
+  std::istringstream in(*text);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto at = line.find("0x");
+    if (at == std::string::npos || line.find("(the root window)") != std::string::npos) continue;
+    out.push_back(std::stoul(line.substr(at), nullptr, 16));
+  }
+  return out;
+}
+
+unsigned long DesktopSession::transient_for(unsigned long window) {
+  auto text = x_tool("xprop", {"-id", std::to_string(window), "WM_TRANSIENT_FOR"});
+  if (!text) return 0;
+  auto at = text->find("0x");
+  return at == std::string::npos ? 0 : std::stoul(text->substr(at), nullptr, 16);
+}
+
+std::optional<std::string> DesktopSession::x_tool(const std::string& tool,
+                                                  const std::vector<std::string>& args) {
   if (!ok()) return std::nullopt;
-  std::string cmd = "DISPLAY=" + display() + " " + W32TEST_XDOTOOL_PATH;
+  std::string cmd = "DISPLAY=" + display() + " " + tool;
   for (const auto& a : args) cmd += " " + quoted(a);
   cmd += " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
@@ -119,6 +194,16 @@ unsigned long DesktopSession::find_window(const std::string& title,
       },
       timeout);
   return id;
+}
+
+std::vector<unsigned long> DesktopSession::find_windows(const std::string& title) {
+  std::vector<unsigned long> out;
+  auto found = xdotool({"search", "--onlyvisible", "--name", title});
+  if (!found) return out;
+  std::istringstream in(*found);
+  unsigned long id;
+  while (in >> id) out.push_back(id);
+  return out;
 }
 
 std::optional<ScreenRect> DesktopSession::geometry(unsigned long window) {

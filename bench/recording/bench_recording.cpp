@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "camera_window.h"
 #include "grabwin/grabwin.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
@@ -44,26 +45,7 @@ double cpu_seconds(int who) {
 }
 
 // A capture window on the test camera, connected, overlay on.
-struct Camera {
-  HWND parent = nullptr;
-  HWND capture = nullptr;
-  Camera() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "BenchRecordWindow";
-    RegisterClassA(&wc);
-    parent = CreateWindowExA(0, "BenchRecordWindow", "MpegWin", WS_POPUP | WS_VISIBLE, 0, 0, 320,
-                             240, nullptr, nullptr, nullptr, nullptr);
-    if (VFW_InitializeCaptureWindow(parent, 1, 0, 0, 320, 240, &capture, 0, 30.0) != 1) {
-      std::fprintf(stderr, "cannot connect the test camera\n");
-      std::exit(1);
-    }
-    VFW_SetOverlay(capture);
-  }
-  ~Camera() {
-    VFW_DisconnectDriver(capture);
-    DestroyWindow(parent);
-  }
+struct Camera : CameraWindow {
   DWORD elapsed_ms() {
     CAPSTATUS s{};
     capGetStatus(capture, &s, sizeof s);

@@ -154,6 +154,16 @@ TEST_F(BlockFileTest, OverlongPathStaysInsideTheRecord) {
   LFile f{};
   EXPECT_EQ(LCreateFile(path.c_str(), 4096, &f), -1);
   EXPECT_EQ(std::string(f.path).size(), sizeof f.path - 1);
+
+  // A path whose cut would name a file that can be made: refused, and nothing is created.
+  const std::string a(100, 'a'), b(100, 'b');
+  fs::create_directories(machine_.host("C:\\" + a + "\\" + b));
+  const std::string longer = "C:\\" + a + "\\" + b + "\\rec" + std::string(100, 'c') + ".mpg";
+  ASSERT_GT(longer.size(), sizeof f.path - 1);
+  EXPECT_EQ(LCreateFile(longer.c_str(), 4096, &f), -1);
+  EXPECT_EQ(f.handle, nullptr);
+  EXPECT_TRUE(fs::is_empty(machine_.host("C:\\" + a + "\\" + b)));
+  EXPECT_EQ(LCloseFile(&f), 0);
 }
 
 // Whether the host folder's file system takes direct I/O of aligned blocks.

@@ -251,6 +251,35 @@ TEST_F(GrabwinTest, VideoFormatRequestAndSecondAttempt) {
   }
 }
 
+TEST_F(GrabwinTest, VideoFormatSizesBeyondTheHeaderAreRefusedUnsent) {
+  HWND w = connected();
+  struct Case {
+    int width, height;
+    int result;
+    DWORD image_size;  // of the request, when one is sent
+  } cases[] = {
+      {100000, 100000, -1, 0},  // 15 000 000 000 bytes: width x height alone overflows an int
+      {65536, 65536, -1, 0},           {-352, 288, -1, 0},
+      {46341, 46341, -1, 3221232421u},  // width x height just past an int, the size fits
+      {40000, 40000, -1, 2400000000u},  // fits: sent, and the driver refuses it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    sent_.clear();
+    EXPECT_EQ(VFW_SetVideoFormat(w, c.width, c.height), c.result);
+    auto sets = sent(WM_CAP_SET_VIDEOFORMAT);
+    if (!c.image_size) {
+      EXPECT_TRUE(sets.empty());
+      continue;
+    }
+    ASSERT_FALSE(sets.empty());
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, sets[0]->data.data(), sizeof h);
+    EXPECT_EQ(h.biSizeImage, c.image_size);
+  }
+  DestroyWindow(w);
+}
+
 TEST_F(GrabwinTest, CheckVideoFormatComparesWidthHeightAndBits) {
   HWND w = connected();
   ASSERT_EQ(VFW_SetVideoFormat(w, 320, 240), 1);

@@ -3,6 +3,7 @@
  */
 #include "res/register_resources.h"
 
+#include "mail/compress_progress_dlg.h"
 #include "res/accelerators.h"
 #include "res/dialog_layouts.h"
 #include "res/main_menu.h"
@@ -52,4 +53,5 @@ void RegisterLumoraResources() {
        {&kEnglishDialogs, &kGermanDialogs, &kFrenchDialogs, &kJapaneseDialogs, &kBrazilianDialogs,
         &kPortugueseDialogs, &kMexicanSpanishDialogs, &kTraditionalChineseDialogs})
     RegisterDialogs(*d);
+  RegisterCompressProgressTemplate();
 }

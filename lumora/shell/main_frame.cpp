@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "mail/compress_progress_dlg.h"
+#include "mail/mail_copy.h"
 #include "shell/pelion_app.h"
 #include "shell/pelion_view.h"
 #include "shell/resource_ids.h"
@@ -97,6 +99,8 @@ CMainFrame::CMainFrame() {
     m_nMaxSizeIndex = 6;
     m_nMinSizeIndex = 0;
   }
+
+  m_pProgressDlg = new CCompressProgressDlg;
 
   m_settingsStore.Load(m_settings);
   const std::string stored = CSettingsStore::LoadDriverName();
@@ -227,6 +231,11 @@ void CMainFrame::ReleaseCaptureWindow() {
 }
 
 void CMainFrame::OnClose() {
+  // The mail copy's save runs below this call and uses the frame: the close waits for it.
+  if (MailCompressionRunning()) {
+    CloseWhenCompressionEnds(m_hWnd);
+    return;
+  }
   for (CWnd* w : pBrowser)
     if (w && w->m_hWnd) ::SendMessageA(w->m_hWnd, WM_CLOSE, 0, 0);
   for (CWnd* w : m_pPlaybackWnd)

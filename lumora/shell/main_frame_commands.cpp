@@ -57,10 +57,6 @@ void CMainFrame::OnPreviewMode() {
   RestartPreview();
 }
 
-// ---- commands whose behaviour is built elsewhere ----
-void CMainFrame::OnPlayback() {}
-void CMainFrame::OnSendMail() {}
-
 // ---- enable rules ----
 void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_bEnableOptions);

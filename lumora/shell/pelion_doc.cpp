@@ -8,5 +8,3 @@ IMPLEMENT_DYNCREATE(CPelionDoc, CDocument)
 BEGIN_MESSAGE_MAP(CPelionDoc, CDocument)
 ON_COMMAND(ID_FILE_SEND_MAIL, OnFileSendMail)
 END_MESSAGE_MAP()
-
-void CPelionDoc::OnFileSendMail() {}

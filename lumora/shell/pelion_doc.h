@@ -13,9 +13,6 @@ class CPelionDoc : public CDocument {
  protected:
   CPelionDoc() = default;
 
- public:
-  void OnFileSendMail();
-
   DECLARE_MESSAGE_MAP()
 };
 

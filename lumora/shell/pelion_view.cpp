@@ -49,7 +49,7 @@ void CPelionView::PlaceLiveVideo() {
 void CPelionView::OnDraw(CDC* pDC) {
   CRect r;
   GetClientRect(&r);
-  CBrush grey(RGB(128, 128, 128));
+  CBrush grey(kViewBackground);
   pDC->FillRect(&r, &grey);
 }
 

@@ -84,11 +84,12 @@ TEST_F(LumoraCameraTest, ABusyCameraIsAFailedConnectionAndNotATestPattern) {
   EXPECT_EQ(status(), "Connected");
 }
 
-int magenta_pixels(const std::filesystem::path& png) {
+// Pixels of the view's grey, which shows where the picture would be until one covers it.
+int view_grey_pixels(const std::filesystem::path& png) {
   w32::gdi::Surface s;
   if (!w32::gdi::read_png(png, s)) return -1;
   int n = 0;
-  for (uint32_t p : s.pixels) n += (p & 0xFFFFFF) == 0xFF00FF;
+  for (uint32_t p : s.pixels) n += (p & 0xFFFFFF) == 0x808080;
   return n;
 }
 
@@ -112,15 +113,15 @@ TEST_F(LumoraCameraTest, TheRealProgramWithItsCameraMissingSaysWhyAndShowsNoTest
   ASSERT_NE(program, 0);
   ASSERT_NE(x.find_window("Kestrane desktop"), 0u);
   const auto screen = machine_.root() / "screen.png";
-  // The frame stays a strip over the live video window's magenta background: no picture,
-  // not even a test one, has covered it.
+  // The frame stays a strip of the view's grey: no picture, not even a test one, has covered
+  // it.
   EXPECT_TRUE(x.eventually(
       [&] {
-        return x.grab(screen) && magenta_pixels(screen) > 1000 &&
+        return x.grab(screen) && view_grey_pixels(screen) > 1000 &&
                read_text(told).find("camera") != std::string::npos;
       },
       std::chrono::milliseconds(15000), std::chrono::milliseconds(300)))
-      << magenta_pixels(screen) << " magenta pixels; told: " << read_text(told);
+      << view_grey_pixels(screen) << " grey pixels; told: " << read_text(told);
   if (const char* dir = std::getenv("LUMORA_PNG_DIR"))
     std::filesystem::copy_file(screen, std::filesystem::path(dir) / "no_camera.png",
                                std::filesystem::copy_options::overwrite_existing);

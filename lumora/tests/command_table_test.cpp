@@ -192,6 +192,49 @@ TEST_F(LumoraCommandTableTest, TheMenusOpenUnderTheToolbarAtTheirPlaces) {
   EXPECT_EQ(opened[1].top, client.top + button.Height() + 2);
 }
 
+TEST_F(LumoraCommandTableTest, AHighlightedMenuItemShowsItsPromptInTheStatusBar) {
+  struct Case {
+    int button;  // the toolbar button that opens the menu
+    int item;    // the item the mouse then rests on
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {0, 0, "video format"}, {0, 1, "video source"}, {8, 0, ""},  // the help items have no prompts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    CRect b;
+    frame()->m_wndToolBar.GetItemRect(c.button, &b);
+    frame()->m_wndToolBar.ClientToScreen(&b);
+    std::string shown = "(not read)";
+    w32test::Responders responders;
+    responders.when("#32768", "", [&](HWND menu) {
+      RECT item;
+      GetMenuItemRect(frame()->m_hWnd,
+                      c.button ? frame()->m_menuHelp.m_hMenu : frame()->m_menuOptions.m_hMenu,
+                      static_cast<UINT>(c.item), &item);
+      (void)menu;
+      w32::display::mouse_move(item.left + 10, (item.top + item.bottom) / 2);
+    });
+    // The mouse rests there: the toolbar notices it left, its timers run.
+    responders.when("#32768", "", [](HWND) { w32::wm::advance(1000); });
+    responders.when("#32768", "", [&](HWND) {
+      shown = status();
+      EndMenu();
+    });
+    w32::display::mouse_move(b.left + 5, b.top + 5);
+    Advance(200);
+    w32::display::mouse_button(b.left + 5, b.top + 5, w32::display::Button::Left, true);
+    w32::display::mouse_button(b.left + 5, b.top + 5, w32::display::Button::Left, false);
+    Advance(10);
+    EXPECT_EQ(responders.acted(), 3);
+    EXPECT_EQ(shown, c.prompt);
+    w32::display::mouse_move(1, 1);
+    Advance(1000);
+    EXPECT_EQ(status(), "Ready");
+  }
+}
+
 TEST_F(LumoraCommandTableTest, ExitReleasesTheCameraAndEndsTheProgram) {
   HWND cap = g_hCapWnd;
   ASSERT_TRUE(IsWindow(cap));

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,29 +20,12 @@
 #include "gdi/surface.h"
 #include "lumora_test_support.h"
 #include "video/capture_state.h"
+#include "video/live_video_wnd.h"
 #include "w32/display.h"
 #include "w32test/xvfb.h"
 
 namespace lumora_test {
 namespace {
-
-// The test camera's 75 % colour bars, left to right.
-const uint32_t kBars[7] = {0xBFBFBF, 0xBFBF00, 0x00BFBF, 0x00BF00, 0xBF00BF, 0xBF0000, 0x0000BF};
-
-bool near(uint32_t a, uint32_t b) {
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 8)
-      return false;
-  return true;
-}
-
-// Whether a picture holds the bars in one row, in order, within the given horizontal span.
-bool shows_bars(const w32::gdi::Surface& s, int y, int x0, int x1) {
-  int next = 0;
-  for (int x = x0; x < x1 && next < 7; ++x)
-    if (near(s.at(x, y), kBars[next])) ++next;
-  return next == 7;
-}
 
 using LumoraLivePictureTest = LumoraTest;
 
@@ -65,6 +49,25 @@ TEST_F(LumoraLivePictureTest, TheFrameShowsTheTestCamerasPicture) {
   if (const char* dir = std::getenv("LUMORA_PNG_DIR"))
     std::filesystem::copy_file(png, std::filesystem::path(dir) / "live.png",
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(LumoraLivePictureTest, BeforeTheCameraConnectsTheViewShowsItsGrey) {
+  Start();
+  ASSERT_FALSE(CaptureWindowExists());
+  w32::gdi::Surface shot;
+  w32::display::compose_window(frame()->m_hWnd, shot);
+  RECT f = window_rect(frame()->m_hWnd), v = window_rect(g_pLiveVideoWnd->m_hWnd);
+  RECT view = window_rect(frame()->GetActiveView()->m_hWnd);
+  // Where the picture will be, inside the view: grey, never the toolbar's magenta mask.
+  int magenta = 0, grey = 0;
+  for (int y = std::max(v.top, view.top) + 2; y < std::min(v.bottom, view.bottom) - 2; ++y)
+    for (int x = std::max(v.left, view.left) + 2; x < std::min(v.right, view.right) - 2; ++x) {
+      uint32_t c = shot.at(x - f.left, y - f.top) & 0xFFFFFF;
+      magenta += c == 0xFF00FF;
+      grey += c == 0x808080;
+    }
+  EXPECT_EQ(magenta, 0);
+  EXPECT_GT(grey, 0);
 }
 
 TEST_F(LumoraLivePictureTest, TheProgramShowsThePictureUnderTheSdlHost) {

@@ -67,6 +67,26 @@ RECT LumoraTest::window_rect(HWND h) const {
 }
 
 namespace {
+// The test camera's 75 % colour bars, left to right.
+const uint32_t kBars[7] = {0xBFBFBF, 0xBFBF00, 0x00BFBF, 0x00BF00, 0xBF00BF, 0xBF0000, 0x0000BF};
+
+bool near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 8)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool shows_bars(const w32::gdi::Surface& s, int y, int x0, int x1) {
+  int next = 0;
+  for (int x = x0; x < x1 && next < 7; ++x)
+    if (near(s.at(x, y), kBars[next])) ++next;
+  return next == 7;
+}
+
+namespace {
 HKEY open_settings_key() {
   HKEY key = nullptr;
   RegCreateKeyExA(HKEY_LOCAL_MACHINE, LUMORA_SETTINGS_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "gdi/surface.h"
 #include "shell/main_frame.h"
 #include "shell/pelion_app.h"
 #include "shell/pelion_view.h"
@@ -49,6 +50,10 @@ inline int width(const RECT& r) {
 inline int height(const RECT& r) {
   return r.bottom - r.top;
 }
+
+// Whether a picture holds the test camera's colour bars in one row, in order, within the
+// given horizontal span.
+bool shows_bars(const w32::gdi::Surface& s, int y, int x0, int x1);
 
 // Writes HKLM\SOFTWARE\Kestrane\Lumora values as another tool would.
 void store_dword(const char* name, DWORD value, DWORD type = REG_DWORD);

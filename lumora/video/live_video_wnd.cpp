@@ -19,6 +19,7 @@ ON_WM_CREATE()
 ON_WM_TIMER()
 ON_WM_SIZE()
 ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
@@ -29,7 +30,8 @@ CLiveVideoWnd::~CLiveVideoWnd() {
 }
 
 BOOL CLiveVideoWnd::Create(CWnd* pView) {
-  // Magenta shows wherever no picture covers the window; the brush lives as long as the class.
+  // The class brush is magenta; the window erases with the view's grey instead (see
+  // OnEraseBkgnd). The brush lives as long as the class.
   static HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255));
   LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW), magenta,
                                    AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr);
@@ -97,8 +99,19 @@ void CLiveVideoWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CLiveVideoWnd::OnPaint() {
-  // The capture window covers the client area; before it exists the background shows.
+  // The capture window covers the client area; before it exists the erased grey shows.
   CPaintDC dc(this);
+}
+
+BOOL CLiveVideoWnd::OnEraseBkgnd(HDC hdc) {
+  // Magenta is the toolbar's mask colour: as a strip where the picture will be it looks like
+  // a fault. Until the capture window covers this window it is part of the grey view.
+  RECT r;
+  ::GetClientRect(m_hWnd, &r);
+  HBRUSH grey = ::CreateSolidBrush(kViewBackground);
+  ::FillRect(hdc, &r, grey);
+  ::DeleteObject(grey);
+  return TRUE;
 }
 
 void CLiveVideoWnd::OnLButtonDblClk(UINT nFlags, POINT point) {

@@ -9,9 +9,9 @@
  * and going are announced by WM_DEVICECHANGE, so a retry runs as soon as one appears rather
  * than only every two seconds.
  *
- * Before a connection its magenta background shows. While the display is in full screen a
- * mouse hook hands it the capture window's mouse messages, so that a double click on the
- * picture leaves full screen.
+ * Before a connection it shows the view's grey, not its class's magenta brush. While the
+ * display is in full screen a mouse hook hands it the capture window's mouse messages, so that a
+ * double click on the picture leaves full screen.
  */
 #ifndef LUMORA_VIDEO_LIVE_VIDEO_WND_H
 #define LUMORA_VIDEO_LIVE_VIDEO_WND_H
@@ -22,6 +22,9 @@
 #include "w32/avicap.h"
 
 class CMainFrame;
+
+// The view's background, which this window shows too until a picture covers it.
+constexpr COLORREF kViewBackground = RGB(128, 128, 128);
 
 class CLiveVideoWnd : public CWnd {
  public:
@@ -45,6 +48,7 @@ class CLiveVideoWnd : public CWnd {
   void OnTimer(UINT_PTR nIDEvent);
   void OnSize(UINT nType, int cx, int cy);
   void OnPaint();
+  BOOL OnEraseBkgnd(HDC hdc);
   void OnLButtonDblClk(UINT nFlags, POINT point);
   void OnDestroy();
   LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);

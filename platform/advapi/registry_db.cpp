@@ -10,6 +10,9 @@
 #include "advapi/registry_db.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <string>
 
 #include "w32/advapi.h"
 
@@ -41,8 +44,21 @@ const char* kSchema =
     " UNIQUE(key, folded));"
     "PRAGMA user_version=1;";
 
+// The write-ahead log is folded back into the file every this many pages (1 MiB), and cut back
+// to at most this size when it starts over: a busy writer must not grow it without end.
+constexpr int kCheckpointPages = 256;
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=1048576";
+
 [[noreturn]] void fail(int rc) {
   throw RegError{error_from_sqlite(rc)};
+}
+
+bool identity(const std::filesystem::path& file, uint64_t& device, uint64_t& inode) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0) return false;
+  device = static_cast<uint64_t>(st.st_dev);
+  inode = static_cast<uint64_t>(st.st_ino);
+  return true;
 }
 
 }  // namespace
@@ -83,7 +99,15 @@ std::unique_ptr<Db> Db::open(const std::filesystem::path& file) {
   // atomic (a killed writer leaves the last committed state) without a sync per value.
   db->exec("PRAGMA journal_mode=WAL");
   db->exec("PRAGMA synchronous=NORMAL");
+  db->exec(kLogSizeLimit);
+  sqlite3_wal_autocheckpoint(raw, kCheckpointPages);
+  // The log and its index stay (the log emptied) when the last connection closes: a process
+  // that opens the registry later on a full disk then needs no room to recreate them, and
+  // reads go on.
+  int persist = 1;
+  sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
   write_transaction(*db, [&] { db->exec(kSchema); });
+  identity(file, db->device_, db->inode_);
   return db;
 }
 
@@ -92,9 +116,73 @@ Db::~Db() {
   sqlite3_close_v2(db_);
 }
 
+std::unique_ptr<Db> Db::open_read_only(const std::filesystem::path& file, LONG write_error) {
+  sqlite3* raw = nullptr;
+  // Immutable: no lock or index file is needed, so nothing on the disk has to grow.
+  std::string uri = "file:" + file.string() + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &raw,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(raw);
+    return nullptr;
+  }
+  std::unique_ptr<Db> db(new Db(raw));
+  sqlite3_extended_result_codes(raw, 1);
+  db->read_only_ = true;
+  db->write_error_ = write_error;
+  identity(file, db->device_, db->inode_);
+  return db;
+}
+
+void Db::raise(int rc) const {
+  if (read_only_ && (rc & 0xff) == SQLITE_READONLY) throw RegError{write_error_};
+  ::w32::advapi::fail(rc);
+}
+
+bool Db::file_is_sound(const std::filesystem::path& file) {
+  sqlite3* raw = nullptr;
+  std::string uri = "file:" + file.string() + "?immutable=1";
+  bool ok = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK;
+  if (ok) {
+    Db check(raw);
+    return check.healthy();
+  }
+  sqlite3_close_v2(raw);
+  return false;
+}
+
+bool Db::healthy() {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) return false;
+  bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
+            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok" &&
+            sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+bool Db::backup_to(const std::filesystem::path& dest) {
+  sqlite3* out = nullptr;
+  bool ok = sqlite3_open_v2(dest.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_backup* b = sqlite3_backup_init(out, "main", db_, "main");
+    ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+    ok = (b ? sqlite3_backup_finish(b) == SQLITE_OK : false) && ok;
+  }
+  sqlite3_close_v2(out);
+  return ok;
+}
+
+bool Db::is_file(const std::filesystem::path& file) const {
+  uint64_t device = 0, inode = 0;
+  return identity(file, device, inode) && device == device_ && inode == inode_;
+}
+
 void Db::exec(const char* sql) {
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) fail(rc);
+  if (rc != SQLITE_OK) raise(rc);
 }
 
 void Db::rollback() noexcept {
@@ -111,7 +199,7 @@ sqlite3_stmt* Db::statement(const char* sql) {
   return stmt;
 }
 
-Query::Query(Db& db, const char* sql) : stmt_(db.statement(sql)) {}
+Query::Query(Db& db, const char* sql) : db_(db), stmt_(db.statement(sql)) {}
 
 Query::~Query() {
   sqlite3_reset(stmt_);
@@ -136,7 +224,7 @@ bool Query::step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  fail(rc);
+  db_.raise(rc);
 }
 
 int64_t Query::integer(int column) const {

@@ -1,6 +1,7 @@
 /*
  * The registry's SQLite connection: opening the machine's registry.db, cached statements, and
- * the transactions every change runs in.
+ * the transactions every change runs in. Checking, setting aside and restoring a damaged file
+ * is registry_recovery.h's.
  *
  * Failures inside the registry travel as RegError (the platform's code) up to the exported
  * function, which turns them into its result; nothing here is seen outside advapi.
@@ -33,9 +34,23 @@ class Db {
   // Opens (and on first use creates) the registry file, in WAL mode with a busy timeout so that
   // the processes of one machine wait for each other's writes instead of failing.
   static std::unique_ptr<Db> open(const std::filesystem::path& file);
+  // The registry as it is in the file, for reading only: what is left when the file cannot be
+  // opened for writing (a full disk). Every change fails with write_error; null on failure.
+  static std::unique_ptr<Db> open_read_only(const std::filesystem::path& file, LONG write_error);
+  bool read_only() const { return read_only_; }
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
+
+  // Whether SQLite's quick check finds the file sound.
+  bool healthy();
+  // The same for a file no connection uses, read as it is: nothing is created or changed.
+  static bool file_is_sound(const std::filesystem::path& file);
+  // Copies the whole database, as one consistent state, into a new file at dest (an online
+  // backup: other processes go on using the registry meanwhile). False on any failure.
+  bool backup_to(const std::filesystem::path& dest);
+  // Whether file is still the file this connection opened (not replaced or removed since).
+  bool is_file(const std::filesystem::path& file) const;
 
   void exec(const char* sql);
   // Ends a failed transaction; never throws (the failure being handled is the one reported).
@@ -45,8 +60,14 @@ class Db {
   sqlite3_stmt* statement(const char* sql);
 
  private:
+  friend class Query;
   explicit Db(sqlite3* db) : db_(db) {}
+  // Throws the registry error for an SQLite result.
+  [[noreturn]] void raise(int rc) const;
   sqlite3* db_;
+  uint64_t device_ = 0, inode_ = 0;
+  bool read_only_ = false;
+  LONG write_error_ = 0;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
@@ -79,6 +100,7 @@ class Query {
   std::string_view bytes(int column) const;
 
  private:
+  Db& db_;
   sqlite3_stmt* stmt_;
 };
 

@@ -4,8 +4,10 @@
 #include "advapi/registry_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
+#include "advapi/registry_recovery.h"
 #include "advapi/registry_tree.h"
 #include "w32/machine.h"
 
@@ -15,28 +17,50 @@ namespace {
 struct State {
   std::mutex mu;
   std::unique_ptr<Db> db;
+  std::filesystem::path file;  // what db has open: the machine's root may have moved on since
   HandleTable handles;
   Anchors anchors;
 };
 
 void forget_machine();
+void close_at_exit();
 
 State& state() {
   // Never destroyed: a thread still inside a registry call at exit must not find it gone.
   static State* s = [] {
     auto* st = new State;
     w32::machine::add_reopen_listener(&forget_machine);
+    std::atexit(&close_at_exit);
     return st;
   }();
   return *s;
 }
 
+std::filesystem::path registry_file() {
+  return w32::machine::root() / "registry.db";
+}
+
+// The process's use of the machine ends cleanly: the registry becomes the last good copy and
+// the connection closes, folding its log back into the file. Caller holds the lock.
+void end_use(State& s) {
+  if (!s.db) return;
+  keep_last_good(*s.db, s.file);
+  s.db.reset();
+}
+
 void forget_machine() {
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
-  s.db.reset();
+  end_use(s);
   s.handles.clear();
   s.anchors = Anchors{};
+}
+
+void close_at_exit() {
+  State& s = state();
+  // A thread stuck inside a registry call must not hold the exit up.
+  std::unique_lock<std::mutex> g(s.mu, std::try_to_lock);
+  if (g.owns_lock()) end_use(s);
 }
 
 int64_t anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, Anchors& a) {
@@ -47,8 +71,26 @@ int64_t anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, Anchor
   return k.id;
 }
 
+// The same on a registry that can only be read: the anchors must be there already.
+int64_t find_anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, Anchors& a) {
+  int64_t id = 0;
+  if (LONG rc = walk(db, hive, parts, id)) throw RegError{rc};
+  for (int64_t k : ancestry(db, id)) a.fixed.push_back(k);
+  return id;
+}
+
 Anchors make_anchors(Db& db) {
   Anchors a;
+  if (db.read_only()) {
+    read_transaction(db, [&] {
+      a.classes = find_anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
+      a.current_user = find_anchor(db, kUsersHive, {".DEFAULT"}, a);
+      a.current_config = find_anchor(
+          db, kMachineHive, {"SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}, a);
+    });
+    std::sort(a.fixed.begin(), a.fixed.end());
+    return a;
+  }
   write_transaction(db, [&] {
     ensure_hives(db);
     a.classes = anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
@@ -71,12 +113,34 @@ Session::Session() : lock_(state().mu) {}
 
 Db& Session::db() {
   State& s = state();
-  if (!s.db) {
-    auto db = Db::open(w32::machine::root() / "registry.db");
+  const auto file = registry_file();
+  // A file replaced by another process's recovery is opened afresh.
+  if (s.db && (s.file != file || !s.db->is_file(file))) s.db.reset();
+  // A registry that could only be opened for reading is tried again for writing each time.
+  if (!s.db || s.db->read_only()) {
+    std::unique_ptr<Db> db;
+    try {
+      db = open_registry(file);
+    } catch (const RegError& e) {
+      // A full disk must not take the settings away: read what the file holds.
+      if (s.db) return *s.db;
+      db = Db::open_read_only(file, e.code);
+      if (!db) throw;
+    }
     s.anchors = make_anchors(*db);
     s.db = std::move(db);
+    s.file = file;
   }
   return *s.db;
+}
+
+bool Session::recover() {
+  State& s = state();
+  if (!s.db) return false;
+  auto db = recover_registry(std::move(s.db), s.file);
+  s.anchors = make_anchors(*db);
+  s.db = std::move(db);
+  return true;
 }
 
 HandleTable& Session::handles() {

@@ -4,8 +4,9 @@
  *
  * Every exported registry function runs its body through guarded(), which takes the lock for
  * the call and turns any failure into the platform's result, so no exception leaves advapi.
- * The connection is opened on first use and dropped when the machine is reopened; the handles
- * of the old machine die with it.
+ * The connection is opened on first use and closed when the machine is reopened or the process
+ * ends; the handles of the old machine die with it. A damaged registry is recovered on the way
+ * (registry_recovery.h).
  */
 #ifndef W32_ADVAPI_REGISTRY_STATE_H
 #define W32_ADVAPI_REGISTRY_STATE_H
@@ -41,6 +42,9 @@ class Session {
   OpenKey resolve(HKEY handle);
   // Empties the registry down to the hives and anchors, and forgets the handles.
   void reset();
+  // The open registry turned out damaged during a call: it is set aside and restored (see
+  // registry_recovery.h). False when there was no connection to blame.
+  bool recover();
 
  private:
   std::unique_lock<std::mutex> lock_;
@@ -50,6 +54,12 @@ template <class F>
 LONG guarded(F&& body) noexcept {
   try {
     Session session;
+    try {
+      return body(session);
+    } catch (const RegError& e) {
+      // Damage found in the middle of a call: the call runs again on the recovered registry.
+      if (e.code != ERROR_REGISTRY_CORRUPT || !session.recover()) throw;
+    }
     return body(session);
   } catch (const RegError& e) {
     return e.code;

@@ -11,6 +11,7 @@
 #include "afx/afxwin.h"
 #include "afx/internal.h"
 #include "w32/advapi.h"
+#include "w32/session.h"
 
 namespace afx {
 CWinApp*& the_app() {
@@ -327,6 +328,8 @@ void CWinApp::DoWaitCursor(int code) {
 int AfxWinMain(int, char**) {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
+  // The Linux session's end (a log-out, kill, Ctrl+C) is the platform's session end.
+  w32::session::end_on_signals();
   app->m_hInstance = ::GetModuleHandleA(nullptr);
   // The command line after the program's own name.
   const char* cmd = ::GetCommandLineA();

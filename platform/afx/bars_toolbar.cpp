@@ -263,7 +263,9 @@ void CToolBar::UpdateFlyBy() {
   if (hot == m_nFlyByItem) return;
   m_nFlyByItem = hot;
   CFrameWnd* frame = m_pDockSite ? m_pDockSite : GetParentFrame();
-  if (!frame || !frame->m_hWnd) return;
+  // The mouse leaving the button for the menu it opened must not put the idle prompt over
+  // the prompt of the highlighted menu item.
+  if (!frame || !frame->m_hWnd || frame->m_bInMenuLoop) return;
   UINT id = hot >= 0 ? GetItemID(hot) : 0;
   frame->SendMessage(WM_SETMESSAGESTRING, id ? id : AFX_IDS_IDLEMESSAGE, 0);
 }

@@ -54,8 +54,12 @@ INT_PTR CFileDialog::DoModal() {
   CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   m_ofn.hwndOwner = parent ? parent->m_hWnd : nullptr;
   m_ofn.hInstance = m_ofn.hInstance ? m_ofn.hInstance : AfxGetResourceHandle();
-  m_ofn.lpstrFile = m_szFileName;
-  m_ofn.nMaxFile = sizeof m_szFileName;
+  // A caller may point the dialog at a buffer of its own, which then holds both the initial
+  // name and the chosen path.
+  if (!m_ofn.lpstrFile || m_ofn.nMaxFile == 0) {
+    m_ofn.lpstrFile = m_szFileName;
+    m_ofn.nMaxFile = sizeof m_szFileName;
+  }
   m_ofn.lpstrFileTitle = m_szFileTitle;
   m_ofn.nMaxFileTitle = sizeof m_szFileTitle;
   if (!m_strFilter.empty()) m_ofn.lpstrFilter = m_strFilter.c_str();

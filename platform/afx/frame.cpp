@@ -30,6 +30,11 @@ AFX_ENTRY(WM_MENUSELECT, 0, 0, 0, {
   AFX_THIS(t)->OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
   return 0;
 })
+AFX_ENTRY(WM_ENTERMENULOOP, 0, 0, 0, {
+  (void)lParam;
+  AFX_THIS(t)->OnEnterMenuLoop(static_cast<BOOL>(wParam));
+  return 0;
+})
 // F1 anywhere in the frame asks the frame's command table for help.
 AFX_ENTRY(WM_HELP, 0, 0, 0, {
   (void)wParam;
@@ -248,7 +253,12 @@ void CFrameWnd::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
   }
 }
 
+void CFrameWnd::OnEnterMenuLoop(BOOL) {
+  m_bInMenuLoop = true;
+}
+
 void CFrameWnd::OnExitMenuLoop(BOOL) {
+  m_bInMenuLoop = false;
   SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 

@@ -22,7 +22,28 @@ constexpr uint32_t kDesktopColour = 0x00008080;  // the classic scheme's teal
 // frame) with this value in the top byte; child windows are drawn with those pixels skipped.
 constexpr uint32_t kSeeThrough = 0x01;
 
-void blit(const gdi::Surface& src, gdi::Surface& dst, int dx, int dy, const RECT& clip,
+// One row of a child window over what lies beneath: four pixels at a time, without branches,
+// since the live picture's windows pass through here at the camera's frame rate.
+void see_through_row(const uint32_t* s, uint32_t* d, int n) {
+  typedef uint32_t v4 __attribute__((vector_size(16)));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    v4 src, dst;
+    std::memcpy(&src, s + x, sizeof src);
+    std::memcpy(&dst, d + x, sizeof dst);
+    v4 keep = (src >> 24) == kSeeThrough;  // all ones where the pixel is left to what is below
+    v4 out = (dst & keep) | (src & 0x00FFFFFF & ~keep);
+    std::memcpy(d + x, &out, sizeof out);
+  }
+  for (; x < n; ++x)
+    if ((s[x] >> 24) != kSeeThrough) d[x] = s[x] & 0x00FFFFFF;
+}
+
+PixelTarget target_of(gdi::Surface& s) {
+  return PixelTarget{s.pixels.data(), s.width, s.height, static_cast<size_t>(s.width)};
+}
+
+void blit(const gdi::Surface& src, const PixelTarget& dst, int dx, int dy, const RECT& clip,
           bool see_through) {
   RECT r{dx, dy, dx + src.width, dy + src.height};
   RECT c;
@@ -32,13 +53,12 @@ void blit(const gdi::Surface& src, gdi::Surface& dst, int dx, int dy, const RECT
   int n = c.right - c.left;
   for (int y = c.top; y < c.bottom; ++y) {
     const uint32_t* s = src.row(y - dy) + (c.left - dx);
-    uint32_t* d = dst.row(y) + c.left;
+    uint32_t* d = dst.pixels + static_cast<size_t>(y) * dst.stride + c.left;
     if (!see_through) {
       std::memcpy(d, s, sizeof(uint32_t) * n);
       continue;
     }
-    for (int x = 0; x < n; ++x)
-      if ((s[x] >> 24) != kSeeThrough) d[x] = s[x] & 0x00FFFFFF;
+    see_through_row(s, d, n);
   }
 }
 
@@ -80,9 +100,22 @@ void collect(HWND hwnd, POINT origin, RECT clip, bool root, std::vector<DrawOp>&
 
 // The window table is read first and the pixels copied after, under the GDI's lock only: the
 // GDI takes its lock last, so holding it while asking the window manager could deadlock.
-void draw(const std::vector<DrawOp>& ops, gdi::Surface& out) {
+// Whatever lies wholly under an opaque window drawn later is not drawn: the live picture's
+// window covers its parents, so a new frame costs one copy instead of one per window.
+void draw(const std::vector<DrawOp>& ops, const PixelTarget& out) {
   std::lock_guard<std::recursive_mutex> g(gdi::surface_mutex());
-  for (const DrawOp& op : ops) blit(*op.surface, out, op.x, op.y, op.clip, op.child);
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    bool hidden = false;
+    for (size_t j = i + 1; j < ops.size() && !hidden; ++j) {
+      const DrawOp& above = ops[j];
+      if (above.child && above.surface->see_through) continue;
+      RECT u;
+      UnionRect(&u, &above.clip, &op.clip);
+      hidden = EqualRect(&u, &above.clip) != FALSE;
+    }
+    if (!hidden) blit(*op.surface, out, op.x, op.y, op.clip, op.child && op.surface->see_through);
+  }
 }
 
 }  // namespace
@@ -101,7 +134,7 @@ void compose_desktop(gdi::Surface& out) {
   RECT all{0, 0, w, h};
   std::vector<DrawOp> ops;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) collect(*it, POINT{0, 0}, all, false, ops);
-  draw(ops, out);
+  draw(ops, target_of(out));
 }
 
 void compose_window(HWND hwnd, gdi::Surface& out) {
@@ -122,7 +155,30 @@ void compose_window(HWND hwnd, gdi::Surface& out) {
   // A hidden window is still pictured on request; its visibility is the caller's business.
   std::vector<DrawOp> ops;
   collect(hwnd, POINT{-rect.left, -rect.top}, all, true, ops);
+  draw(ops, target_of(out));
+}
+
+bool compose_window_area(HWND hwnd, const PixelTarget& out, const RECT& area) {
+  RECT rect;
+  {
+    std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
+    auto w = w32::user::find(hwnd);
+    if (!w) return false;
+    rect = w->rect;
+  }
+  if (out.width != rect.right - rect.left || out.height != rect.bottom - rect.top) return false;
+  RECT clip;
+  RECT all{0, 0, out.width, out.height};
+  if (!IntersectRect(&clip, &area, &all)) return true;
+  // The window's own surface covers its whole rectangle, so nothing below needs clearing.
+  std::vector<DrawOp> ops;
+  collect(hwnd, POINT{-rect.left, -rect.top}, clip, true, ops);
   draw(ops, out);
+  return true;
+}
+
+bool compose_window_area(HWND hwnd, gdi::Surface& out, const RECT& area) {
+  return compose_window_area(hwnd, target_of(out), area);
 }
 
 bool save_desktop_png(const std::filesystem::path& file) {

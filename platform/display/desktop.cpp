@@ -23,19 +23,42 @@ ModeState& mode_state() {
   return *m;
 }
 std::atomic<uint64_t> g_generation{1};
+// The real monitor's size when a host shows the windows on it; 0: machine.ini's screen.
+std::atomic<int> g_native_width{0}, g_native_height{0};
+
+int native_width() {
+  int w = g_native_width.load();
+  return w > 0 ? w : w32::machine::screen_width();
+}
+int native_height() {
+  int h = g_native_height.load();
+  return h > 0 ? h : w32::machine::screen_height();
+}
 
 }  // namespace
+
+void set_native_size(int width, int height) {
+  g_native_width = width;
+  g_native_height = height;
+  mark_dirty();
+}
+
+bool mode_switched() {
+  ModeState& m = mode_state();
+  std::lock_guard<std::mutex> g(m.mu);
+  return m.switched;
+}
 
 int screen_width() {
   ModeState& m = mode_state();
   std::lock_guard<std::mutex> g(m.mu);
-  return m.switched ? m.mode.width : w32::machine::screen_width();
+  return m.switched ? m.mode.width : native_width();
 }
 
 int screen_height() {
   ModeState& m = mode_state();
   std::lock_guard<std::mutex> g(m.mu);
-  return m.switched ? m.mode.height : w32::machine::screen_height();
+  return m.switched ? m.mode.height : native_height();
 }
 
 int screen_bits() {
@@ -53,7 +76,7 @@ std::vector<Mode> modes() {
     Mode m{};
     if (std::sscanf(item.c_str(), "%dx%dx%d", &m.width, &m.height, &m.bits) == 3) out.push_back(m);
   }
-  Mode native{w32::machine::screen_width(), w32::machine::screen_height(), 32};
+  Mode native{native_width(), native_height(), 32};
   bool has_native = false;
   for (const Mode& m : out)
     has_native =
@@ -87,12 +110,26 @@ void restore_mode() {
     s.switched = false;
   }
   mark_dirty();
-  SendMessageA(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
-               MAKELPARAM(w32::machine::screen_width(), w32::machine::screen_height()));
+  SendMessageA(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(native_width(), native_height()));
+}
+
+std::atomic<void (*)()> g_wake{nullptr};
+std::atomic<bool> g_wake_armed{false};
+
+void mark_dirty_generation() {
+  g_generation.fetch_add(1, std::memory_order_relaxed);
+  if (g_wake_armed.load(std::memory_order_relaxed) && g_wake_armed.exchange(false))
+    if (auto wake = g_wake.load()) wake();
+}
+
+void wake_on_change(void (*wake)()) {
+  g_wake = wake;
+  g_wake_armed = wake != nullptr;
 }
 
 void mark_dirty() {
-  g_generation.fetch_add(1, std::memory_order_relaxed);
+  mark_dirty_generation();
+  mark_everything_dirty();
 }
 uint64_t generation() {
   return g_generation.load(std::memory_order_relaxed);

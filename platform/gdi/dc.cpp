@@ -209,6 +209,24 @@ bool set_surface_dc_clip(HDC h, const std::vector<RECT>& clip) {
   return true;
 }
 
+bool surface_dc_bounds(HDC h, RECT* out) {
+  Lock lock(gdi_mutex());
+  auto dc = find_dc(h);
+  if (!dc || dc->memory || !out) return false;
+  RECT b{0, 0, 0, 0};
+  for (const RECT& r : dc->base_clip) {
+    if (rect_empty(r)) continue;
+    if (rect_empty(b)) {
+      b = r;
+      continue;
+    }
+    b = RECT{std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+             std::max(b.bottom, r.bottom)};
+  }
+  *out = b;
+  return true;
+}
+
 HWND window_of_dc(HDC h) {
   auto dc = find_dc(h);
   return dc ? dc->hwnd : nullptr;

@@ -22,6 +22,9 @@ namespace w32::gdi {
 struct Surface {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
+  // Some pixels show what lies beneath (marked in their top byte); without, the surface is
+  // opaque and the compositor may skip whatever it covers.
+  bool see_through = false;
   void resize(int w, int h, uint32_t fill = 0);
   uint32_t* row(int y) {
     return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -43,6 +46,9 @@ bool set_surface_dc_geometry(HDC dc, POINT origin, RECT clip);
 // Replaces a surface DC's clip by a set of rectangles (surface coordinates), for windows whose
 // visible part is not one rectangle (children clipped out, overlapping siblings).
 bool set_surface_dc_clip(HDC dc, const std::vector<RECT>& clip);
+// The bounds of what a surface DC may draw (its base clip, surface coordinates); false for
+// memory DCs and unknown handles.
+bool surface_dc_bounds(HDC dc, RECT* out);
 // The window a DC was created for (nullptr for memory DCs and unknown handles).
 HWND window_of_dc(HDC dc);
 // The surface a DC currently draws into (the selected bitmap's for memory DCs).

@@ -162,13 +162,25 @@ Version version() {
   std::string v = setting("machine", "version", "win2000");
   if (iequals(v, "win98") || iequals(v, "98")) return Version::Win98;
   if (iequals(v, "winme") || iequals(v, "me")) return Version::WinMe;
+  if (!iequals(v, "win2000") && !iequals(v, "2000"))
+    report_setting("version", v, "win2000", "is not win98, winme or win2000");
   return Version::Win2000;
 }
+
+// The smallest screen the platform's programs fit on, and a bound well above any monitor.
+constexpr int kMinScreenWidth = 640, kMinScreenHeight = 480, kMaxScreenSide = 16384;
 
 static int screen_dim(bool height) {
   std::string v = setting("machine", "screen", "1024x768");
   int w = 0, h = 0;
-  if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+  char rest = 0;
+  if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &rest) != 2) {
+    report_setting("screen", v, "1024x768", "is not WIDTHxHEIGHT");
+    w = 1024;
+    h = 768;
+  } else if (w < kMinScreenWidth || h < kMinScreenHeight || w > kMaxScreenSide ||
+             h > kMaxScreenSide) {
+    report_setting("screen", v, "1024x768", "is out of range (640x480 to 16384x16384)");
     w = 1024;
     h = 768;
   }
@@ -182,10 +194,18 @@ int screen_height() {
 }
 
 std::string capture_device() {
-  return setting("machine", "capture", "auto");
+  std::string v = setting("machine", "capture", "auto");
+  if (v.empty() || iequals(v, "auto") || iequals(v, "testcam") || iequals(v, "none") ||
+      v.rfind("/dev/", 0) == 0)
+    return v;
+  report_setting("capture", v, "none", "is not auto, testcam, none or a /dev/video device");
+  return "none";
 }
 std::string audio_input() {
-  return setting("machine", "audio", "auto");
+  std::string v = setting("machine", "audio", "auto");
+  if (v.empty() || iequals(v, "auto") || iequals(v, "tone") || iequals(v, "none")) return v;
+  report_setting("audio", v, "none", "is not auto, tone or none");
+  return "none";
 }
 std::string language() {
   return setting("machine", "language", "auto");

@@ -23,6 +23,7 @@
 #include "kernel/ini_document.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
+#include "w32/mapi.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +90,20 @@ fs::path find_library(std::string name) {
     if (w32::path::to_host(c, host) && fs::is_regular_file(host, ec)) return host;
   }
   return {};
+}
+
+// Libraries the platform itself provides, when no file of that name is found: their functions
+// are exported by the platform library, so the handle is the platform library's own. The mail
+// library exists only while the machine has a mail system.
+void* builtin_library(const std::string& name) {
+  size_t cut = name.find_last_of("\\/");
+  std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+  if (last.find('.') == std::string::npos) last += ".DLL";
+  bool mail = w32::iequals(last, "MAPI32.DLL") && w32::mapi::delivery() != "none";
+  if (!mail) return nullptr;
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&LoadLibraryA), &info) || !info.dli_fname) return nullptr;
+  return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
 }
 
 }  // namespace
@@ -163,7 +178,8 @@ HMODULE LoadLibraryA(LPCSTR name) {
       return nullptr;
     }
   } else if (!has_folder(name)) {
-    h = dlopen(name, RTLD_NOW | RTLD_LOCAL);  // a library of the host, by its own name
+    h = builtin_library(name);
+    if (!h) h = dlopen(name, RTLD_NOW | RTLD_LOCAL);  // a library of the host, by its own name
   }
   if (!h) {
     SetLastError(ERROR_MOD_NOT_FOUND);

@@ -481,12 +481,22 @@ UINT activate_request_message() {
   static UINT id = RegisterWindowMessageA("W32ActivateRequest");
   return id;
 }
+UINT move_request_message() {
+  static UINT id = RegisterWindowMessageA("W32MoveRequest");
+  return id;
+}
 }  // namespace w32::user
 
 LRESULT DispatchMessageA(const MSG* m) {
   if (!m) return 0;
   if (m->message == activate_request_message()) {
     activate_window(m->hwnd, true);
+    return 0;
+  }
+  if (m->message == move_request_message()) {
+    // The real desktop moved the window (its window manager): the platform window follows.
+    SetWindowPos(m->hwnd, nullptr, GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
   }
   if (handle_end_session(*m)) return 0;

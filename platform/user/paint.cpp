@@ -14,7 +14,8 @@
 
 namespace w32::display {
 void mark_dirty();
-}
+void mark_dirty(HWND hwnd, const RECT* rect);
+}  // namespace w32::display
 
 namespace w32::user {
 
@@ -112,8 +113,10 @@ bool finish_paint_dispatch(HWND hwnd) {
     w->update_pending = false;
     w->erase_pending = false;
   }
-  if (nc) call_proc(hwnd, WM_NCPAINT, 1, 0);
-  w32::display::mark_dirty();
+  if (nc) {
+    call_proc(hwnd, WM_NCPAINT, 1, 0);
+    w32::display::mark_dirty(hwnd, nullptr);
+  }
   return true;
 }
 
@@ -228,12 +231,14 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  RECT painted{};
+  bool known = ps && ps->hdc && w32::gdi::surface_dc_bounds(ps->hdc, &painted);
   if (ps && ps->hdc) w32::gdi::destroy_surface_dc(ps->hdc);
   if (auto w = find(hwnd)) {
     std::lock_guard<std::recursive_mutex> g(state().mu);
     w->in_paint = false;
   }
-  w32::display::mark_dirty();
+  w32::display::mark_dirty(hwnd, known ? &painted : nullptr);
   return TRUE;
 }
 
@@ -258,8 +263,14 @@ HDC GetWindowDC(HWND hwnd) {
 
 int ReleaseDC(HWND, HDC dc) {
   if (!dc) return 0;
+  RECT drawn{};
+  HWND target = w32::gdi::window_of_dc(dc);
+  bool known = target && w32::gdi::surface_dc_bounds(dc, &drawn);
   w32::gdi::destroy_surface_dc(dc);
-  w32::display::mark_dirty();
+  if (known)
+    w32::display::mark_dirty(target, &drawn);
+  else
+    w32::display::mark_dirty();
   return 1;
 }
 

@@ -117,7 +117,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (show) w->style |= WS_VISIBLE;
   if (hide) w->style &= ~WS_VISIBLE;
   bool visible_now = (w->style & WS_VISIBLE) != 0;
-  if (visible_now && (sized || show || (flags & SWP_FRAMECHANGED)) && !(flags & SWP_NOREDRAW))
+  // A new size means a new, blank surface: the whole window paints again even with
+  // SWP_NOREDRAW, or what it showed before would be all it ever shows (a box's text control,
+  // sized to its text before the box appears, painted only its first small area).
+  if (sized || (visible_now && (show || (flags & SWP_FRAMECHANGED)) && !(flags & SWP_NOREDRAW)))
     invalidate(hwnd, nullptr, true, true);
   if ((moved || sized || hide) && was_visible) invalidate_parent_area(w, old);
   if (visible_now && moved && !sized && w->parent) invalidate_parent_area(w, w->rect);

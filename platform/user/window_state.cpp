@@ -104,7 +104,11 @@ HWND top_level_of(HWND hwnd) {
   return w ? w->hwnd : nullptr;
 }
 
+bool trace_messages();
+void trace_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
 LRESULT call_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (trace_messages()) trace_message(hwnd, msg, wp, lp);
   WNDPROC proc;
   {
     auto w = find(hwnd);

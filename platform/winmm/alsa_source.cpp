@@ -12,18 +12,30 @@
 #include <climits>
 #include <mutex>
 
+#include "w32/machine.h"
 #include "winmm/wave_source.h"
 
 namespace w32::winmm {
 namespace {
 
+// ALSA prints its own complaints (several lines per failed open) unless told otherwise; the
+// platform says once, in one line, what the user can act on.
+void silent(const char*, int, const char*, int, const char*, ...) {}
+
 snd_pcm_t* open_default(int mode) {
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { snd_lib_error_set_handler(silent); });
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_CAPTURE, mode) < 0) return nullptr;
-  if (snd_pcm_type(pcm) == SND_PCM_TYPE_NULL) {
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_CAPTURE, mode) < 0) pcm = nullptr;
+  if (pcm && snd_pcm_type(pcm) == SND_PCM_TYPE_NULL) {
     snd_pcm_close(pcm);
-    return nullptr;
+    pcm = nullptr;
   }
+  static std::once_flag told;
+  if (!pcm)
+    std::call_once(told, [] {
+      w32::machine::report("no sound input (ALSA has no capture device); recording without sound");
+    });
   return pcm;
 }
 

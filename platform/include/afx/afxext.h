@@ -77,7 +77,7 @@ class CImageList {
   CImageList(const CImageList&) = delete;
   CImageList& operator=(const CImageList&) = delete;
   operator HIMAGELIST() const { return m_hImageList; }
-  HIMAGELIST GetSafeHandle() const { return this ? m_hImageList : nullptr; }
+  HIMAGELIST GetSafeHandle() const { return m_hImageList; }
 
   BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
   // A strip of images cx wide from a bitmap resource; crMask becomes transparent.

@@ -16,6 +16,10 @@
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
 #define ID_FILE_SEND_MAIL 0xE10C
+// The framework's mail prompts.
+#define AFX_IDP_FAILED_MAPI_LOAD 0xF190
+#define AFX_IDP_INVALID_MAPI_DLL 0xF191
+#define AFX_IDP_FAILED_TO_SEND_MAIL 0xF192
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
@@ -107,7 +111,10 @@ class CFrameWnd : public CWnd {
   BOOL OnToolTipText(NMHDR* pNMHDR, LRESULT* pResult);
   // The prompt of the menu item under the mouse, and the idle prompt when the menu goes.
   void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
   void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+  // While a menu is open its items own the message bar: the bars' fly-by prompts wait.
+  bool m_bInMenuLoop = false;
 
   DECLARE_MESSAGE_MAP()
 
@@ -170,7 +177,14 @@ class CDocument : public CCmdTarget {
   virtual BOOL OnNewDocument();
   virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
   virtual void OnCloseDocument();
+  // Writes the document into a file; the framework's documents hold no data and write an
+  // empty one.
+  virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
   virtual void DeleteContents();
+  // The standard send-mail command (ID_FILE_SEND_MAIL): the document's file, or a temporary
+  // copy when it has none or is modified, attached to a new message of the platform's mail
+  // system.
+  void OnFileSendMail();
   virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
   const std::string& GetPathName() const { return m_strPathName; }
   virtual void SetTitle(LPCSTR lpszTitle);

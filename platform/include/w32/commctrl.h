@@ -71,5 +71,6 @@ W32_END_C
 #include "commctrl_rebar.h"
 #include "commctrl_status.h"
 #include "prsht.h"
+#include "commctrl_trackbar.h"
 
 #endif

@@ -45,6 +45,13 @@ std::string capture_device();  // "auto", "/dev/videoN", "testcam" or "none"
 std::string audio_input();     // "auto", "tone" or "none"
 std::string language();        // "auto" or a tag such as "en", "de", "zh-TW"
 
+// A message for the person running the program, on standard error after the program's name.
+void report(std::string_view message);
+// A setting (section "machine") whose value is unknown or out of range: named once per value,
+// with where it came from (machine.ini or its environment variable) and the value taken.
+void report_setting(std::string_view key, std::string_view value, std::string_view taken,
+                    std::string_view why);
+
 // The platform's folders, as platform paths without a trailing backslash.
 std::string windows_directory();  // C:\WINDOWS
 std::string system_directory();   // C:\WINDOWS\SYSTEM on 98/Me, C:\WINDOWS\SYSTEM32 on 2000

@@ -168,6 +168,31 @@ W32_API MMRESULT waveInStop(HWAVEIN hwi);
 W32_API MMRESULT waveInReset(HWAVEIN hwi);
 W32_API MMRESULT waveInGetPosition(HWAVEIN hwi, LPMMTIME pmmt, UINT cbmmt);
 
+/* ==== wave output: the machine's sound output (ALSA's default playback device when
+ * machine.ini "audio" is auto and one exists; otherwise a silent output that still plays each
+ * buffer for as long as it lasts on the machine's clock) ==== */
+W32_DECLARE_HANDLE(HWAVEOUT);
+typedef HWAVEOUT* LPHWAVEOUT;
+
+#define MM_WOM_OPEN 0x3BB
+#define MM_WOM_CLOSE 0x3BC
+#define MM_WOM_DONE 0x3BD
+#define WOM_OPEN MM_WOM_OPEN
+#define WOM_CLOSE MM_WOM_CLOSE
+#define WOM_DONE MM_WOM_DONE
+
+W32_API UINT waveOutGetNumDevs(void);
+W32_API MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, LPCWAVEFORMATEX pwfx,
+                             DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen);
+W32_API MMRESULT waveOutClose(HWAVEOUT hwo);
+W32_API MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
+W32_API MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
+W32_API MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
+W32_API MMRESULT waveOutPause(HWAVEOUT hwo);
+W32_API MMRESULT waveOutRestart(HWAVEOUT hwo);
+W32_API MMRESULT waveOutReset(HWAVEOUT hwo);
+W32_API MMRESULT waveOutGetPosition(HWAVEOUT hwo, LPMMTIME pmmt, UINT cbmmt);
+
 W32_END_C
 
 #endif

@@ -29,6 +29,12 @@ std::vector<UINT> end_requests();
 void add_end_listener(void (*listener)(UINT flags));
 void remove_end_listener(void (*listener)(UINT flags));
 
+// From now on SIGTERM, SIGINT and SIGHUP end this process's part of the session as a log-off
+// does: every top-level window gets WM_QUERYENDSESSION and WM_ENDSESSION and is closed on its
+// thread, whose loop then quits; a second signal ends the process at once. For programs (the
+// framework's main installs it), not for tests.
+void end_on_signals();
+
 // Whether a process of this machine ended the session (session.end exists).
 bool ended();
 // Starts a new session of the machine: session.end goes, session.log stays. For the program

@@ -34,6 +34,9 @@ void register_class();
 namespace w32::comctl::status_bar {
 void register_class();
 }
+namespace w32::comctl::trackbar {
+void register_class();
+}
 
 namespace w32::user {
 
@@ -66,6 +69,7 @@ void ensure_builtin_classes() {
     w32::comctl::tooltips::register_class();
     w32::comctl::rebar::register_class();
     w32::comctl::status_bar::register_class();
+    w32::comctl::trackbar::register_class();
   });
 }
 

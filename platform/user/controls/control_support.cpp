@@ -323,6 +323,7 @@ void make_see_through(HWND control, const RECT& r) {
   // The top byte marks the pixel as showing the parent; the rest is what it shows meanwhile.
   uint32_t pixel = 0x01000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
   std::lock_guard<std::recursive_mutex> g(gdi::surface_mutex());
+  s->see_through = true;
   int x0 = std::max<LONG>(0, client.left + r.left),
       x1 = std::min<LONG>(s->width, client.left + r.right);
   int y0 = std::max<LONG>(0, client.top + r.top),

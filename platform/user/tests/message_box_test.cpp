@@ -10,6 +10,7 @@
 #include "w32/display.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
+#include "w32/wm.h"
 #include "w32test/fresh_machine.h"
 #include "w32test/responders.h"
 #include "w32test/ui_input.h"
@@ -124,6 +125,49 @@ TEST_F(MessageBoxTest, IconLinesCaptionAndOwner) {
   EXPECT_EQ(MessageBoxA(reinterpret_cast<HWND>(0x7777), "x", "y", MB_OK), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
   DestroyWindow(owner);
+}
+
+// Dark pixels per text line of the box's text control, as painted on screen.
+std::vector<int> ink_per_line(HWND text, int lines) {
+  RECT r;
+  GetClientRect(text, &r);
+  HDC dc = GetDC(text);
+  std::vector<int> ink(static_cast<size_t>(lines), 0);
+  int line_h = r.bottom / lines;
+  for (int y = 0; y < line_h * lines; ++y)
+    for (int x = 0; x < r.right; ++x)
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) == 0) ++ink[static_cast<size_t>(y / line_h)];
+  ReleaseDC(text, dc);
+  return ink;
+}
+
+TEST_F(MessageBoxTest, EveryLineOfTheTextIsPainted) {
+  // The text control is created small and sized to the text before the box shows: all of it
+  // must be painted, not only the area it had at first.
+  w32test::Responders r;
+  std::vector<int> ink;
+  int right_half = 0;
+  r.when("#32770", "Lumora", [&](HWND box) {
+    w32::wm::pump();
+    HWND text = GetDlgItem(box, 0xFFFF);
+    ink = ink_per_line(text, 3);
+    RECT tr;
+    GetClientRect(text, &tr);
+    HDC dc = GetDC(text);
+    for (int y = 0; y < tr.bottom; ++y)
+      for (int x = tr.right / 2; x < tr.right; ++x)
+        if ((GetPixel(dc, x, y) & 0xFFFFFF) == 0) ++right_half;
+    ReleaseDC(text, dc);
+    w32test::click_button(box, IDOK);
+  });
+  MessageBoxA(nullptr,
+              "Can't find drivers for the camera named in the settings.\n"
+              "Check that the camera is plugged in and its driver installed,\n"
+              "then start the program again.",
+              "Lumora", MB_OK | MB_ICONHAND);
+  ASSERT_EQ(ink.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_GT(ink[static_cast<size_t>(i)], 40) << "line " << i;
+  EXPECT_GT(right_half, 40);
 }
 
 TEST_F(MessageBoxTest, TaskModalBoxWithoutOwnerHoldsTheThreadsWindows) {

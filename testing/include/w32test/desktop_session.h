@@ -29,8 +29,11 @@ class DesktopSession {
   // Whether Xvfb, ffmpeg and xdotool were found when the tests were built.
   static bool available();
 
-  // Starts an X server on a free display at or above first_display.
-  explicit DesktopSession(int first_display = 140);
+  // Starts an X server on a free display at or above first_display, and on it the window
+  // manager named (a program on PATH, such as "openbox"), if one is.
+  explicit DesktopSession(int first_display = 140, const std::string& window_manager = "");
+  // Whether a window manager of that name can be run here.
+  static bool has_window_manager(const std::string& name);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
@@ -41,10 +44,11 @@ class DesktopSession {
 
   // Starts a program with the given extra environment (NAME=value) added to a minimal one:
   // DISPLAY of this server, W32_ROOT=machine_root, HOME=machine_root, W32_AUDIO=none unless
-  // given. Returns the process id, or 0.
+  // given. Standard output and error go to `output` when one is named. Returns the process id,
+  // or 0.
   pid_t start(const std::string& exe, const std::filesystem::path& machine_root,
               const std::vector<std::string>& extra_env = {},
-              const std::vector<std::string>& args = {});
+              const std::vector<std::string>& args = {}, const std::filesystem::path& output = {});
   // Sends SIGTERM (then SIGKILL after the grace period) and returns the wait status.
   int stop(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(5000));
   // Waits for the process to end by itself; the wait status, or nullopt on time-out.
@@ -54,6 +58,13 @@ class DesktopSession {
   // time-out; 0 when none appeared.
   unsigned long find_window(const std::string& title,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+  // Every visible X window whose title contains the text, bottom of the stacking order first.
+  std::vector<unsigned long> find_windows(const std::string& title);
+  // The X windows, topmost first (xwininfo -root -tree): a window manager's frames come with
+  // the windows they hold.
+  std::vector<unsigned long> stacking();
+  // The window a window belongs to for the window manager (WM_TRANSIENT_FOR), or 0.
+  unsigned long transient_for(unsigned long window);
   // Its position and size on the screen.
   std::optional<ScreenRect> geometry(unsigned long window);
 
@@ -66,6 +77,8 @@ class DesktopSession {
 
   // Runs xdotool with the arguments; its standard output, or nullopt on failure.
   std::optional<std::string> xdotool(const std::vector<std::string>& args);
+  // The same for another X client found on PATH (xwininfo, xprop ...).
+  std::optional<std::string> x_tool(const std::string& tool, const std::vector<std::string>& args);
 
   // The whole screen as a PNG file.
   bool grab(const std::filesystem::path& png) const { return x_.grab(png); }
@@ -78,6 +91,7 @@ class DesktopSession {
  private:
   bool pointer_at(int screen_x, int screen_y);
   Xvfb x_;
+  pid_t window_manager_ = 0;
   std::vector<pid_t> started_;
 };
 

@@ -1,0 +1,30 @@
+/*
+ * The mail copy: an AVI file recompressed into "VMail.AVI" (MPEG-4 video at quality 6500,
+ * the sound copied unchanged) with the progress dialog showing, and the program kept alive
+ * while it runs.
+ */
+#ifndef LUMORA_MAIL_MAIL_COPY_H
+#define LUMORA_MAIL_MAIL_COPY_H
+
+#include <string>
+
+#include "w32/types.h"
+
+class CCompressProgressDlg;
+
+// True when the destination was written. Messages of its own (61226) are shown here; the
+// caller shows 61225 for a false result. A source without video gives false silently.
+bool CompressToMailFile(const std::string& source, const std::string& destination,
+                        CCompressProgressDlg* dialog);
+
+// True while a compression runs (its progress function dispatches messages, so commands
+// arrive in the middle of it).
+bool MailCompressionRunning();
+
+// A close of the frame during the compression: the compression stops, and the frame is sent
+// its close once the save has returned.
+void CloseWhenCompressionEnds(HWND frame);
+// Whether the last compression was stopped by such a close.
+bool CompressionEndedByClose();
+
+#endif

@@ -1,0 +1,235 @@
+/*
+ * The desktop host: the machine's windows as windows of the real desktop (see mirrors.h), with
+ * the real desktop's mouse and keyboard fed back as the platform's input.
+ *
+ * It runs on a thread of its own, like the SDL host. It sleeps in SDL's event wait; it wakes
+ * for input, and at the display's refresh rate to follow the windows and present what their
+ * painting changed. Nothing is composed or uploaded when nothing changed, and a window is
+ * uploaded only where it changed.
+ */
+#include <algorithm>
+#include <string>
+
+#include "display/desktop/mirrors.h"
+#include "display/host_thread.h"
+#include "display/sdl/sdl_input.h"
+#include "display/sdl/sdl_library.h"
+#include "w32/display.h"
+#include "w32/user.h"
+
+namespace w32::user {
+UINT activate_request_message();
+}
+
+namespace w32::display {
+namespace {
+
+HostThread g_host;
+
+// Where a press began: while a button is held the pointer is read on the real screen, so a
+// window the platform moves under it (a caption drag) does not change what the pointer means.
+struct Press {
+  int buttons = 0;
+  POINT offset{0, 0};  // virtual = real screen - offset
+};
+
+class Loop {
+ public:
+  Loop(HostThread& host, const sdl::Library& sdl, SDL_Rect monitor, int refresh_hz)
+      : host_(host), sdl_(sdl), mirrors_(sdl, monitor), frame_ms_(1000 / std::max(1, refresh_hz)) {}
+
+  void run() {
+    Uint64 last_present = 0, last_look = 0;
+    bool pending = true;
+    while (host_.running()) {
+      // Asleep until input, a change of a window's picture, or a look at the windows' places;
+      // once something changed, until the next refresh.
+      const Uint64 now = sdl_.SDL_GetTicks64();
+      int timeout = kLookMs;
+      if (pending)
+        timeout = static_cast<int>(std::max<Sint64>(1, frame_ms_ - (now - last_present)));
+      SDL_Event e;
+      if (sdl_.SDL_WaitEventTimeout(&e, timeout)) {
+        pending = true;
+        handle(e);
+        while (sdl_.SDL_PollEvent(&e)) handle(e);
+      }
+      follow_capture();
+      const Uint64 t = sdl_.SDL_GetTicks64();
+      if (!pending && t - last_look >= static_cast<Uint64>(kLookMs)) {
+        // A window moved or restacked without painting still moves the real window.
+        last_look = t;
+        pending = windows_changed();
+      }
+      if (!pending || t - last_present < static_cast<Uint64>(frame_ms_)) continue;
+      last_present = t;
+      // Armed before looking, so a change while presenting wakes the next round.
+      wake_on_change(wake);
+      mirrors_.sync();
+      windows_changed();
+      mirrors_.present();
+      // While the platform follows a window manager's move, its windows are looked at again.
+      pending = mirrors_.settling();
+    }
+    wake_on_change(nullptr);
+    if (captured_) sdl_.SDL_CaptureMouse(SDL_FALSE);
+  }
+
+ private:
+  static constexpr int kLookMs = 100;
+
+  static void wake() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    if (const sdl::Library* l = sdl::library()) l->SDL_PushEvent(&e);
+  }
+
+  // A cheap fingerprint of the top-level windows' places, visibility and stacking.
+  bool windows_changed() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(static_cast<uint64_t>(screen_width()) << 32 | static_cast<uint32_t>(screen_height()));
+    for (HWND t = GetTopWindow(nullptr); t; t = GetWindow(t, GW_HWNDNEXT)) {
+      RECT r;
+      GetWindowRect(t, &r);
+      mix(reinterpret_cast<uintptr_t>(t));
+      mix(IsWindowVisible(t) | (IsIconic(t) << 1));
+      mix(static_cast<uint64_t>(r.left) << 32 | static_cast<uint32_t>(r.top));
+      mix(static_cast<uint64_t>(r.right) << 32 | static_cast<uint32_t>(r.bottom));
+    }
+    if (h == fingerprint_) return false;
+    fingerprint_ = h;
+    return true;
+  }
+
+  // The platform's mouse capture (a menu, a drag) reaches beyond our windows.
+  void follow_capture() {
+    const bool want = GetCapture() != nullptr;
+    if (want == captured_) return;
+    if (sdl_.SDL_CaptureMouse(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) captured_ = want;
+  }
+
+  POINT pointer(const desktop::Mirror& m, int x, int y) {
+    if (press_.buttons > 0 && !m.full_screen) {
+      int gx = 0, gy = 0;
+      sdl_.SDL_GetGlobalMouseState(&gx, &gy);
+      return POINT{gx - press_.offset.x, gy - press_.offset.y};
+    }
+    return mirrors_.to_virtual(m, x, y);
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        if (desktop::Mirror* m = mirrors_.by_id(e.motion.windowID)) {
+          POINT p = pointer(*m, e.motion.x, e.motion.y);
+          mouse_move(p.x, p.y);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        desktop::Mirror* m = mirrors_.by_id(e.button.windowID);
+        POINT p = m ? pointer(*m, e.button.x, e.button.y) : POINT{0, 0};
+        // A release counts even when its window is gone (a close box closes on the release).
+        if (!down && press_.buttons > 0) --press_.buttons;
+        if (!m) break;
+        if (down && press_.buttons++ == 0) {
+          // Where the real window lies against the platform window, whatever the pointer has
+          // done since the press.
+          int wx = 0, wy = 0;
+          sdl_.SDL_GetWindowPosition(m->window, &wx, &wy);
+          press_.offset = m->full_screen ? POINT{0, 0} : POINT{wx - m->rect.left, wy - m->rect.top};
+        }
+        mouse_button(p.x, p.y, sdl::button_of(e.button.button), down);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (int vk = sdl::vk_of(e.key.keysym.sym)) key(vk, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        text(e.text.text);
+        break;
+      case SDL_WINDOWEVENT:
+        window_event(e.window);
+        break;
+    }
+  }
+
+  void window_event(const SDL_WindowEvent& w) {
+    desktop::Mirror* m = mirrors_.by_id(w.windowID);
+    if (!m) return;
+    switch (w.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+        mirrors_.expose(w.windowID);
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        mirrors_.moved(w.windowID, w.data1, w.data2);
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        // The window manager's close (a taskbar, Alt+F4) is the platform's close box.
+        PostMessageA(m->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The real desktop activated the window (a click, the window manager): so does the
+        // platform, on the window's own thread.
+        if (!m->popup && GetActiveWindow() != m->hwnd && IsWindowEnabled(m->hwnd))
+          PostMessageA(m->hwnd, w32::user::activate_request_message(), 0, 0);
+        break;
+    }
+  }
+
+  HostThread& host_;
+  const sdl::Library& sdl_;
+  desktop::Mirrors mirrors_;
+  int frame_ms_;
+  uint64_t fingerprint_ = 0;
+  bool captured_ = false;
+  Press press_;
+};
+
+void run(HostThread& host) {
+  std::string error;
+  const sdl::Library* lib = sdl::library(&error);
+  if (!lib || !sdl::init_video(*lib, &error)) {
+    host.started(false, error);
+    return;
+  }
+  const sdl::Library& sdl = *lib;
+  SDL_Rect monitor{0, 0, 0, 0};
+  SDL_DisplayMode dm{};
+  if (sdl.SDL_GetDisplayBounds(0, &monitor) != 0 || monitor.w <= 0 || monitor.h <= 0) {
+    const std::string why = sdl.SDL_GetError();
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    host.started(false, why);
+    return;
+  }
+  const int refresh =
+      sdl.SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.refresh_rate > 0 ? dm.refresh_rate : 60;
+  // The virtual screen is the monitor: windows are where the program puts them.
+  set_native_size(monitor.w, monitor.h);
+  track_damage(true);
+  sdl.SDL_StartTextInput();
+  {
+    Loop loop(host, sdl, monitor, refresh);
+    host.started(true);
+    loop.run();
+  }
+  sdl.SDL_StopTextInput();
+  track_damage(false);
+  set_native_size(0, 0);
+  sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+bool start_desktop_host(std::string* error) {
+  return g_host.start(run, error);
+}
+
+void stop_desktop_host() {
+  g_host.stop();
+}
+
+}  // namespace w32::display

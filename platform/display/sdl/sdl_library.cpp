@@ -1,0 +1,100 @@
+/*
+ * Loading SDL2 on first use; see sdl_library.h.
+ */
+#include "display/sdl/sdl_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace w32::display::sdl {
+namespace {
+
+struct Loaded {
+  Library lib;
+  bool ok = false;
+  std::string error;
+};
+
+Loaded& load() {
+  static Loaded* l = [] {
+    auto* r = new Loaded;
+    void* handle = nullptr;
+    for (const char* name : {"libSDL2-2.0.so.0", "libSDL2.so"})
+      if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    if (!handle) {
+      const char* why = dlerror();
+      r->error = std::string("SDL2 is not installed (") + (why ? why : "libSDL2-2.0.so.0") + ")";
+      return r;
+    }
+    bool all = true;
+#define W32_SDL_RESOLVE(name)                                                        \
+  r->lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));           \
+  if (!r->lib.name) {                                                                \
+    all = false;                                                                     \
+    if (r->error.empty()) r->error = "the installed SDL2 is too old (no " #name ")"; \
+  }
+    W32_SDL_FUNCTIONS(W32_SDL_RESOLVE)
+#undef W32_SDL_RESOLVE
+    r->ok = all;
+    return r;
+  }();
+  return *l;
+}
+
+}  // namespace
+
+const Library* library(std::string* error) {
+  Loaded& l = load();
+  if (!l.ok && error) *error = l.error;
+  return l.ok ? &l.lib : nullptr;
+}
+
+bool loaded() {
+  return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+}
+
+bool init_video(const Library& sdl, std::string* error) {
+  // SIGINT and SIGTERM end the machine's session (the platform's handlers), not SDL's loop.
+  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
+  // A window surface goes straight to the display (X11: shared memory images); SDL would
+  // otherwise route it through a GL renderer, which without a GPU is a rasteriser on the CPU.
+  sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl.SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // A window of ours is a window like any other: no compositor bypass, no screen saver block.
+  sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl.SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A host shows windows on the user's display, never on a frame buffer console or nowhere;
+  // only an explicit SDL_VIDEODRIVER (tests, special set-ups) picks another driver.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool explicit_driver = chosen && *chosen;
+  if (!explicit_driver) {
+    // X first where both are there: X11 lets a window be placed where the program puts it.
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    const bool has_x = x && *x, has_wl = wl && *wl;
+    sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x && has_wl ? "x11,wayland"
+                                          : has_wl        ? "wayland"
+                                                          : "x11");
+  }
+  if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = sdl.SDL_GetError();
+    return false;
+  }
+  const char* driver = sdl.SDL_GetCurrentVideoDriver();
+  if (!explicit_driver &&
+      (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))) {
+    if (error)
+      *error = std::string("no X11 or Wayland display (SDL chose ") +
+               (driver ? driver : "nothing") + ")";
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace w32::display::sdl

@@ -1,0 +1,180 @@
+/*
+ * MAPISendMail: the message the program hands over, delivered where the machine's "mail"
+ * setting says (see w32/mapi.h).
+ *
+ * The desktop's composer is started without a shell, each attachment as its own argument,
+ * so no file name can change the command. The composer reads attachments after this call has
+ * returned and the program may already have deleted them (the framework's temporary files),
+ * so it is given copies kept in the outbox.
+ */
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "mapi/mime_message.h"
+#include "w32/kernel.h"
+#include "w32/machine.h"
+#include "w32/mapi.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace w32::mapi {
+
+std::string delivery() {
+  std::string s = w32::machine::setting("machine", "mail", "auto");
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s == "outbox" || s == "none" ? s : "auto";
+}
+
+}  // namespace w32::mapi
+
+namespace {
+
+using w32::mapi::Attachment;
+using w32::mapi::Message;
+
+std::string name_of(const std::string& path) {
+  size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A name unique in the outbox: the time and a random part.
+std::string unique_stem() {
+  std::random_device rd;
+  char stamp[32];
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::ostringstream s;
+  s << "message-" << stamp << "-" << std::hex << (rd() & 0xFFFFFF);
+  return s.str();
+}
+
+std::string rfc2822_date() {
+  char buf[64];
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[tm.tm_wday],
+                tm.tm_mday, kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min,
+                tm.tm_sec);
+  return buf;
+}
+
+bool outbox_folder(fs::path& host) {
+  if (!w32::path::to_host(w32::mapi::kOutbox, host)) return false;
+  std::error_code ec;
+  fs::create_directories(host, ec);
+  return fs::is_directory(host, ec);
+}
+
+// Writes a new file that did not exist before; false if it did or the write failed.
+bool write_new(const fs::path& p, const std::string& bytes) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && done == bytes.size();
+}
+
+ULONG to_outbox(const Message& m) {
+  fs::path folder;
+  if (!outbox_folder(folder)) return MAPI_E_FAILURE;
+  std::string stem = unique_stem();
+  std::string boundary = "----=_Part_" + stem;
+  std::string text = w32::mapi::compose(m, boundary, rfc2822_date());
+  return write_new(folder / (stem + ".eml"), text) ? SUCCESS_SUCCESS : MAPI_E_DISK_FULL;
+}
+
+ULONG to_composer(const Message& m) {
+  fs::path folder;
+  if (!outbox_folder(folder)) return MAPI_E_FAILURE;
+  fs::path copies = folder / "attachments" / unique_stem();
+  std::error_code ec;
+  fs::create_directories(copies, ec);
+  std::vector<std::string> args = {"xdg-email", "--utf8"};
+  if (!m.subject.empty()) args.insert(args.end(), {"--subject", w32::mapi::header_text(m.subject)});
+  if (!m.body.empty()) args.insert(args.end(), {"--body", m.body});
+  for (const Attachment& a : m.attachments) {
+    std::string safe = w32::mapi::header_text(a.name);
+    for (char& c : safe)
+      if (c == '/') c = '_';
+    if (safe.empty() || safe == "." || safe == "..") safe = "attachment";
+    fs::path copy = copies / safe;
+    if (!write_new(copy, a.bytes)) return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    args.insert(args.end(), {"--attach", copy.string()});
+  }
+  // An address is never taken for one of the composer's options.
+  for (const std::string& to : m.to)
+    if (!to.empty() && to[0] != '-') args.push_back(w32::mapi::header_text(to));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-email", nullptr, nullptr, argv.data(), environ) != 0)
+    return MAPI_E_FAILURE;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
+}
+
+bool read_all(const fs::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+ULONG WINAPI MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage msg, FLAGS, ULONG) {
+  if (!msg) return MAPI_E_INVALID_MESSAGE;
+  if (msg->nFileCount && !msg->lpFiles) return MAPI_E_ATTACHMENT_NOT_FOUND;
+  if (msg->nRecipCount && !msg->lpRecips) return MAPI_E_UNKNOWN_RECIPIENT;
+  std::string how = w32::mapi::delivery();
+  if (how == "none") return MAPI_E_FAILURE;
+  Message m;
+  if (msg->lpszSubject) m.subject = msg->lpszSubject;
+  if (msg->lpszNoteText) m.body = msg->lpszNoteText;
+  for (ULONG i = 0; i < msg->nRecipCount; ++i) {
+    const MapiRecipDesc& r = msg->lpRecips[i];
+    std::string address = r.lpszAddress ? r.lpszAddress : (r.lpszName ? r.lpszName : "");
+    if (address.rfind("SMTP:", 0) == 0 || address.rfind("smtp:", 0) == 0) address.erase(0, 5);
+    if (!address.empty()) m.to.push_back(address);
+  }
+  for (ULONG i = 0; i < msg->nFileCount; ++i) {
+    const MapiFileDesc& f = msg->lpFiles[i];
+    if (!f.lpszPathName || !*f.lpszPathName) return MAPI_E_ATTACHMENT_NOT_FOUND;
+    fs::path host;
+    std::error_code ec;
+    if (!w32::path::to_host(f.lpszPathName, host) || !fs::is_regular_file(host, ec))
+      return MAPI_E_ATTACHMENT_NOT_FOUND;
+    Attachment a;
+    a.name = f.lpszFileName && *f.lpszFileName ? f.lpszFileName : name_of(f.lpszPathName);
+    if (!read_all(host, a.bytes)) return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    m.attachments.push_back(std::move(a));
+  }
+  if (m.subject.empty() && !m.attachments.empty()) m.subject = m.attachments.front().name;
+  return how == "outbox" ? to_outbox(m) : to_composer(m);
+}

@@ -1,0 +1,140 @@
+/*
+ * The media window: it opens the file or is not created, sizes itself to the picture and its
+ * bar and says so, plays at the file's rate on the clock with position reports, stops at the
+ * end and plays again from the start, and follows its play/stop button and position bar.
+ */
+#include <vector>
+
+#include "vfw_test_support.h"
+#include "w32/commctrl.h"
+#include "w32/wm.h"
+#include "w32test/ui_input.h"
+
+using namespace vfw_test;
+
+namespace {
+
+struct Note {
+  UINT msg;
+  WPARAM w;
+  LPARAM l;
+};
+std::vector<Note> g_notes;
+
+LRESULT CALLBACK parent_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == MCIWNDM_NOTIFYSIZE || m == MCIWNDM_NOTIFYPOS || m == MCIWNDM_NOTIFYMODE)
+    g_notes.push_back({m, w, l});
+  return DefWindowProcA(h, m, w, l);
+}
+
+class MediaWindowTest : public VfwTest {
+ protected:
+  void SetUp() override {
+    VfwTest::SetUp();
+    g_notes.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = parent_proc;
+    wc.lpszClassName = "MediaParent";
+    RegisterClassA(&wc);
+    parent_ = CreateWindowExA(0, "MediaParent", "Player", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                              600, 500, nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(parent_);
+    VfwTest::TearDown();
+  }
+  HWND create(const std::string& file, DWORD flags) {
+    return MCIWndCreateA(parent_, nullptr, WS_CHILD | WS_VISIBLE | flags, file.c_str());
+  }
+  static void advance(uint64_t ms) {
+    for (uint64_t t = 0; t < ms; t += 10) {
+      w32::wm::advance(10);
+      w32::wm::pump();
+    }
+  }
+  static LRESULT send(HWND h, UINT m, LPARAM l = 0) { return SendMessageA(h, m, 0, l); }
+  int count(UINT msg) const {
+    int n = 0;
+    for (const Note& x : g_notes) n += x.msg == msg;
+    return n;
+  }
+  HWND parent_ = nullptr;
+};
+
+TEST_F(MediaWindowTest, ItSizesItselfToThePictureAndPlaysAtTheFilesRate) {
+  std::string file = capture("Live3.AVI");
+  HWND m =
+      create(file, MCIWNDF_NOOPEN | MCIWNDF_NOTIFYSIZE | MCIWNDF_NOTIFYPOS | MCIWNDF_NOTIFYMODE);
+  ASSERT_TRUE(m);
+  RECT c;
+  GetClientRect(m, &c);
+  EXPECT_EQ(c.right, 320);
+  EXPECT_GT(c.bottom, 240);
+  ASSERT_GE(count(MCIWNDM_NOTIFYSIZE), 1);
+  EXPECT_EQ(g_notes.front().w, reinterpret_cast<WPARAM>(m));
+  EXPECT_EQ(send(m, MCIWNDM_GETMODE), MCI_MODE_STOP);
+  EXPECT_EQ(send(m, MCIWNDM_GETLENGTH), 30);
+
+  send(m, MCI_PLAY);
+  EXPECT_EQ(send(m, MCIWNDM_GETMODE), MCI_MODE_PLAY);
+  advance(1000);
+  LRESULT pos = send(m, MCIWNDM_GETPOSITION);
+  EXPECT_GE(pos, 14);
+  EXPECT_LE(pos, 15);
+  EXPECT_GE(count(MCIWNDM_NOTIFYPOS), 10);
+  // The position bar follows.
+  HWND bar = FindWindowExA(m, nullptr, TRACKBAR_CLASSA, nullptr);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(SendMessageA(bar, TBM_GETPOS, 0, 0), pos);
+  EXPECT_EQ(SendMessageA(bar, TBM_GETRANGEMAX, 0, 0), 30);
+
+  // The end: stopped at the last position; playing again starts over.
+  advance(1500);
+  EXPECT_EQ(send(m, MCIWNDM_GETMODE), MCI_MODE_STOP);
+  EXPECT_EQ(send(m, MCIWNDM_GETPOSITION), 30);
+  send(m, MCI_PLAY);
+  advance(200);
+  EXPECT_LE(send(m, MCIWNDM_GETPOSITION), 4);
+  EXPECT_GE(count(MCIWNDM_NOTIFYMODE), 3);
+  DestroyWindow(m);
+}
+
+TEST_F(MediaWindowTest, TheButtonAndThePositionBarControlPlayback) {
+  std::string file = capture("Live3.AVI", false);
+  HWND m = create(file, MCIWNDF_NOOPEN);
+  ASSERT_TRUE(m);
+  HWND button = FindWindowExA(m, nullptr, "Button", nullptr);
+  HWND bar = FindWindowExA(m, nullptr, TRACKBAR_CLASSA, nullptr);
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(w32test::text_of(button), "Play");
+  w32test::click(button);
+  EXPECT_EQ(send(m, MCIWNDM_GETMODE), MCI_MODE_PLAY);
+  EXPECT_EQ(w32test::text_of(button), "Stop");
+  advance(300);
+  w32test::click(button);
+  EXPECT_EQ(send(m, MCIWNDM_GETMODE), MCI_MODE_STOP);
+  LRESULT stopped = send(m, MCIWNDM_GETPOSITION);
+  advance(300);
+  EXPECT_EQ(send(m, MCIWNDM_GETPOSITION), stopped);
+
+  // A click near the end of the bar moves there.
+  RECT r;
+  GetClientRect(bar, &r);
+  w32test::click_at(bar, r.right - 9, r.bottom / 2);
+  EXPECT_GE(send(m, MCIWNDM_GETPOSITION), 28);
+  DestroyWindow(m);
+}
+
+TEST_F(MediaWindowTest, FilesThatCannotBePlayedCreateNoWindow) {
+  machine_.write_file("C:\\Video\\Empty.AVI", "");
+  machine_.write_file("C:\\Video\\Text.AVI", "RIFF1234AVI LIST");
+  run(std::string(FFMPEG_PATH) + " -v error -y -f lavfi -i sine -t 0.3 -c:a pcm_s16le " +
+      quoted(machine_.host("C:\\Video\\Sound.AVI")));
+  for (const char* f : {"C:\\Video\\Empty.AVI", "C:\\Video\\Text.AVI", "C:\\Video\\Sound.AVI",
+                        "C:\\Video\\Missing.AVI", ""})
+    EXPECT_EQ(create(f, MCIWNDF_NOOPEN), nullptr) << f;
+  EXPECT_EQ(GetWindow(parent_, GW_CHILD), nullptr);
+}
+
+}  // namespace
