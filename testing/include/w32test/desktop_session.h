@@ -90,6 +90,7 @@ class DesktopSession {
                          std::chrono::milliseconds step = std::chrono::milliseconds(100));
 
  private:
+  bool pointer_at(int screen_x, int screen_y);
   Xvfb x_;
   pid_t window_manager_ = 0;
   std::vector<pid_t> started_;
