@@ -12,8 +12,16 @@
  * thread can be woken, and a producer and consumer that took turns sleeping would move one run
  * per wake-up. The counts it watches are therefore stored atomically, though only ever changed
  * under the lock.
+ *
+ * Watching only pays while the other side streams. Each thread therefore remembers how its
+ * last watches went: one that saw its bytes or room come keeps the full watch, one that had to
+ * sleep halves the next, down to none, so a consumer fed at frame rate (the multiplexer)
+ * sleeps on the event at once instead of spinning before every frame. A sleep that the other
+ * side ended within the time of a watch gives the full watch back. Ending the stream sets
+ * both events, so a side asleep learns of it at once, not at its next poll.
  */
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +32,7 @@ namespace {
 
 constexpr DWORD kPollMs = 100;
 constexpr int kSpins = 20000;
+constexpr auto kWatchTime = std::chrono::microseconds(500);  // about kSpins pauses
 
 class Locked {
  public:
@@ -83,14 +92,27 @@ void cpu_relax() {
 #endif
 }
 
-// Watches for ready() for about half a millisecond; true when it came.
+// How long this thread watches before it sleeps; see the file comment.
+thread_local int t_watch = kSpins;
+
+// Watches for ready() for up to about half a millisecond; true when it came.
 template <class Ready>
 bool spin_until(Ready ready) {
-  for (int i = 0; i < kSpins; ++i) {
-    if (ready()) return true;
+  for (int i = 0; i < t_watch; ++i) {
+    if (ready()) {
+      t_watch = kSpins;
+      return true;
+    }
     cpu_relax();
   }
+  t_watch /= 2;
   return false;
+}
+
+void sleep_on(HANDLE event) {
+  auto since = std::chrono::steady_clock::now();
+  WaitForSingleObject(event, kPollMs);
+  if (std::chrono::steady_clock::now() - since < kWatchTime) t_watch = kSpins;
 }
 
 void close_event(HANDLE& h) {
@@ -142,6 +164,9 @@ void FifoFlush(Fifo* fifo) {
   if (fifo == nullptr) return;
   Locked held(fifo->lock);
   poke(fifo->flushed, 1);
+  if (fifo->ring == nullptr) return;
+  SetEvent(fifo->dataEvent);
+  SetEvent(fifo->spaceEvent);
 }
 
 int FifoWrite(Fifo* fifo, const BYTE* data, int len) {
@@ -161,7 +186,7 @@ int FifoWrite(Fifo* fifo, const BYTE* data, int len) {
       }
     }
     if (!spin_until([&] { return peek(fifo->flushed) || peek(fifo->freeBytes) >= len; }))
-      WaitForSingleObject(fifo->spaceEvent, kPollMs);
+      sleep_on(fifo->spaceEvent);
   }
 }
 
@@ -183,7 +208,7 @@ int FifoRead(Fifo* fifo, BYTE* dest, int len) {
     }
     if (!spin_until(
             [&] { return peek(fifo->flushed) || fifo->size - peek(fifo->freeBytes) >= len; }))
-      WaitForSingleObject(fifo->dataEvent, kPollMs);
+      sleep_on(fifo->dataEvent);
   }
 }
 

@@ -69,6 +69,7 @@ int start(HWND captureWindow, int width, int height, int bitRate, int pictureRat
     std::memcpy(r.outputPath, outputPath, path_length);
   r.recorderIdle = 0;
   r.lastFrameIndex = kNoFrameIndex;
+  r.writeFailed = false;
 
   VFW_SetVideoFormat(captureWindow, width, height);
   if (!VFW_CheckVideoFormat(captureWindow, width, height, 12)) return K_INVALID_VIDEOFORMAT;

@@ -50,6 +50,8 @@ struct Recorder {
   std::atomic<CRITICAL_SECTION*> waveLock{nullptr};
   // Set just before the capture starts: from then on the callbacks encode and queue.
   bool streaming = false;
+  // Set by the writer thread when the multiplexer's file writes failed.
+  std::atomic<bool> writeFailed{false};
 };
 
 Recorder& recorder();

@@ -106,3 +106,7 @@ int quorra_mpeg1_recorder_stop(void) {
   reelrec::stop();
   return 1;
 }
+
+int quorra_mpeg1_recorder_written_whole(void) {
+  return reelrec::recorder().writeFailed.load() ? 0 : 1;
+}

@@ -12,9 +12,11 @@ namespace {
 
 DWORD WINAPI writer_main(LPVOID) {
   Recorder& r = recorder();
-  // Failures inside are the file's loss only; the recording still ends normally.
-  mplex(0, 0, 0, &r.outputFile, r.fifo[kVideoStream], r.fifo[kVideoInfo], r.fifo[kAudioStream],
-        r.fifo[kAudioInfo]);
+  // Failures inside are the file's loss only; the recording still ends normally, and the
+  // caller can ask afterwards whether the file got everything.
+  const int result = mplex(0, 0, 0, &r.outputFile, r.fifo[kVideoStream], r.fifo[kVideoInfo],
+                           r.fifo[kAudioStream], r.fifo[kAudioInfo]);
+  r.writeFailed = result == -1;
   LCloseFile(&r.outputFile);
   return 0;
 }

@@ -225,13 +225,24 @@ std::optional<ScreenRect> DesktopSession::geometry(unsigned long window) {
   return r;
 }
 
+// A synchronous move to where the pointer already is waits for a motion that never comes.
+bool DesktopSession::pointer_at(int screen_x, int screen_y) {
+  auto where = xdotool({"getmouselocation", "--shell"});
+  if (!where) return false;
+  return where->find("X=" + std::to_string(screen_x) + "\n") != std::string::npos &&
+         where->find("Y=" + std::to_string(screen_y) + "\n") != std::string::npos;
+}
+
 bool DesktopSession::click(int screen_x, int screen_y, int button) {
+  if (pointer_at(screen_x, screen_y)) return xdotool({"click", std::to_string(button)}).has_value();
   return xdotool({"mousemove", "--sync", std::to_string(screen_x), std::to_string(screen_y),
                   "click", std::to_string(button)})
       .has_value();
 }
 
 bool DesktopSession::double_click(int screen_x, int screen_y) {
+  if (pointer_at(screen_x, screen_y))
+    return xdotool({"click", "--repeat", "2", "--delay", "80", "1"}).has_value();
   return xdotool({"mousemove", "--sync", std::to_string(screen_x), std::to_string(screen_y),
                   "click", "--repeat", "2", "--delay", "80", "1"})
       .has_value();

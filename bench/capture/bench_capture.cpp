@@ -1,9 +1,9 @@
 /*
  * Prints what the capture service costs with the test camera, side by side:
  *
- *  - a 640 x 480 preview at 30 frames per second: CPU milliseconds per second of preview, for
- *    RGB 24 and I420 pictures, at the picture's size and scaled into a larger window, and the
- *    share of that spent by the camera drawing its picture;
+ *  - a 352 x 288 and a 640 x 480 preview at 30 frames per second: CPU milliseconds per second
+ *    of preview, for RGB 24 and I420 pictures, at the picture's size and (640 x 480) scaled
+ *    into a larger window, and the share of that spent by the camera drawing its picture;
  *  - a capture without a file at 320 x 240 I420: the frames per second it delivers to the
  *    frame callback when nothing holds it back (video alone, and with the tone's sound).
  *
@@ -54,8 +54,9 @@ HWND capture_window(int width, int height, DWORD compression, int bits, int cw, 
   return w;
 }
 
-double preview_cpu_per_second(DWORD compression, int bits, bool scaled) {
-  HWND w = capture_window(640, 480, compression, bits, scaled ? 800 : 640, scaled ? 600 : 480);
+double preview_cpu_per_second(int width, int height, DWORD compression, int bits, bool scaled) {
+  HWND w =
+      capture_window(width, height, compression, bits, scaled ? 800 : width, scaled ? 600 : height);
   capPreviewRate(w, 33);
   capPreviewScale(w, scaled);
   capPreview(w, TRUE);
@@ -68,9 +69,9 @@ double preview_cpu_per_second(DWORD compression, int bits, bool scaled) {
   return per_second;
 }
 
-double camera_cpu_per_second(DWORD compression, int bits) {
+double camera_cpu_per_second(int width, int height, DWORD compression, int bits) {
   auto cam = w32::avicap::open_test_camera();
-  cam->set_format({640, 480, compression, bits});
+  cam->set_format({width, height, compression, bits});
   uint64_t t = w32::clock::now_ms();
   double start = cpu_ms();
   for (int i = 0; i < 300; ++i) cam->frame(t + i * 34, 0);
@@ -135,25 +136,25 @@ int main() {
   g_host = CreateWindowExA(0, "BenchHost", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
                            700, nullptr, nullptr, nullptr, nullptr);
 
-  std::printf("640 x 480 preview at 30 frames per second (CPU ms per second of preview):\n");
-  double cam24 = camera_cpu_per_second(BI_RGB, 24);
-  double cam420 = camera_cpu_per_second(MAKEFOURCC('I', '4', '2', '0'), 12);
+  std::printf("Preview at 30 frames per second (CPU ms per second of preview):\n");
+  const DWORD i420 = MAKEFOURCC('I', '4', '2', '0');
   struct {
     const char* name;
+    int width, height;
     DWORD compression;
     int bits;
     bool scaled;
-    double camera;
-  } cases[] = {{"RGB 24, 640 x 480 window", BI_RGB, 24, false, cam24},
-               {"RGB 24, scaled to 800 x 600", BI_RGB, 24, true, cam24},
-               {"I420, 640 x 480 window", MAKEFOURCC('I', '4', '2', '0'), 12, false, cam420},
-               {"I420, scaled to 800 x 600", MAKEFOURCC('I', '4', '2', '0'), 12, true, cam420}};
-  double base = 0;
+  } cases[] = {{"RGB 24, 352 x 288 window", 352, 288, BI_RGB, 24, false},
+               {"I420, 352 x 288 window", 352, 288, i420, 12, false},
+               {"RGB 24, 640 x 480 window", 640, 480, BI_RGB, 24, false},
+               {"RGB 24, 640 x 480 scaled to 800 x 600", 640, 480, BI_RGB, 24, true},
+               {"I420, 640 x 480 window", 640, 480, i420, 12, false},
+               {"I420, 640 x 480 scaled to 800 x 600", 640, 480, i420, 12, true}};
   for (auto& c : cases) {
-    double ms = preview_cpu_per_second(c.compression, c.bits, c.scaled);
-    if (base == 0) base = ms;
-    std::printf("  %-30s %7.1f ms/s (%4.1f %% of a core; camera drawing %5.1f ms/s; %.2fx)\n",
-                c.name, ms, ms / 10.0, c.camera, ms / base);
+    double camera = camera_cpu_per_second(c.width, c.height, c.compression, c.bits);
+    double ms = preview_cpu_per_second(c.width, c.height, c.compression, c.bits, c.scaled);
+    std::printf("  %-38s %7.2f ms/s (%5.2f %% of a core; camera drawing %5.2f ms/s)\n", c.name, ms,
+                ms / 10.0, camera);
   }
   std::printf("Capture without a file, 320 x 240 I420 (frames per second delivered):\n");
   double video = stream_fps(false);

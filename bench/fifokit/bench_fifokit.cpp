@@ -1,7 +1,7 @@
 /*
  * Throughput of fifokit, side by side with what it is measured against, in one run:
- *   - a FIFO carrying 64 KiB runs from a producer thread to a consumer thread, against one
- *     thread memcpy-ing the same bytes in the same runs;
+ *   - a FIFO carrying 1 KiB and 64 KiB runs from a producer thread to a consumer thread,
+ *     against one thread memcpy-ing the same bytes in the same runs;
  *   - the block writer writing 1 GiB in 131072-byte blocks to a disk folder, against
  *     `dd oflag=direct` writing the same size with the same block size there.
  * Each figure is the best of a few rounds (the median is printed beside it), the sides
@@ -10,7 +10,7 @@
  * one core to another costs on this machine, the ceiling of any FIFO between two threads.
  * Prints figures; never fails.
  *
- * Usage: bench_fifokit [disk folder (default /var/tmp)]
+ * Usage: bench_fifokit [disk folder (default /var/tmp) | --no-file]
  */
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,9 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRun = 64 * 1024;
 constexpr unsigned kFifoSize = 1024 * 1024;
-constexpr long long kFifoBytes = 2LL << 30;  // through the FIFO per round
+// Bytes through the FIFO per round, for each run size: small runs cost more per byte.
+long long fifo_bytes(int run) {
+  return run >= 64 * 1024 ? 2LL << 30 : 256LL << 20;
+}
 constexpr int kBlock = 131072;
 constexpr int kBlocks = 8192;  // 1 GiB
 constexpr int kRounds = 5;
@@ -47,6 +49,8 @@ double gib_per_s(long long bytes, double s) {
 }
 
 struct FifoRun {
+  int run = 0;
+  long long bytes = 0;
   CRITICAL_SECTION lock;
   Fifo fifo{};
   unsigned long long check = 0;  // keeps the consumer's copies from being optimised away
@@ -54,21 +58,23 @@ struct FifoRun {
 
 DWORD WINAPI producer(LPVOID p) {
   auto* r = static_cast<FifoRun*>(p);
-  std::vector<BYTE> run(kRun, 0x5A);
-  for (long long left = kFifoBytes; left > 0; left -= kRun) FifoWrite(&r->fifo, run.data(), kRun);
+  std::vector<BYTE> run(static_cast<size_t>(r->run), 0x5A);
+  for (long long left = r->bytes; left > 0; left -= r->run) FifoWrite(&r->fifo, run.data(), r->run);
   FifoFlush(&r->fifo);
   return 0;
 }
 
 DWORD WINAPI consumer(LPVOID p) {
   auto* r = static_cast<FifoRun*>(p);
-  std::vector<BYTE> run(kRun);
-  while (FifoRead(&r->fifo, run.data(), kRun) == kRun) r->check += run[kRun / 2];
+  std::vector<BYTE> run(static_cast<size_t>(r->run));
+  while (FifoRead(&r->fifo, run.data(), r->run) == r->run) r->check += run[r->run / 2];
   return 0;
 }
 
-double fifo_round() {
+double fifo_round(int run) {
   FifoRun r;
+  r.run = run;
+  r.bytes = fifo_bytes(run);
   InitializeCriticalSection(&r.lock);
   FifoOpen(&r.fifo, kFifoSize, &r.lock);
   auto t0 = std::chrono::steady_clock::now();
@@ -83,14 +89,14 @@ double fifo_round() {
   return s;
 }
 
-double memcpy_round() {
-  std::vector<BYTE> src(kRun, 0x5A), dst(kRun);
+double memcpy_round(int run) {
+  std::vector<BYTE> src(static_cast<size_t>(run), 0x5A), dst(static_cast<size_t>(run));
   unsigned long long check = 0;
   auto t0 = std::chrono::steady_clock::now();
-  for (long long left = kFifoBytes; left > 0; left -= kRun) {
-    std::memcpy(dst.data(), src.data(), kRun);
+  for (long long left = fifo_bytes(run); left > 0; left -= run) {
+    std::memcpy(dst.data(), src.data(), static_cast<size_t>(run));
     asm volatile("" : : "r"(dst.data()) : "memory");
-    check += dst[kRun / 2];
+    check += dst[static_cast<size_t>(run / 2)];
   }
   double s = seconds_since(t0);
   asm volatile("" : : "r"(check));
@@ -98,25 +104,28 @@ double memcpy_round() {
 }
 
 // The ceiling: a single-producer single-consumer ring with no lock and no sleeping.
-double ceiling_round() {
+double ceiling_round(int run) {
   std::vector<BYTE> ring(kFifoSize);
   alignas(64) std::atomic<long long> head{0};
   alignas(64) std::atomic<long long> tail{0};
   struct Args {
     BYTE* ring;
     std::atomic<long long>*head, *tail;
-  } a{ring.data(), &head, &tail};
+    int run;
+    long long bytes;
+  } a{ring.data(), &head, &tail, run, fifo_bytes(run)};
   auto t0 = std::chrono::steady_clock::now();
   HANDLE t[2] = {CreateThread(
                      nullptr, 0,
                      [](LPVOID p) -> DWORD {
                        auto* a = static_cast<Args*>(p);
-                       std::vector<BYTE> run(kRun, 0x5A);
-                       for (long long w = 0; w < kFifoBytes; w += kRun) {
-                         while (w + kRun - a->tail->load(std::memory_order_acquire) > kFifoSize) {
+                       const int n = a->run;
+                       std::vector<BYTE> run(static_cast<size_t>(n), 0x5A);
+                       for (long long w = 0; w < a->bytes; w += n) {
+                         while (w + n - a->tail->load(std::memory_order_acquire) > kFifoSize) {
                          }
-                         std::memcpy(a->ring + w % kFifoSize, run.data(), kRun);
-                         a->head->store(w + kRun, std::memory_order_release);
+                         std::memcpy(a->ring + w % kFifoSize, run.data(), static_cast<size_t>(n));
+                         a->head->store(w + n, std::memory_order_release);
                        }
                        return 0;
                      },
@@ -125,14 +134,15 @@ double ceiling_round() {
                      nullptr, 0,
                      [](LPVOID p) -> DWORD {
                        auto* a = static_cast<Args*>(p);
-                       std::vector<BYTE> run(kRun);
+                       const int n = a->run;
+                       std::vector<BYTE> run(static_cast<size_t>(n));
                        DWORD check = 0;
-                       for (long long r = 0; r < kFifoBytes; r += kRun) {
-                         while (a->head->load(std::memory_order_acquire) < r + kRun) {
+                       for (long long r = 0; r < a->bytes; r += n) {
+                         while (a->head->load(std::memory_order_acquire) < r + n) {
                          }
-                         std::memcpy(run.data(), a->ring + r % kFifoSize, kRun);
-                         check += run[kRun / 2];
-                         a->tail->store(r + kRun, std::memory_order_release);
+                         std::memcpy(run.data(), a->ring + r % kFifoSize, static_cast<size_t>(n));
+                         check += run[static_cast<size_t>(n / 2)];
+                         a->tail->store(r + n, std::memory_order_release);
                        }
                        return check;
                      },
@@ -178,7 +188,8 @@ double dd_round(const fs::path& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path disk = argc > 1 ? fs::path(argv[1]) : fs::path("/var/tmp");
+  const bool no_file = argc > 1 && std::string(argv[1]) == "--no-file";
+  fs::path disk = argc > 1 && !no_file ? fs::path(argv[1]) : fs::path("/var/tmp");
   std::string tmpl = (disk / "bench-fifokit-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) {
     std::perror("mkdtemp");
@@ -191,23 +202,31 @@ int main(int argc, char** argv) {
   w32::machine::set_setting("drives", "E", (work / "out").string());
   fs::create_directories(work / "out");
 
-  std::vector<double> fifo_t, copy_t, ceiling_t;
-  for (int i = 0; i < kRounds; ++i) {
-    fifo_t.push_back(fifo_round());
-    copy_t.push_back(memcpy_round());
-    ceiling_t.push_back(ceiling_round());
+  for (int run : {1024, 64 * 1024}) {
+    std::vector<double> fifo_t, copy_t, ceiling_t;
+    for (int i = 0; i < kRounds; ++i) {
+      fifo_t.push_back(fifo_round(run));
+      copy_t.push_back(memcpy_round(run));
+      ceiling_t.push_back(ceiling_round(run));
+    }
+    const long long bytes = fifo_bytes(run);
+    Figure fifo = figure(fifo_t), copy = figure(copy_t), ceiling = figure(ceiling_t);
+    std::printf("%d KiB runs, %u KiB ring, best (median) of %d rounds of %lld MiB:\n", run / 1024,
+                kFifoSize / 1024, kRounds, bytes >> 20);
+    std::printf("  FIFO, producer and consumer threads: %6.2f (%6.2f) GiB/s\n",
+                gib_per_s(bytes, fifo.best), gib_per_s(bytes, fifo.median));
+    std::printf("  memcpy, one thread:                  %6.2f (%6.2f) GiB/s\n",
+                gib_per_s(bytes, copy.best), gib_per_s(bytes, copy.median));
+    std::printf("  lock-free ring, two threads:         %6.2f (%6.2f) GiB/s\n",
+                gib_per_s(bytes, ceiling.best), gib_per_s(bytes, ceiling.median));
+    std::printf("FIFO / memcpy ratio: %.2f; FIFO / lock-free ring: %.2f (best), %.2f (median)\n\n",
+                copy.best / fifo.best, ceiling.best / fifo.best, ceiling.median / fifo.median);
   }
-  Figure fifo = figure(fifo_t), copy = figure(copy_t), ceiling = figure(ceiling_t);
-  std::printf("%d KiB runs, %u KiB ring, best (median) of %d rounds of %lld MiB:\n", kRun / 1024,
-              kFifoSize / 1024, kRounds, kFifoBytes >> 20);
-  std::printf("  FIFO, producer and consumer threads: %6.2f (%6.2f) GiB/s\n",
-              gib_per_s(kFifoBytes, fifo.best), gib_per_s(kFifoBytes, fifo.median));
-  std::printf("  memcpy, one thread:                  %6.2f (%6.2f) GiB/s\n",
-              gib_per_s(kFifoBytes, copy.best), gib_per_s(kFifoBytes, copy.median));
-  std::printf("  lock-free ring, two threads:         %6.2f (%6.2f) GiB/s\n",
-              gib_per_s(kFifoBytes, ceiling.best), gib_per_s(kFifoBytes, ceiling.median));
-  std::printf("FIFO / memcpy ratio: %.2f (goal >= 0.4); FIFO / lock-free ring: %.2f\n\n",
-              copy.best / fifo.best, ceiling.best / fifo.best);
+  if (no_file) {
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return 0;
+  }
 
   fs::path lfile_host = work / "out" / "lfile.mpg";
   fs::path dd_host = work / "out" / "dd.mpg";

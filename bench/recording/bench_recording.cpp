@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "camera_window.h"
+#include "cpu_time.h"
 #include "grabwin/grabwin.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
@@ -34,15 +35,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::cpu_seconds;
+using bench::run_child;
 
 constexpr int kRounds = 3;
-
-double cpu_seconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // A capture window on the test camera, connected, overlay on.
 struct Camera : CameraWindow {
@@ -106,13 +102,6 @@ double record(uint64_t ms, const std::string& path) {
   cam.run_for(ms);
   quorra_mpeg1_recorder_stop();
   return cpu_seconds(RUSAGE_SELF) - before;
-}
-
-double run_child(const std::string& command) {
-  const double before = cpu_seconds(RUSAGE_CHILDREN);
-  int st = std::system(command.c_str());
-  if (st != 0) std::fprintf(stderr, "failed (%d): %s\n", st, command.c_str());
-  return cpu_seconds(RUSAGE_CHILDREN) - before;
 }
 
 }  // namespace

@@ -190,6 +190,33 @@ TEST_F(FifoTest, BlockedReaderIsReleasedByFlush) {
   EXPECT_EQ(finish(reader), 0u);
 }
 
+TEST_F(FifoTest, SleepingSidesLearnOfTheFlushAtOnceNotAtTheirNextPoll) {
+  // Each side blocks on a FIFO that cannot satisfy it, then the stream ends. The machine's
+  // clock stays put: a side that only noticed the end at its 100 ms poll would have moved it.
+  struct Case {
+    const char* name;
+    int fill;  // bytes queued before the blocked call
+    bool writer;
+  } cases[] = {{"reader", 0, false}, {"writer", 16, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FifoClose(&fifo_);
+    fifo_ = Fifo{};
+    open(16);
+    ASSERT_EQ(c.fill ? write(bytes(c.fill)) : 0, c.fill);
+    auto job = [&] { return c.writer ? write(bytes(4)) : static_cast<int>(read(10).size()); };
+    const uint64_t before = w32::clock::now_ms();
+    HANDLE side = start(&job);
+    FifoFlush(&fifo_);
+    ASSERT_EQ(WaitForSingleObject(side, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeThread(side, &code);
+    CloseHandle(side);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(w32::clock::now_ms(), before);
+  }
+}
+
 TEST_F(FifoTest, BlockedReaderGetsTheWholeRunOnceItIsThere) {
   open(64);
   std::vector<BYTE> got;

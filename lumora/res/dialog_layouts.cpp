@@ -3,6 +3,8 @@
  */
 #include "res/dialog_layouts.h"
 
+#include "capture/capture_setting_dlg.h"
+
 #include "shell/resource_ids.h"
 #include "w32/dlgs.h"
 #include "w32/user.h"
@@ -113,6 +115,8 @@ void RegisterDialogs(const DialogTexts& texts) {
                     texts.language);
   register_template(nullptr, IDD_PREFERENCE, PreferenceTemplate(texts.preference), texts.language);
   register_template(nullptr, IDD_ENHANCE_SNAPSHOT, EnhanceSnapshotTemplate(texts.enhance_snapshot),
+                    texts.language);
+  register_template(nullptr, IDD_CAPTURE_SETTING, CaptureSettingTemplate(texts.capture_setting),
                     texts.language);
 }
 

@@ -32,12 +32,17 @@ w32::dlg::Template ChooseFolderTemplate(const ChooseFolderTexts& t);
 w32::dlg::Template PreferenceTemplate(const PreferenceTexts& t);
 w32::dlg::Template EnhanceSnapshotTemplate(const EnhanceSnapshotTexts& t);
 
+struct CaptureSettingTexts {
+  std::string caption, frame_rate, time_limit, seconds, audio, ok, cancel;
+};
+
 struct DialogTexts {
   LANGID language;
   AboutTexts about;
   ChooseFolderTexts choose_folder;
   PreferenceTexts preference;
   EnhanceSnapshotTexts enhance_snapshot;
+  CaptureSettingTexts capture_setting;
 };
 
 extern const DialogTexts kEnglishDialogs;
@@ -49,7 +54,10 @@ extern const DialogTexts kPortugueseDialogs;
 extern const DialogTexts kMexicanSpanishDialogs;
 extern const DialogTexts kTraditionalChineseDialogs;
 
-// Registers the four templates of one language.
+// The capture settings dialog 155 (capture/capture_setting_dlg.cpp).
+w32::dlg::Template CaptureSettingTemplate(const CaptureSettingTexts& t);
+
+// Registers the templates of one language.
 void RegisterDialogs(const DialogTexts& texts);
 
 }  // namespace lumora::res

@@ -14,6 +14,8 @@ const DialogTexts kGermanDialogs = {
     {"Einstellungen für Standbildaufnahmen", "Bild nach", "Sek.", "Jetzt starten",
      "Fortlaufend ein Bild alle", "Speichern in:", "Durchsuchen", "Anzahl Bilder",
      "Speichern als:", "Jetzt anhalten", "OK", "Beenden"},
+    {"Aufnahmeeinstellungen", "Bildrate:", "Zeitlimit für Aufnahme", "Sekunden:", "Ton aufnehmen",
+     "OK", "Abbrechen"},
 };
 
 }  // namespace lumora::res

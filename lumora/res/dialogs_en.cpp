@@ -14,6 +14,8 @@ const DialogTexts kEnglishDialogs = {
     {"Enhance Still Image Capture Setting", "Snapshot after", "sec.", "Start now",
      "Continuously snapshot every", "Save to:", "Browse", "Total pictues", "Save as:", "Stop now",
      "OK", "Quit"},
+    {"Capture setting", "Frame rate:", "Enable capture time limit", "Seconds:", "Capture audio",
+     "OK", "Cancel"},
 };
 
 }  // namespace lumora::res

@@ -15,6 +15,8 @@ const DialogTexts kMexicanSpanishDialogs = {
     {"Configuración de captura de imágenes", "Foto después de", "seg.", "Iniciar ahora",
      "Foto continua cada", "Guardar en:", "Examinar", "Total de fotos",
      "Guardar como:", "Detener ahora", "Aceptar", "Salir"},
+    {"Configuración de captura", "Velocidad de cuadros:", "Limitar el tiempo de captura",
+     "Segundos:", "Capturar audio", "Aceptar", "Cancelar"},
 };
 
 }  // namespace lumora::res

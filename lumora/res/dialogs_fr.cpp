@@ -14,6 +14,8 @@ const DialogTexts kFrenchDialogs = {
     {"Paramètres de capture d'images fixes", "Photo après", "s", "Démarrer",
      "Photo en continu toutes les", "Enregistrer dans :", "Parcourir", "Nombre d'images",
      "Enregistrer sous :", "Arrêter", "OK", "Quitter"},
+    {"Paramètres de capture", "Images/s :", "Limiter la durée de capture",
+     "Secondes :", "Capturer le son", "OK", "Annuler"},
 };
 
 }  // namespace lumora::res

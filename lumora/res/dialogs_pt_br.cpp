@@ -14,6 +14,8 @@ const DialogTexts kBrazilianDialogs = {
     {"Configuração de captura de imagens", "Foto após", "s", "Iniciar agora",
      "Foto contínua a cada", "Salvar em:", "Procurar", "Total de fotos",
      "Salvar como:", "Parar agora", "OK", "Sair"},
+    {"Configuração de captura", "Taxa de quadros:", "Limitar o tempo de captura",
+     "Segundos:", "Capturar áudio", "OK", "Cancelar"},
 };
 
 }  // namespace lumora::res

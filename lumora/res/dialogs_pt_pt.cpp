@@ -15,6 +15,8 @@ const DialogTexts kPortugueseDialogs = {
     {"Definições de captura de imagens", "Fotografia após", "s", "Iniciar agora",
      "Fotografia contínua a cada", "Guardar em:", "Procurar", "Total de fotografias",
      "Guardar como:", "Parar agora", "OK", "Sair"},
+    {"Definições de captura", "Fotogramas/s:", "Limitar o tempo de captura",
+     "Segundos:", "Capturar áudio", "OK", "Cancelar"},
 };
 
 }  // namespace lumora::res

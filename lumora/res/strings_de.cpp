@@ -74,6 +74,9 @@ const w32::res::StringEntry kGerman[] = {
      "Keine Treiber gefunden.\n1. Bitte prüfen Sie, ob das Gerät angeschlossen ist,\noder\n2. "
      "führen Sie das Setup erneut aus."},
     {IDS_OVERWRITE, "Möchten Sie sie überschreiben?"},
+    {IDS_CAPTURE_CANT_START, "Die Aufnahme konnte in dieser Datei nicht gestartet werden:"},
+    {IDS_PATH_TOO_LONG, "Dieser Dateiname ist zu lang: höchstens 255 Zeichen sind möglich."},
+    {IDS_DISK_FULL_CUT, "Der Datenträger ist voll; die Aufnahme endet bei %u:%02u."},
 
     {IDS_TITLE_VIDEO_SOURCE, "Videoquelle"},
     {IDS_TITLE_VIDEO_FORMAT, "Videoformat"},

@@ -77,6 +77,9 @@ const w32::res::StringEntry kEnglish[] = {
     {IDS_NO_DRIVER,
      "Can't find drivers.\n1.Please make sure device was plug in.\nor\n2.To run setup again."},
     {IDS_OVERWRITE, "Do you want to over-write it?"},
+    {IDS_CAPTURE_CANT_START, "The capture could not be started in this file:"},
+    {IDS_PATH_TOO_LONG, "This file name is too long: at most 255 characters can be used."},
+    {IDS_DISK_FULL_CUT, "The disk is full; the recording was cut at %u:%02u."},
 
     // Titles of the capture driver's dialogs.
     {IDS_TITLE_VIDEO_SOURCE, "Video Source"},

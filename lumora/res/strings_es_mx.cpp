@@ -66,6 +66,10 @@ const w32::res::StringEntry kMexicanSpanish[] = {
      "No se encuentran los controladores.\n1. Asegúrese de que el dispositivo esté "
      "conectado.\no\n2. Vuelva a ejecutar la instalación."},
     {IDS_OVERWRITE, "¿Desea sobrescribirlo?"},
+    {IDS_CAPTURE_CANT_START, "No se pudo iniciar la captura en este archivo:"},
+    {IDS_PATH_TOO_LONG,
+     "Este nombre de archivo es demasiado largo: se pueden usar 255 caracteres como máximo."},
+    {IDS_DISK_FULL_CUT, "El disco está lleno; la grabación se cortó en %u:%02u."},
     {IDS_TITLE_VIDEO_SOURCE, "Fuente de video"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de video"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

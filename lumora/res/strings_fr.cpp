@@ -68,6 +68,9 @@ const w32::res::StringEntry kFrench[] = {
      "Impossible de trouver les pilotes.\n1. Vérifiez que le périphérique est branché.\nou\n2. "
      "Relancez l'installation."},
     {IDS_OVERWRITE, "Voulez-vous le remplacer ?"},
+    {IDS_CAPTURE_CANT_START, "La capture n'a pas pu démarrer dans ce fichier :"},
+    {IDS_PATH_TOO_LONG, "Ce nom de fichier est trop long : 255 caractères au maximum."},
+    {IDS_DISK_FULL_CUT, "Le disque est plein ; l'enregistrement a été coupé à %u:%02u."},
     {IDS_TITLE_VIDEO_SOURCE, "Source vidéo"},
     {IDS_TITLE_VIDEO_FORMAT, "Format vidéo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -66,6 +66,10 @@ const w32::res::StringEntry kBrazilian[] = {
      "Não foi possível encontrar os drivers.\n1. Verifique se o dispositivo está "
      "conectado.\nou\n2. Execute a instalação novamente."},
     {IDS_OVERWRITE, "Deseja substituí-lo?"},
+    {IDS_CAPTURE_CANT_START, "Não foi possível iniciar a captura neste arquivo:"},
+    {IDS_PATH_TOO_LONG,
+     "Este nome de arquivo é longo demais: no máximo 255 caracteres podem ser usados."},
+    {IDS_DISK_FULL_CUT, "O disco está cheio; a gravação foi cortada em %u:%02u."},
     {IDS_TITLE_VIDEO_SOURCE, "Fonte de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

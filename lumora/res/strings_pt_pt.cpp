@@ -67,6 +67,10 @@ const w32::res::StringEntry kPortuguese[] = {
      "Não foi possível encontrar os controladores.\n1. Verifique se o dispositivo está "
      "ligado.\nou\n2. Execute novamente a instalação."},
     {IDS_OVERWRITE, "Pretende substituí-lo?"},
+    {IDS_CAPTURE_CANT_START, "Não foi possível iniciar a captura neste ficheiro:"},
+    {IDS_PATH_TOO_LONG,
+     "Este nome de ficheiro é demasiado longo: podem ser usados no máximo 255 caracteres."},
+    {IDS_DISK_FULL_CUT, "O disco está cheio; a gravação foi cortada em %u:%02u."},
     {IDS_TITLE_VIDEO_SOURCE, "Origem de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

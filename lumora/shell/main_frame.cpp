@@ -14,6 +14,9 @@
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
 #include "w32/avicap.h"
+#include "capture/capture_status.h"
+#include "capture/mpeg_wnd.h"
+#include "fullscreen/full_screen.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -60,6 +63,7 @@ ON_MESSAGE(WM_SHOW_TEXT, OnShowText)
 ON_MESSAGE(WM_SHOW_STATUS, OnShowStatus)
 ON_MESSAGE(WM_NO_DRIVER, OnNoDriver)
 ON_MESSAGE(WM_PLAYBACK_ENDED, OnPlaybackEnded)
+ON_MESSAGE(WM_CAPTURE_EVENT, OnCaptureEvent)
 END_MESSAGE_MAP()
 
 namespace {
@@ -80,6 +84,8 @@ CMainFrame::CMainFrame() {
   m_strBrand = LUMORA_BRAND;
   m_strChipTag = AfxLoadString(IDS_CHIP_TAG);
   m_strModel = LUMORA_MODEL;
+  // The frame's own window does not exist yet: the record window has no owner.
+  m_pMpegWnd = new CMpegWnd(m_hWnd);
 
   CPelionApp* app = GetPelionApp();
   m_strDriverName = (app == nullptr || app->m_bNtPlatform) ? "Microsoft WDM Image Capture (Win32)"
@@ -99,6 +105,7 @@ CMainFrame::CMainFrame() {
   m_settingsStore.Load(m_settings);
   const std::string stored = CSettingsStore::LoadDriverName();
   if (!stored.empty()) m_strDriverName = stored;
+  CreateDirectDrawObject();
 }
 
 CMainFrame::~CMainFrame() {
@@ -106,6 +113,8 @@ CMainFrame::~CMainFrame() {
     for (UINT_PTR id :
          {TIMER_ADJUST_SOURCE, TIMER_ADJUST_FORMAT, TIMER_RECHECK_SOURCE, TIMER_RECHECK_FORMAT})
       KillTimer(id);
+  // Releasing the object also gives back a display mode full screen left switched.
+  ReleaseDirectDrawObject();
   m_menuOptions.DestroyMenu();
   m_menuHelp.DestroyMenu();
   delete m_pProgressDlg;
@@ -235,6 +244,9 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnDestroy() {
+  // A recording still running is finished first, so that its file is complete.
+  if (auto* mpeg = dynamic_cast<CMpegWnd*>(m_pMpegWnd)) mpeg->StopIfRecording();
+  if (m_bFullScreen && m_bDisplayModeChanged && g_pDirectDraw) g_pDirectDraw->RestoreDisplayMode();
   CFrameWnd::OnDestroy();
   ReleaseCaptureWindow();
 }

@@ -184,6 +184,25 @@ class CMainFrame : public CFrameWnd {
   // Timers 197 to 200: search for a driver dialog, or check an adjusted one again.
   void SearchDriverDialog(UINT_PTR nTimer, UINT nTitle, UINT nSecondTitle, UINT_PTR nRecheck);
   void RecheckDriverDialog(UINT_PTR nTimer, UINT nTitle, UINT nSecondTitle);
+
+  // ---- size steps, capture and full screen (video/, capture/, fullscreen/) ----
+ public:
+  // m_bEnableDecrease and m_bEnableIncrease from the size step and the allowed range.
+  void ApplySizeEnableRule();
+  // The format request of the two size buttons.
+  void RequestSizeStep(bool bIncrease);
+  // The first name szAviName<n>.AVI of the application folder that does not exist yet.
+  std::string SuggestCaptureName() const;
+  // The enable flags while a capture runs, and back.
+  void DisableForCapture();
+  void RestoreAfterCapture();
+  // A capture the service would not start: the user is told, the toolbar comes back.
+  void CaptureCannotStart();
+  // After an MPEG recording ended by its time limit.
+  void ReconnectLivePicture();
+  LRESULT OnCaptureEvent(WPARAM wParam, LPARAM lParam);
+  void EnterFullScreen();
+  std::string m_strCaptureError;  // told once the capture has ended
 };
 
 // The poll counter of the driver-dialog timers, shared by the four of them; the commands that

@@ -57,18 +57,6 @@ void CMainFrame::OnPreviewMode() {
   RestartPreview();
 }
 
-// ---- commands whose behaviour is built elsewhere ----
-void CMainFrame::OnFullMotionCapture() {}
-void CMainFrame::OnIncreaseSize() {}
-void CMainFrame::OnDecreaseSize() {}
-void CMainFrame::OnFullScreen() {}
-void CMainFrame::LeaveFullScreen() {}
-void CMainFrame::OnVideoFormat() {}
-void CMainFrame::OnVideoSource() {}
-void CMainFrame::OnVideoCompression() {}
-void CMainFrame::OnAudioFormat() {}
-void CMainFrame::OnCaptureSetting() {}
-
 // ---- enable rules ----
 void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_bEnableOptions);

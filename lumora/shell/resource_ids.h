@@ -130,4 +130,9 @@
 #define TIMER_SERIES_PICTURE 2000
 #define IDS_FOLDER_TOO_LONG 61250
 
+// ---- capture and recording messages ----
+#define IDS_CAPTURE_CANT_START 61260
+#define IDS_PATH_TOO_LONG 61261
+#define IDS_DISK_FULL_CUT 61262
+
 #endif

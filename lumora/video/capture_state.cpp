@@ -11,6 +11,7 @@ HWND g_hCapWnd = nullptr;
 CurrentVideoFormat g_curFormat;
 PreferredCompression g_prefCompression;
 unsigned g_nConnectFailures = 0;
+int g_bRestoreSizeStep = 0;
 
 bool CaptureWindowExists() {
   return g_hCapWnd != nullptr && IsWindow(g_hCapWnd);
@@ -35,4 +36,22 @@ void ResetCaptureState() {
   g_curFormat = CurrentVideoFormat{};
   g_prefCompression = PreferredCompression{};
   g_nConnectFailures = 0;
+  g_bRestoreSizeStep = 0;
+}
+
+void PrepareSizeRequest(BITMAPINFOHEADER& h, LONG width, LONG height) {
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biSizeImage = 0;
+  h.biClrUsed = 0;
+  h.biClrImportant = 0;
+}
+
+void TakeAsCurrentFormat(const BITMAPINFOHEADER& h) {
+  g_curFormat.width = h.biWidth;
+  g_curFormat.height = h.biHeight;
+  g_curFormat.bitCount = h.biBitCount;
+  g_curFormat.compression = h.biCompression;
 }

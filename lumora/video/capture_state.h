@@ -9,6 +9,7 @@
 #ifndef LUMORA_VIDEO_CAPTURE_STATE_H
 #define LUMORA_VIDEO_CAPTURE_STATE_H
 
+#include "w32/gdi.h"
 #include "w32/types.h"
 
 struct CurrentVideoFormat {
@@ -38,5 +39,15 @@ bool CaptureWindowExists();
 bool ReadCurrentVideoFormat();
 
 void ResetCaptureState();
+
+// A format request for another size made from the header read: the new width and height, the
+// header's own size, one plane and no image size or colour counts.
+void PrepareSizeRequest(BITMAPINFOHEADER& h, LONG width, LONG height);
+// An accepted request becomes the current video format.
+void TakeAsCurrentFormat(const BITMAPINFOHEADER& h);
+
+// Set between leaving full screen and the next accepted decrease request, which then asks for
+// the size step that was current before full screen.
+extern int g_bRestoreSizeStep;
 
 #endif

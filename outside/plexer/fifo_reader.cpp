@@ -18,8 +18,14 @@ bool FifoReader::read(void* dest, int n) {
 bool FifoReader::wait_read(void* dest, int n) {
   // A producer that writes less often than this has gone quiet, or has ended the stream.
   constexpr DWORD kQuietMs = 100;
-  while (!ended_ && available() < n) {
+  // The event is set by every write and by the end of the stream. A wake-up that brought no
+  // bytes is the end (or a signal an earlier read already used): FifoRead tells which.
+  int held = available();
+  while (!ended_ && held < n) {
     if (WaitForSingleObject(fifo_->dataEvent, kQuietMs) != WAIT_OBJECT_0) break;
+    int now = available();
+    if (now == held) break;
+    held = now;
   }
   return read(dest, n);
 }

@@ -23,9 +23,9 @@ class FifoReader {
 
   // n bytes into dest, waiting for them while the stream is open; false when it ended first.
   bool read(void* dest, int n);
-  // The same, but waiting first on the FIFO's data event (set by every write) while the
-  // producer keeps writing, which costs a wake-up per write and no polling; FifoRead's own
-  // wait is left for a producer that has gone quiet, and tells when the stream has ended.
+  // The same, but waiting first on the FIFO's data event (set by every write and by the end
+  // of the stream) while the producer keeps writing, which costs a wake-up per write and no
+  // polling; FifoRead's own wait is left for a producer that has gone quiet or has ended.
   bool wait_read(void* dest, int n);
   // n bytes only if all of them are held already; false (and nothing read) otherwise.
   bool try_read(void* dest, int n) { return available() >= n && read(dest, n); }

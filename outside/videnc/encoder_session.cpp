@@ -9,6 +9,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/buffer.h>
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 }
@@ -28,6 +29,17 @@ constexpr int kVbvMaxBits = 1023 * kVbvUnitBits;
 constexpr int kGopSize = 12;
 
 constexpr unsigned char kSequenceEndCode[4] = {0x00, 0x00, 0x01, 0xB7};
+
+// The encoder takes a reference-counted picture as it is, without copying it into a picture of
+// its own, when the rows are laid out as its own pictures are: the width plus an edge of 16
+// pixels either side, rounded up to 128 bytes (chroma half that). Other layouts are copied,
+// which costs time only, never a different stream.
+constexpr int kEncoderEdge = 16;
+constexpr int kEncoderRowAlign = 128;
+
+int encoder_luma_stride(int width) {
+  return (width + 2 * kEncoderEdge + kEncoderRowAlign - 1) / kEncoderRowAlign * kEncoderRowAlign;
+}
 
 int vbv_bits_for(int bitRate) {
   if (bitRate <= kConstrainedMaxRate) return kConstrainedVbvBits;
@@ -94,10 +106,12 @@ std::unique_ptr<EncoderSession> EncoderSession::open(const SessionConfig& config
   c->log_level_offset = 2 * AV_LOG_TRACE;
   if (avcodec_open2(c, codec, nullptr) < 0) return nullptr;
 
-  s->frame_->format = AV_PIX_FMT_YUV420P;
-  s->frame_->width = config.width;
-  s->frame_->height = config.height;
-  if (av_frame_get_buffer(s->frame_, 0) < 0) return nullptr;
+  s->luma_stride_ = encoder_luma_stride(config.width);
+  s->chroma_stride_ = s->luma_stride_ / 2;
+  const size_t bytes = static_cast<size_t>(s->luma_stride_) * config.height +
+                       2 * static_cast<size_t>(s->chroma_stride_) * (config.height / 2);
+  s->pictures_ = av_buffer_pool_init(bytes, av_buffer_allocz);
+  if (s->pictures_ == nullptr) return nullptr;
   return s;
 }
 
@@ -105,6 +119,8 @@ EncoderSession::~EncoderSession() {
   avcodec_free_context(&ctx_);
   av_frame_free(&frame_);
   av_packet_free(&packet_);
+  // The pool goes once the last picture the encoder held has come back.
+  av_buffer_pool_uninit(&pictures_);
 }
 
 void EncoderSession::clear_output() {
@@ -113,11 +129,24 @@ void EncoderSession::clear_output() {
 }
 
 bool EncoderSession::load_picture(const unsigned char* picture) {
-  // The encoder may still hold the previous picture as its reference; this gives a fresh
-  // buffer then, so the caller's frame is copied in and never referenced after the call.
-  if (av_frame_make_writable(frame_) < 0) return false;
+  // Each picture goes into a buffer of the pool that the encoder no longer holds (it keeps the
+  // last one it was given), so the caller's frame is copied once, straight into the encoder's
+  // picture, and never referenced after the call.
+  av_frame_unref(frame_);
+  AVBufferRef* buffer = av_buffer_pool_get(pictures_);
+  if (buffer == nullptr) return false;
   const int w = config_.width;
   const int h = config_.height;
+  frame_->format = AV_PIX_FMT_YUV420P;
+  frame_->width = w;
+  frame_->height = h;
+  frame_->buf[0] = buffer;
+  frame_->data[0] = buffer->data;
+  frame_->data[1] = frame_->data[0] + static_cast<size_t>(luma_stride_) * h;
+  frame_->data[2] = frame_->data[1] + static_cast<size_t>(chroma_stride_) * (h / 2);
+  frame_->linesize[0] = luma_stride_;
+  frame_->linesize[1] = chroma_stride_;
+  frame_->linesize[2] = chroma_stride_;
   const unsigned char* y = picture;
   const unsigned char* first_chroma = y + static_cast<size_t>(w) * h;
   const unsigned char* second_chroma = first_chroma + static_cast<size_t>(w / 2) * (h / 2);

@@ -16,6 +16,7 @@
 #include "picture_rates.h"
 #include "videnc/videnc.h"
 
+struct AVBufferPool;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -65,6 +66,9 @@ class EncoderSession {
   AVCodecContext* ctx_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
+  AVBufferPool* pictures_ = nullptr;  // the encoder's input pictures, reused once it lets go
+  int luma_stride_ = 0;
+  int chroma_stride_ = 0;
   std::vector<unsigned char> stream_;
   std::vector<unsigned char> info_;
 };

@@ -6,6 +6,10 @@
  */
 #include "avicap/avi_writer.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -30,6 +34,7 @@ class LavfAviWriter final : public AviWriter {
 
   bool open(const std::filesystem::path& path, const VideoFormat& v, uint32_t us_per_frame,
             const WAVEFORMATEX* audio) {
+    folder_ = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     packet_ = av_packet_alloc();
     if (!packet_ || avformat_alloc_output_context2(&ctx_, nullptr, "avi", path.c_str()) < 0)
       return false;
@@ -92,6 +97,7 @@ class LavfAviWriter final : public AviWriter {
     int r = avformat_write_header(ctx_, &opts);
     av_dict_free(&opts);
     header_written_ = r >= 0;
+    if (header_written_) header_bytes_ = static_cast<uint64_t>(avio_tell(ctx_->pb));
     return header_written_;
   }
 
@@ -105,6 +111,26 @@ class LavfAviWriter final : public AviWriter {
     bool ok = write(audio_, audio_tb_, audio_samples_, samples, data, size);
     audio_samples_ += samples;
     return ok;
+  }
+
+  bool has_room(size_t next_bytes) override {
+    if (!ctx_ || !ctx_->pb) return false;
+    // The index holds 16 bytes per chunk; the muxer's buffers and headers need some more.
+    // What the muxer still holds for interleaving counts as written.
+    const uint64_t index = (packets_ + 2) * 16 + kIndexMargin;
+    const uint64_t need = next_bytes + index;
+    const uint64_t size = std::max<uint64_t>(static_cast<uint64_t>(avio_tell(ctx_->pb)),
+                                             header_bytes_ + queued_bytes_ + packets_ * 8);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size + need > limit.rlim_cur)
+      return false;
+    struct statvfs fs {};
+    if (statvfs(folder_.c_str(), &fs) == 0) {
+      const uint64_t free_bytes = uint64_t(fs.f_bavail) * fs.f_frsize;
+      if (free_bytes < need) return false;
+    }
+    return true;
   }
 
   bool finish() override {
@@ -127,10 +153,18 @@ class LavfAviWriter final : public AviWriter {
     packet_->flags |= AV_PKT_FLAG_KEY;
     av_packet_rescale_ts(packet_, tb, s->time_base);
     if (av_interleaved_write_frame(ctx_, packet_) < 0) ok_ = false;
+    ++packets_;
+    queued_bytes_ += size;
     av_packet_unref(packet_);
     return ok_;
   }
 
+  static constexpr uint64_t kIndexMargin = 512 * 1024;
+
+  std::filesystem::path folder_;
+  uint64_t packets_ = 0;
+  uint64_t queued_bytes_ = 0;
+  uint64_t header_bytes_ = 0;
   AVFormatContext* ctx_ = nullptr;
   AVPacket* packet_ = nullptr;
   AVStream* video_ = nullptr;

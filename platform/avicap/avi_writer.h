@@ -26,6 +26,10 @@ class AviWriter {
   virtual ~AviWriter() = default;
   virtual bool write_video(uint64_t frame_index, const uint8_t* data, size_t size) = 0;
   virtual bool write_audio(const uint8_t* data, size_t size) = 0;
+  // Whether the disk (and the process's file-size limit) still has room for that many more
+  // bytes and for the index the file needs at its end. A capture stops while this holds, so
+  // that a full disk still leaves a closed file that players know the length of.
+  virtual bool has_room(size_t next_bytes) = 0;
   // Writes the index and closes the file; false when anything failed along the way.
   virtual bool finish() = 0;
 };

@@ -6,6 +6,8 @@
  * preview, so either mode shows the same live picture. Pictures are drawn with StretchDIBits,
  * RGB as they come and YUV through a 32-bit picture.
  */
+#include <algorithm>
+
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
 #include "w32/clock.h"
@@ -24,7 +26,11 @@ void fill_black(HDC dc, const RECT& r) {
 void call_frame_callback(CaptureWindow& w, const Frame& f) {
   CAPVIDEOCALLBACK cb = w.frame_cb.load();
   if (!cb) return;
-  std::vector<uint8_t> copy(f.data);
+  // The callback may write into the buffer it is handed, and the frame is shared with the
+  // camera's cache and the window's picture: it gets a copy, in a buffer kept for the next.
+  std::vector<uint8_t>& copy = w.callback_copy;
+  copy.resize(f.data.size());
+  std::copy(f.data.begin(), f.data.end(), copy.begin());
   VIDEOHDR vh{};
   vh.lpData = copy.data();
   vh.dwBufferLength = static_cast<DWORD>(copy.size());

@@ -83,6 +83,19 @@ BOOL stop_capture(CaptureWindow& w) {
   return TRUE;
 }
 
+// The file's existence from memory, looked at again a few times a second (on the host's clock:
+// it is about the disk, which the virtual clock does not move) or when the name changes.
+bool capture_file_exists(CaptureWindow& w) {
+  constexpr auto kRecheck = std::chrono::milliseconds(250);
+  auto now = std::chrono::steady_clock::now();
+  if (w.checked_file != w.capture_file || now - w.file_checked_at >= kRecheck) {
+    w.checked_file = w.capture_file;
+    w.checked_file_exists = GetFileAttributesA(w.capture_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+    w.file_checked_at = now;
+  }
+  return w.checked_file_exists;
+}
+
 LRESULT get_status(CaptureWindow& w, WPARAM size, LPARAM out) {
   if (!out || size == 0) return FALSE;
   CAPSTATUS s{};
@@ -96,7 +109,7 @@ LRESULT get_status(CaptureWindow& w, WPARAM size, LPARAM out) {
   s.fOverlayWindow = w.overlay;
   s.fScale = w.scale;
   s.fAudioHardware = waveInGetNumDevs() > 0;
-  s.fCapFileExists = GetFileAttributesA(w.capture_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+  s.fCapFileExists = capture_file_exists(w);
   s.dwReturn = w.lost_error;
   if (w.session) {
     s.dwCurrentVideoFrame = w.session->frames();
@@ -175,6 +188,7 @@ LRESULT on_sequence_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void on_capture_ended(CaptureWindow& w) {
+  w.checked_file.clear();  // the capture may have made the file
   if (w.session && w.session->ended()) w.session->release_thread();
 }
 

@@ -120,6 +120,12 @@ void CaptureSession::call_status(int id, const std::string& text) {
   in_callback_ = false;
 }
 
+void CaptureSession::report_write_error(const char* text) {
+  if (write_failed_) return;
+  write_failed_ = true;
+  report_error(*cfg_.window, IDS_CAP_WRITEERROR, text);
+}
+
 bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
   std::shared_ptr<const Frame> f;
   std::string lost;
@@ -143,13 +149,20 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     return false;
   }
   missing_ = 0;
-  video_buffer_.assign(f->data.begin(), f->data.end());
+  // The frame is shared with the preview and the camera's cache, and the callback owns the
+  // buffer it is handed for the call (it may write into it, and the file gets what it leaves),
+  // so only a callback costs a copy; the file alone is written from the frame itself.
+  const uint8_t* picture = f->data.data();
+  size_t bytes = f->data.size();
   bool go_on = true;
   CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
   if (cb && capturing_) {
+    video_buffer_.resize(bytes);
+    std::copy(f->data.begin(), f->data.end(), video_buffer_.begin());
+    picture = video_buffer_.data();
     VIDEOHDR vh{};
     vh.lpData = video_buffer_.data();
-    vh.dwBufferLength = static_cast<DWORD>(video_buffer_.size());
+    vh.dwBufferLength = static_cast<DWORD>(bytes);
     vh.dwBytesUsed = vh.dwBufferLength;
     vh.dwTimeCaptured = static_cast<DWORD>(slot_ms);
     vh.dwFlags = VHDR_DONE | VHDR_KEYFRAME;
@@ -159,9 +172,16 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     go_on = cb(hwnd_, &vh) != 0;
     in_callback_ = false;
   }
-  if (cfg_.writer && !cfg_.writer->write_video(slot, video_buffer_.data(), video_buffer_.size())) {
-    report_error(*cfg_.window, IDS_CAP_WRITEERROR, "Error writing the capture file.");
-    return false;
+  if (cfg_.writer) {
+    // The capture ends while the file can still be closed with its index.
+    if (!cfg_.writer->has_room(bytes + cfg_.audio.nAvgBytesPerSec)) {
+      report_write_error("The disk is full: the capture was ended.");
+      return false;
+    }
+    if (!cfg_.writer->write_video(slot, picture, bytes)) {
+      report_write_error("Error writing the capture file.");
+      return false;
+    }
   }
   frames_++;
   return go_on;
@@ -183,7 +203,7 @@ bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
     in_callback_ = false;
   }
   if (cfg_.writer && !cfg_.writer->write_audio(data, n)) {
-    report_error(*cfg_.window, IDS_CAP_WRITEERROR, "Error writing the capture file.");
+    report_write_error("Error writing the capture file.");
     return false;
   }
   wave_samples_ += static_cast<DWORD>(n / std::max<WORD>(cfg_.audio.nBlockAlign, 1));
@@ -294,8 +314,7 @@ void CaptureSession::run() {
     deliver_audio(sound.data(), filled);
   }
   capturing_ = false;
-  if (cfg_.writer && !cfg_.writer->finish())
-    report_error(*cfg_.window, IDS_CAP_WRITEERROR, "Error writing the capture file.");
+  if (cfg_.writer && !cfg_.writer->finish()) report_write_error("Error writing the capture file.");
   cfg_.writer.reset();
   cfg_.audio_source.reset();
   std::string summary = progress_text();

@@ -69,6 +69,8 @@ class CaptureSession {
   bool deliver_audio(const uint8_t* data, size_t n);
   void call_status(int id, const std::string& text);
   bool abort_pressed() const;
+  // A failure of the file is reported once, however many writes it makes fail.
+  void report_write_error(const char* text);
   bool wait_until(uint64_t deadline_ms);  // false when a stop was requested
   std::string progress_text() const;
 
@@ -85,6 +87,7 @@ class CaptureSession {
   std::vector<uint8_t> video_buffer_;
   uint64_t start_ms_ = 0;
   int missing_ = 0;  // frames in a row the device did not deliver
+  bool write_failed_ = false;
 };
 
 }  // namespace w32::avicap

@@ -12,6 +12,7 @@
 #define W32_AVICAP_CAPTURE_WINDOW_H
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,12 +52,19 @@ struct CaptureWindow {
   UINT preview_ms = 66;
   std::shared_ptr<const Frame> shown;  // the picture the window shows
   std::vector<uint32_t> rgb32;         // YUV pictures converted for drawing
+  std::vector<uint8_t> callback_copy;  // the frame callback's copy of the picture
 
   CAPTUREPARMS parms{};
   WAVEFORMATEX audio{};
   std::string capture_file = "C:\\CAPTURE.AVI";
 
   std::shared_ptr<CaptureSession> session;  // the running or last capture
+
+  // Whether the capture file exists, as the status last found it (window thread only): a
+  // status is asked for many times a second, a file's existence changes seldom.
+  std::string checked_file;
+  bool checked_file_exists = false;
+  std::chrono::steady_clock::time_point file_checked_at{};
 };
 
 // The capture window behind a handle, if it is one.

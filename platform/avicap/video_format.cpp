@@ -42,20 +42,44 @@ Planes planes_of(const VideoFormat& f, const uint8_t* data) {
   return {data, first, second};
 }
 
-// One top-down row of a YUV picture as 0x00RRGGBB.
+// One top-down row of a YUV picture (always of even width) as 0x00RRGGBB, two pixels (one
+// chroma sample) a step so that the loop vectorises.
+inline uint32_t yuv_pixel(int luma_sample, int d, int e) {
+  int c = 298 * (luma_sample - 16);
+  uint32_t r = clamp8((c + 409 * e + 128) >> 8);
+  uint32_t g = clamp8((c - 100 * d - 208 * e + 128) >> 8);
+  uint32_t b = clamp8((c + 516 * d + 128) >> 8);
+  return (r << 16) | (g << 8) | b;
+}
+
+inline void yuv_row_pairs(const uint8_t* __restrict yr, const uint8_t* __restrict ur,
+                          const uint8_t* __restrict vr, int pairs, uint32_t* __restrict out) {
+  for (int i = 0; i < pairs; ++i) {
+    int d = ur[i] - 128;
+    int e = vr[i] - 128;
+    out[2 * i] = yuv_pixel(yr[2 * i], d, e);
+    out[2 * i + 1] = yuv_pixel(yr[2 * i + 1], d, e);
+  }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"), optimize("tree-vectorize"))) void yuv_row_pairs_avx2(
+    const uint8_t* yr, const uint8_t* ur, const uint8_t* vr, int pairs, uint32_t* out) {
+  yuv_row_pairs(yr, ur, vr, pairs, out);
+}
+#endif
+
 void yuv_row(const Planes& p, int width, int y, uint32_t* out) {
   const uint8_t* yr = p.y + static_cast<size_t>(y) * width;
   const uint8_t* ur = p.u + static_cast<size_t>(y / 2) * (width / 2);
   const uint8_t* vr = p.v + static_cast<size_t>(y / 2) * (width / 2);
-  for (int x = 0; x < width; ++x) {
-    int c = 298 * (yr[x] - 16);
-    int d = ur[x / 2] - 128;
-    int e = vr[x / 2] - 128;
-    uint32_t r = clamp8((c + 409 * e + 128) >> 8);
-    uint32_t g = clamp8((c - 100 * d - 208 * e + 128) >> 8);
-    uint32_t b = clamp8((c + 516 * d + 128) >> 8);
-    out[x] = (r << 16) | (g << 8) | b;
-  }
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2)
+    yuv_row_pairs_avx2(yr, ur, vr, width / 2, out);
+  else
+#endif
+    yuv_row_pairs(yr, ur, vr, width / 2, out);
 }
 
 }  // namespace
@@ -110,28 +134,42 @@ VideoFormat from_header(const BITMAPINFOHEADER& h) {
 }
 
 void convert_from_bgr(const uint8_t* bgr, size_t stride, const VideoFormat& to, uint8_t* out) {
+  convert_from_bgr(bgr, stride, to, out, RECT{0, 0, to.width, to.height});
+}
+
+void convert_from_bgr(const uint8_t* bgr, size_t stride, const VideoFormat& to, uint8_t* out,
+                      RECT r) {
   const int w = to.width, h = to.height;
+  // Whole 2 x 2 blocks within the picture: a chroma sample covers one block.
+  const int x0 = std::clamp<int>(r.left & ~1, 0, w), x1 = std::clamp<int>((r.right + 1) & ~1, 0, w);
+  const int y0 = std::clamp<int>(r.top & ~1, 0, h), y1 = std::clamp<int>((r.bottom + 1) & ~1, 0, h);
+  if (x0 >= x1 || y0 >= y1) return;
+  const bool whole_rows = x0 == 0 && x1 == w;
   switch (kind_of(to)) {
     case PixelKind::Rgb24: {
       size_t ds = dib_stride(w, 24);
-      for (int y = 0; y < h; ++y) {
+      for (int y = y0; y < y1; ++y) {
         uint8_t* d = out + static_cast<size_t>(h - 1 - y) * ds;
-        std::memcpy(d, bgr + static_cast<size_t>(y) * stride, static_cast<size_t>(w) * 3);
-        std::memset(d + static_cast<size_t>(w) * 3, 0, ds - static_cast<size_t>(w) * 3);
+        std::memcpy(d + static_cast<size_t>(x0) * 3,
+                    bgr + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 3,
+                    static_cast<size_t>(x1 - x0) * 3);
+        if (whole_rows)
+          std::memset(d + static_cast<size_t>(w) * 3, 0, ds - static_cast<size_t>(w) * 3);
       }
       return;
     }
     case PixelKind::Rgb555: {
       size_t ds = dib_stride(w, 16);
-      for (int y = 0; y < h; ++y) {
+      for (int y = y0; y < y1; ++y) {
         const uint8_t* s = bgr + static_cast<size_t>(y) * stride;
         uint8_t* d = out + static_cast<size_t>(h - 1 - y) * ds;
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x < x1; ++x) {
           unsigned v = ((s[3 * x + 2] >> 3) << 10) | ((s[3 * x + 1] >> 3) << 5) | (s[3 * x] >> 3);
           d[2 * x] = static_cast<uint8_t>(v);
           d[2 * x + 1] = static_cast<uint8_t>(v >> 8);
         }
-        std::memset(d + static_cast<size_t>(w) * 2, 0, ds - static_cast<size_t>(w) * 2);
+        if (whole_rows)
+          std::memset(d + static_cast<size_t>(w) * 2, 0, ds - static_cast<size_t>(w) * 2);
       }
       return;
     }
@@ -143,17 +181,17 @@ void convert_from_bgr(const uint8_t* bgr, size_t stride, const VideoFormat& to, 
       uint8_t* up = out + ysize;
       uint8_t* vp = up + csize;
       if (kind_of(to) == PixelKind::Yv12) std::swap(up, vp);
-      for (int y = 0; y < h; ++y) {
+      for (int y = y0; y < y1; ++y) {
         const uint8_t* s = bgr + static_cast<size_t>(y) * stride;
         uint8_t* d = yp + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) d[x] = luma(s[3 * x + 2], s[3 * x + 1], s[3 * x]);
+        for (int x = x0; x < x1; ++x) d[x] = luma(s[3 * x + 2], s[3 * x + 1], s[3 * x]);
       }
-      for (int y = 0; y < h / 2; ++y) {
+      for (int y = y0 / 2; y < y1 / 2; ++y) {
         const uint8_t* s0 = bgr + static_cast<size_t>(2 * y) * stride;
         const uint8_t* s1 = s0 + stride;
         uint8_t* du = up + static_cast<size_t>(y) * (w / 2);
         uint8_t* dv = vp + static_cast<size_t>(y) * (w / 2);
-        for (int x = 0; x < w / 2; ++x) {
+        for (int x = x0 / 2; x < x1 / 2; ++x) {
           const uint8_t* a = s0 + 6 * x;
           const uint8_t* b = s1 + 6 * x;
           int bl = (a[0] + a[3] + b[0] + b[3] + 2) >> 2;

@@ -39,6 +39,10 @@ VideoFormat from_header(const BITMAPINFOHEADER& h);
 
 // A top-down BGR picture (stride bytes per row) into any of the four formats.
 void convert_from_bgr(const uint8_t* bgr, size_t stride, const VideoFormat& to, uint8_t* out);
+// The same for the part of the picture within r only (widened to whole 2 x 2 blocks), leaving
+// the rest of out as it is: what a changed region of the picture changes in the converted one.
+void convert_from_bgr(const uint8_t* bgr, size_t stride, const VideoFormat& to, uint8_t* out,
+                      RECT r);
 // Any of the four formats into a top-down picture of 0x00RRGGBB pixels (width * height).
 void convert_to_rgb32(const VideoFormat& from, const uint8_t* data, uint32_t* out);
 // Any of the four formats into a bottom-up 24-bit DIB (rows padded to 4).

@@ -14,6 +14,7 @@
 #include "display/sdl/sdl_library.h"
 #include "gdi/surface.h"
 #include "w32/display.h"
+#include "w32/machine.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
 
@@ -92,6 +93,10 @@ void run(HostThread& host) {
       sdl.SDL_DestroyTexture(tex);
       tex = sdl.SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
       sdl.SDL_RenderSetLogicalSize(ren, w, h);
+      // A switched mode fills the monitor (the logical size keeps the aspect); the machine's
+      // own mode brings the window back.
+      const bool switched = w != w32::machine::screen_width() || h != w32::machine::screen_height();
+      sdl.SDL_SetWindowFullscreen(win, switched ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       shown = 0;
     }
     uint64_t gen = generation();

@@ -44,6 +44,15 @@ void draw_rows(Target& t, const DibInfo& d, const DibRows& rows, AxisMap xm, Axi
         continue;
       }
       uint32_t* drow = t.surface->row(y) + cx.lo;
+      // A bottom-up picture is read against the grain of the memory; the next row is asked
+      // for ahead, so that a cold picture (a camera's frame) streams in while this one
+      // converts.
+      if (y + 1 < cy.hi) {
+        if (const uint8_t* next = rows.row(cy.at(y + 1)); next && next != srow) {
+          size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(d.bpp) / 8;
+          for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(next + off);
+        }
+      }
       if (direct) {
         if (sy == prev_src) {
           std::memcpy(drow, prev_row, static_cast<size_t>(n) * sizeof(uint32_t));

@@ -7,6 +7,11 @@
 
 #include "gdi/dib.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define W32_GDI_SSSE3 1
+#endif
+
 namespace w32::gdi {
 
 namespace {
@@ -113,6 +118,43 @@ inline uint32_t to_bits(const DibInfo& d, uint32_t p) {
   return out;
 }
 
+// 24-bit rows are what every live picture is, so they get a vector loop: sixteen pixels (48
+// bytes) per step, loaded as three 16-byte words and one overlapping the last, spread to four
+// bytes each by shuffles. The loads never reach past the span's last pixel.
+#ifdef W32_GDI_SSSE3
+__attribute__((target("ssse3"))) int span24_vector(const uint8_t* p, int n, uint32_t* dst) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  // The fourth load starts 4 bytes early, at byte 32, so its pixels begin at offset 4.
+  const __m128i spread_last =
+      _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+  int i = 0;
+  for (; i + 16 <= n; i += 16, p += 48) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_shuffle_epi8(a, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), _mm_shuffle_epi8(b, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_shuffle_epi8(c, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), _mm_shuffle_epi8(d, spread_last));
+  }
+  return i;
+}
+
+bool has_ssse3() {
+  static const bool yes = __builtin_cpu_supports("ssse3");
+  return yes;
+}
+#endif
+
+void span24(const uint8_t* p, int n, uint32_t* dst) {
+  int i = 0;
+#ifdef W32_GDI_SSSE3
+  if (has_ssse3()) i = span24_vector(p, n, dst);
+#endif
+  for (; i < n; ++i) dst[i] = load24(p + 3 * static_cast<size_t>(i));
+}
+
 }  // namespace
 
 void convert_span(const DibInfo& d, const uint8_t* row, int x0, int n, uint32_t* dst) {
@@ -120,6 +162,10 @@ void convert_span(const DibInfo& d, const uint8_t* row, int x0, int n, uint32_t*
   if (d.format == DibFormat::Rgb32) {
     const uint8_t* p = row + 4 * static_cast<size_t>(x0);
     for (int i = 0; i < n; ++i) dst[i] = load32(p + 4 * i) & 0xFFFFFF;
+    return;
+  }
+  if (d.format == DibFormat::Rgb24) {
+    span24(row + 3 * static_cast<size_t>(x0), n, dst);
     return;
   }
   dispatch(d, row, [&](auto f) { span_loop(x0, n, dst, f); });

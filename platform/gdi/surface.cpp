@@ -81,7 +81,10 @@ void read_from_memory(png_structp png, png_bytep out, png_size_t n) {
 // Reads a PNG from a file or from memory (exactly one of the two) as 32-bit pixels. Pictures
 // wider or taller than `max_side` are refused before anything is allocated for them.
 bool decode_png(std::FILE* file, MemoryReader* memory, Surface& out, uint32_t max_side) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // A picture that is not a PNG is a failed read, not a line on the program's standard error.
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {

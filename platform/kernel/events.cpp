@@ -6,8 +6,13 @@
  * reset. A pulse releases the threads waiting at that moment (one for an auto-reset event)
  * without leaving the event signalled, so the event keeps a list of its waiters and marks the
  * ones it releases.
+ *
+ * Setting an event that is already set changes nothing and wakes nobody, so it is answered
+ * without the wait lock: producers that signal every write (the FIFOs do) pay for the lock
+ * only when the other side has taken the last signal.
  */
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "kernel/handles.h"
@@ -24,11 +29,14 @@ class Event final : public Object, public WaiterAware, public std::enable_shared
 
   ObjectKind kind() const override { return ObjectKind::Event; }
   bool waitable() const override { return true; }
-  bool signalled() const override { return state_; }
+  bool signalled() const override { return state_.load(std::memory_order_relaxed); }
   bool acquire() override {
-    if (!manual_) state_ = false;
+    if (!manual_) state_.store(false, std::memory_order_relaxed);
     return false;
   }
+  // Without the wait lock. A set that reads true is ordered before the wait that will take
+  // the signal, and that wait's caller looks at whatever the setter published before the set.
+  bool already_set() const { return state_.load(std::memory_order_acquire); }
   // Through the common loop, which knows about pulses.
   DWORD wait(DWORD timeout_ms) override {
     return wait_objects({shared_from_this()}, false, timeout_ms);
@@ -40,29 +48,30 @@ class Event final : public Object, public WaiterAware, public std::enable_shared
   }
 
   // With wait_mutex() held.
-  void set(bool on) { state_ = on; }
+  void set(bool on) { state_.store(on, std::memory_order_release); }
   void pulse() {
     for (Waiter* w : waiters_) {
       if (w->granted_by(this)) continue;
       w->granted.push_back(this);
       if (!manual_) break;
     }
-    state_ = false;
+    state_.store(false, std::memory_order_relaxed);
   }
 
  private:
   const bool manual_;
-  bool state_;
+  std::atomic<bool> state_;
   std::vector<Waiter*> waiters_;  // in the order they began to wait
 };
 
 template <class F>
-BOOL change(HANDLE h, F f) {
+BOOL change(HANDLE h, F f, bool setting = false) {
   std::shared_ptr<Event> e = lookup_as<Event>(h);
   if (!e) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  if (setting && e->already_set()) return TRUE;
   {
     std::lock_guard<std::mutex> g(wait_mutex());
     f(*e);
@@ -83,7 +92,8 @@ HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manual_reset, BOOL initial_state
 }
 
 BOOL SetEvent(HANDLE h) {
-  return w32::kernel::change(h, [](Event& e) { e.set(true); });
+  return w32::kernel::change(
+      h, [](Event& e) { e.set(true); }, true);
 }
 
 BOOL ResetEvent(HANDLE h) {

@@ -4,9 +4,15 @@
  * Handle values count up in steps of 4 from a base well above the pseudo handles and are never
  * reused within a process, so a stale handle fails with ERROR_INVALID_HANDLE instead of naming
  * a newer object.
+ *
+ * Lookups far outnumber changes to the table (a FIFO sets an event per write), so each thread
+ * keeps the few handles it looked up last, checked against a count of removals: while no
+ * handle has been removed since, a remembered handle still names the same object, found
+ * without the table lock. The memory holds the object weakly, so it never outlives its handle.
  */
 #include "kernel/handles.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include "w32/clock.h"
@@ -19,11 +25,24 @@ struct Table {
   std::mutex mu;
   std::unordered_map<uintptr_t, std::shared_ptr<Object>> objects;
   uintptr_t next = 0x1000;
+  std::atomic<uint64_t> removals{0};  // changed under mu
 };
 
 Table& table() {
   static Table* t = new Table;  // never destroyed: threads may close handles during teardown
   return *t;
+}
+
+struct Remembered {
+  uintptr_t id = 0;
+  uint64_t removals = 0;
+  std::weak_ptr<Object> object;
+};
+constexpr size_t kRemembered = 8;
+thread_local Remembered t_remembered[kRemembered];
+
+Remembered& slot_of(uintptr_t id) {
+  return t_remembered[(id >> 2) % kRemembered];
 }
 
 }  // namespace
@@ -55,9 +74,18 @@ HANDLE add(std::shared_ptr<Object> obj) {
 
 std::shared_ptr<Object> lookup(HANDLE h) {
   Table& t = table();
+  const uintptr_t id = reinterpret_cast<uintptr_t>(h);
+  Remembered& r = slot_of(id);
+  if (r.id == id && r.removals == t.removals.load(std::memory_order_acquire)) {
+    if (std::shared_ptr<Object> o = r.object.lock()) return o;
+  }
   std::lock_guard<std::mutex> g(t.mu);
-  auto it = t.objects.find(reinterpret_cast<uintptr_t>(h));
-  return it == t.objects.end() ? nullptr : it->second;
+  auto it = t.objects.find(id);
+  if (it == t.objects.end()) return nullptr;
+  r.id = id;
+  r.removals = t.removals.load(std::memory_order_relaxed);
+  r.object = it->second;
+  return it->second;
 }
 
 bool remove(HANDLE h) {
@@ -68,6 +96,7 @@ bool remove(HANDLE h) {
   if (it == t.objects.end()) return false;
   dropped = std::move(it->second);
   t.objects.erase(it);
+  t.removals.fetch_add(1, std::memory_order_release);
   return true;
 }
 

@@ -59,10 +59,15 @@ IniDocument IniDocument::parse(std::string_view text) {
 }
 
 IniDocument IniDocument::load(const std::filesystem::path& file) {
+  return try_load(file).value_or(IniDocument{});
+}
+
+std::optional<IniDocument> IniDocument::try_load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return IniDocument{};
+  if (!in) return std::nullopt;
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
   return parse(ss.str());
 }
 

@@ -20,6 +20,9 @@ class IniDocument {
   static IniDocument parse(std::string_view text);
   // An absent or unreadable file is an empty document.
   static IniDocument load(const std::filesystem::path& file);
+  // The same, but a file that cannot be read (out of descriptors, a read error) is nullopt, so
+  // a caller holding an earlier reading can keep it instead of taking the file for empty.
+  static std::optional<IniDocument> try_load(const std::filesystem::path& file);
 
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
   std::vector<std::string> sections() const;

@@ -2,12 +2,16 @@
  * The machine directory and its settings.
  *
  * Settings are cached with the file's modification time and re-read when it changes, so that a
- * second process (or a test) switching the capture device is seen by a running program at once.
+ * second process switching the capture device is seen by a running program within a moment.
+ * Settings are read on every capture status, every wave device count and every path, so the
+ * file is looked at no more than a few times a second; a change made through set_setting in
+ * this process is in the cache at once.
  */
 #include "w32/machine.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -28,8 +32,13 @@ struct State {
   IniDocument ini;
   struct timespec mtime {};
   off_t size = -1;
+  // When the file was last looked at, on the host's clock: the check is about other processes,
+  // which a virtual clock does not move.
+  std::chrono::steady_clock::time_point checked{};
   std::vector<void (*)()> listeners;
 };
+
+constexpr auto kCheckInterval = std::chrono::milliseconds(250);
 
 State& state() {
   static State* s = new State;  // never destroyed: worker threads may outlive static teardown
@@ -93,6 +102,9 @@ void refresh(State& s) {
     create_layout(s.root);
     s.initialised = true;
   }
+  auto now = std::chrono::steady_clock::now();
+  if (s.size >= 0 && now - s.checked < kCheckInterval) return;
+  s.checked = now;
   fs::path ini = s.root / "machine.ini";
   struct stat st {};
   if (stat(ini.c_str(), &st) != 0) {
@@ -101,7 +113,11 @@ void refresh(State& s) {
   }
   if (st.st_mtim.tv_sec != s.mtime.tv_sec || st.st_mtim.tv_nsec != s.mtime.tv_nsec ||
       st.st_size != s.size) {
-    s.ini = IniDocument::load(ini);
+    // A file that cannot be read now (the process out of descriptors) is not an empty machine:
+    // the settings read before stay, and the file is read again at the next look.
+    auto doc = IniDocument::try_load(ini);
+    if (!doc) return;
+    s.ini = std::move(*doc);
     s.mtime = st.st_mtim;
     s.size = st.st_size;
     lay_out(s);
@@ -167,16 +183,17 @@ std::string setting(std::string_view section, std::string_view key, std::string_
 
 void set_setting(std::string_view section, std::string_view key, std::string_view value) {
   State& s = state();
-  {
-    std::lock_guard<std::mutex> g(s.mu);
-    refresh(s);
-    IniDocument doc = IniDocument::load(s.root / "machine.ini");
-    doc.set(section, key, value);
-    doc.save(s.root / "machine.ini");
-    s.ini = doc;
-    s.size = -1;  // the rename may keep the same mtime granule; force a re-read next time
-    lay_out(s);
-  }
+  std::lock_guard<std::mutex> g(s.mu);
+  refresh(s);
+  // Written over what the file holds now (another process may have changed it), or over the
+  // last reading when the file cannot be read: never over an empty document, which would lose
+  // every other setting of the machine.
+  IniDocument doc = IniDocument::try_load(s.root / "machine.ini").value_or(s.ini);
+  doc.set(section, key, value);
+  doc.save(s.root / "machine.ini");
+  s.ini = doc;
+  s.size = -1;  // the rename may keep the same mtime granule; force a re-read next time
+  lay_out(s);
 }
 
 Version version() {

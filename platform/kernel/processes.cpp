@@ -5,8 +5,8 @@
  * The machine's programs are host executables stored in the machine (the installer copies them
  * there under their platform names, "UNINSTAL.EXE"). A program named without a folder is
  * looked for as the platform looks for it: the calling program's folder, the current folder,
- * the system folder(s) and the Windows folder, with ".EXE" added to a name without an
- * extension, names matched case-insensitively.
+ * the system folder(s), the Windows folder and the folders of PATH, a name without an extension
+ * tried with ".EXE" and then bare, names matched case-insensitively.
  *
  * A child learns what the platform would have told it through its environment: W32_ROOT (the
  * machine), W32_CMDLINE (the command line exactly as the caller gave it, which its
@@ -124,41 +124,66 @@ std::string own_program_path() {
   return n && n < sizeof buf ? std::string(buf, n) : std::string();
 }
 
+// The folders of the machine's PATH (';'-separated platform paths; entries that are not
+// paths of the machine are passed over).
+std::vector<std::string> path_folders() {
+  std::vector<std::string> out;
+  const char* env = std::getenv("PATH");
+  if (!env) return out;
+  std::string all(env);
+  size_t from = 0;
+  while (from <= all.size()) {
+    size_t end = all.find(';', from);
+    if (end == std::string::npos) end = all.size();
+    std::string d = all.substr(from, end - from);
+    if (d.size() >= 2 && d[1] == ':') out.push_back(d);
+    from = end + 1;
+  }
+  return out;
+}
+
 // The host file of a program, or the platform's error: ERROR_FILE_NOT_FOUND, or
-// ERROR_PATH_NOT_FOUND when a folder given with the name does not exist.
-DWORD find_program(std::string name, bool add_extension, bool search, fs::path& host) {
+// ERROR_PATH_NOT_FOUND when a folder given with the name does not exist. A name without an
+// extension is tried with ".EXE" first and then as it is, since the machine's own programs
+// are host executables whose files carry no extension.
+DWORD find_program(const std::string& name, bool add_extension, bool search, fs::path& host) {
   size_t cut = name.find_last_of("\\/");
   std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (add_extension && last.find('.') == std::string::npos) name += ".EXE";
+  std::vector<std::string> names = {name};
+  if (add_extension && last.find('.') == std::string::npos) names = {name + ".EXE", name};
   bool has_folder = name.find_first_of("\\/:") != std::string::npos;
-  std::vector<std::string> candidates;
+  std::vector<std::string> dirs;
   if (has_folder || !search) {
-    candidates.push_back(name);
+    dirs.push_back("");
   } else {
-    std::vector<std::string> dirs = {folder_of(own_program_path()), w32::path::current_directory(),
-                                     w32::machine::system_directory()};
+    dirs = {folder_of(own_program_path()), w32::path::current_directory(),
+            w32::machine::system_directory()};
     if (w32::machine::version() == w32::machine::Version::Win2000)
       dirs.push_back(w32::machine::windows_directory() + "\\SYSTEM");  // the 16-bit one
     dirs.push_back(w32::machine::windows_directory());
-    for (const auto& d : dirs)
-      if (!d.empty()) candidates.push_back(d + "\\" + name);
+    for (auto& d : path_folders()) dirs.push_back(std::move(d));
   }
-  for (const auto& c : candidates) {
-    fs::path h;
-    DWORD err = 0;
-    if (!w32::path::to_host(c, h, &err)) {
-      if (has_folder) return err;
-      continue;
+  DWORD missing = ERROR_FILE_NOT_FOUND;
+  for (const auto& d : dirs) {
+    if (search && !has_folder && d.empty()) continue;
+    for (const auto& n : names) {
+      std::string c = d.empty() ? n : d + "\\" + n;
+      fs::path h;
+      DWORD err = 0;
+      if (!w32::path::to_host(c, h, &err)) {
+        if (has_folder) return err;
+        continue;
+      }
+      std::error_code ec;
+      if (fs::is_regular_file(h, ec)) {
+        host = h;
+        return 0;
+      }
+      if ((has_folder || !search) && !fs::is_directory(h.parent_path(), ec))
+        missing = ERROR_PATH_NOT_FOUND;
     }
-    std::error_code ec;
-    if (fs::is_regular_file(h, ec)) {
-      host = h;
-      return 0;
-    }
-    if (has_folder || !search)
-      return fs::is_directory(h.parent_path(), ec) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
   }
-  return ERROR_FILE_NOT_FOUND;
+  return missing;
 }
 
 bool is_host_executable(const fs::path& host) {
@@ -304,11 +329,11 @@ BOOL CreateProcessA(LPCSTR application, LPSTR cmdline, LPSECURITY_ATTRIBUTES, LP
   }
   std::string command = cmdline ? cmdline : application;
   fs::path host;
-  // A named application is taken as given (no search, no extension); else the command line's
-  // first word is searched for like WinExec's.
+  // A named application is not searched for (a bare name is the current folder's); else the
+  // command line's first word is searched for like WinExec's.
   DWORD err;
   if (application) {
-    err = find_program(application, false, false, host);
+    err = find_program(application, true, false, host);
   } else {
     std::string program, rest;
     split_command(command, program, rest);

@@ -1,21 +1,26 @@
 /*
  * Critical sections and the interlocked operations.
  *
- * A critical section is a recursive lock that lives in the caller's record: `impl` points to
- * the host mutex (allocated by InitializeCriticalSection, freed by DeleteCriticalSection), and
- * the record's own fields say who holds it. OwningThread is read by other threads without the
- * lock (to tell a recursive entry from a contended one), so it is accessed atomically; only the
- * owner ever stores its own id there, which is what makes the unlocked check sound.
- * LockCount is -1 when free and otherwise counts the threads waiting besides the owner.
+ * A critical section is a recursive lock that lives wholly in the caller's record, so that
+ * taking a free one costs one compare-and-swap on memory the taker writes anyway: LockCount is
+ * the lock word (-1 free, 0 held, 1 held with threads possibly asleep on it, waiting through
+ * the host's futex), and the other fields say who holds it. OwningThread is read by other
+ * threads without the lock (to tell a recursive entry from a contended one), so it is accessed
+ * atomically; only the owner ever stores its own id there, which is what makes the unlocked
+ * check sound.
  */
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
-#include <mutex>
 
 #include "w32/kernel.h"
 
 namespace {
 
 constexpr int kSpinCount = 4000;
+constexpr LONG kFree = -1, kHeld = 0, kHeldWithSleepers = 1;
 
 void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,16 +30,26 @@ void cpu_relax() {
 #endif
 }
 
-struct CsImpl {
-  std::mutex m;
-};
-
 std::atomic_ref<DWORD_PTR> owner_of(LPCRITICAL_SECTION cs) {
   return std::atomic_ref<DWORD_PTR>(cs->OwningThread);
 }
 
-std::atomic_ref<LONG> lock_count_of(LPCRITICAL_SECTION cs) {
+std::atomic_ref<LONG> lock_word(LPCRITICAL_SECTION cs) {
   return std::atomic_ref<LONG>(cs->LockCount);
+}
+
+bool try_take_free(LPCRITICAL_SECTION cs) {
+  LONG expected = kFree;
+  return lock_word(cs).compare_exchange_strong(expected, kHeld, std::memory_order_acquire,
+                                               std::memory_order_relaxed);
+}
+
+void futex_wait(LONG* word, LONG value) {
+  syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void futex_wake_one(LONG* word) {
+  syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 void take(LPCRITICAL_SECTION cs, DWORD_PTR self) {
@@ -47,8 +62,7 @@ void take(LPCRITICAL_SECTION cs, DWORD_PTR self) {
 void InitializeCriticalSection(LPCRITICAL_SECTION cs) {
   if (cs == nullptr) return;
   *cs = CRITICAL_SECTION{};
-  cs->impl = new CsImpl;
-  cs->LockCount = -1;
+  cs->LockCount = kFree;
 }
 
 void EnterCriticalSection(LPCRITICAL_SECTION cs) {
@@ -57,19 +71,24 @@ void EnterCriticalSection(LPCRITICAL_SECTION cs) {
     ++cs->RecursionCount;
     return;
   }
-  lock_count_of(cs).fetch_add(1, std::memory_order_relaxed);
-  std::mutex& m = static_cast<CsImpl*>(cs->impl)->m;
+  if (try_take_free(cs)) {
+    take(cs, self);
+    return;
+  }
   // Sections guard short stretches of work: a waiter that slept at once would pay a wake-up
-  // costing far more than the stretch, so it spins a little first, watching the owner field
-  // rather than hammering the mutex, which would pull its line away from the owner.
+  // costing far more than the stretch, so it spins a little first, watching the word rather
+  // than hammering it, which would pull its line away from the owner.
   for (int i = 0; i < kSpinCount; ++i) {
-    if (owner_of(cs).load(std::memory_order_relaxed) == 0 && m.try_lock()) {
+    if (lock_word(cs).load(std::memory_order_relaxed) == kFree && try_take_free(cs)) {
       take(cs, self);
       return;
     }
     cpu_relax();
   }
-  m.lock();
+  // Marked as slept on, so the leaving owner wakes someone; a thread that takes it this way
+  // keeps the mark, as it cannot know whether others still sleep.
+  while (lock_word(cs).exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+    futex_wait(&cs->LockCount, kHeldWithSleepers);
   take(cs, self);
 }
 
@@ -79,8 +98,7 @@ BOOL TryEnterCriticalSection(LPCRITICAL_SECTION cs) {
     ++cs->RecursionCount;
     return TRUE;
   }
-  if (!static_cast<CsImpl*>(cs->impl)->m.try_lock()) return FALSE;
-  lock_count_of(cs).fetch_add(1, std::memory_order_relaxed);
+  if (!try_take_free(cs)) return FALSE;
   take(cs, self);
   return TRUE;
 }
@@ -90,13 +108,12 @@ void LeaveCriticalSection(LPCRITICAL_SECTION cs) {
   if (owner_of(cs).load(std::memory_order_relaxed) != GetCurrentThreadId()) return;
   if (--cs->RecursionCount > 0) return;
   owner_of(cs).store(0, std::memory_order_relaxed);
-  lock_count_of(cs).fetch_sub(1, std::memory_order_relaxed);
-  static_cast<CsImpl*>(cs->impl)->m.unlock();
+  if (lock_word(cs).exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
+    futex_wake_one(&cs->LockCount);
 }
 
 void DeleteCriticalSection(LPCRITICAL_SECTION cs) {
   if (cs == nullptr) return;
-  delete static_cast<CsImpl*>(cs->impl);
   *cs = CRITICAL_SECTION{};
 }
 

@@ -74,6 +74,8 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD styl
     return nullptr;
   }
   if (parent == HWND_MESSAGE) parent = nullptr;
+  // Both WS_POPUP and WS_CHILD without a parent: the platform makes a top-level pop-up.
+  if ((style & WS_POPUP) && (style & WS_CHILD) && !parent) style &= ~WS_CHILD;
   if ((style & WS_CHILD) && !find(parent)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;

@@ -46,7 +46,8 @@ void show_library_message(j_common_ptr cinfo) {
 }
 
 // Everything that may end in abandon_encoding. Returns false when the output cannot be created.
-bool compress(Encoding& e, LPCSTR file_name, const BYTE* rgb, int width, int height, int quality) {
+bool compress(Encoding& e, LPCSTR file_name, const JpegRows& rows, int width, int height,
+              int quality) {
   jpeg_compress_struct& c = e.compressor;
   jpeg_create_compress(&c);
   e.out = w32_fopen(file_name, "wb");
@@ -58,14 +59,15 @@ bool compress(Encoding& e, LPCSTR file_name, const BYTE* rgb, int width, int hei
   c.image_width = static_cast<JDIMENSION>(width);
   c.image_height = static_cast<JDIMENSION>(height);
   c.input_components = 3;
-  c.in_color_space = JCS_RGB;
+  // libjpeg-turbo converts blue-first rows as it does red-first ones, into the same YCbCr.
+  c.in_color_space = rows.bgr ? JCS_EXT_BGR : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
   jpeg_start_compress(&c, TRUE);
-  const size_t row_bytes = static_cast<size_t>(width) * 3;
   while (c.next_scanline < c.image_height) {
     // libjpeg's row type is not const, but compression only reads the rows.
-    JSAMPROW row = const_cast<BYTE*>(rgb + c.next_scanline * row_bytes);
+    JSAMPROW row =
+        const_cast<BYTE*>(rows.top + static_cast<ptrdiff_t>(c.next_scanline) * rows.stride);
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
@@ -75,6 +77,12 @@ bool compress(Encoding& e, LPCSTR file_name, const BYTE* rgb, int width, int hei
 }  // namespace
 
 JpegOutcome encode_jpeg_file(LPCSTR file_name, const BYTE* rgb, int width, int height,
+                             int quality) {
+  return encode_jpeg_file(file_name, JpegRows{rgb, static_cast<ptrdiff_t>(width) * 3, false}, width,
+                          height, quality);
+}
+
+JpegOutcome encode_jpeg_file(LPCSTR file_name, const JpegRows& rows, int width, int height,
                              int quality) {
   Encoding e{};
   e.compressor.err = jpeg_std_error(&e.errors);
@@ -89,7 +97,7 @@ JpegOutcome encode_jpeg_file(LPCSTR file_name, const BYTE* rgb, int width, int h
     }
     return JpegOutcome::Failed;
   }
-  const bool created = compress(e, file_name, rgb, width, height, quality);
+  const bool created = compress(e, file_name, rows, width, height, quality);
   const bool closed = !e.out || std::fclose(e.out) == 0;
   jpeg_destroy_compress(&e.compressor);
   if (!created) return JpegOutcome::CannotCreate;

@@ -113,6 +113,30 @@ TEST_F(ConvertBmpToJpegTest, PaddedRowsGiveNoSlant) {
   }
 }
 
+TEST_F(ConvertBmpToJpegTest, FileIsByteForByteTheEncodingOfTheTopDownRgbPicture) {
+  // The converter encodes the BMP's rows where they lie; the file must be the one that the
+  // picture turned top-down and red first gives, at every width's padding.
+  for (int width : {175, 176, 177, 178}) {
+    SCOPED_TRACE(width);
+    const int height = 37;
+    auto pixel = [](int x, int y) {
+      return static_cast<uint32_t>((x * 7 + y * 3) & 255) << 16 |
+             static_cast<uint32_t>((x * y) & 255) << 8 | static_cast<uint32_t>((x ^ y * 5) & 255);
+    };
+    std::vector<BYTE> rgb;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        uint32_t v = pixel(x, y);
+        rgb.insert(rgb.end(),
+                   {static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)});
+      }
+    WriteJpegFile("C:\\SnapShot\\direct.jpg", rgb.data(), width, height, 80);
+    convert(bmp24(width, height, pixel));
+    ASSERT_TRUE(jpeg_exists());
+    EXPECT_EQ(machine_.read_file(kJpeg), machine_.read_file("C:\\SnapShot\\direct.jpg"));
+  }
+}
+
 struct Refused {
   const char* name;
   std::string (*bmp)();

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "avicap/testcam/digit_glyphs.h"
 
@@ -27,22 +26,27 @@ int glyph_scale(int height) {
   return std::max(1, height / 96);
 }
 
-void fill(uint8_t* bgr, size_t stride, RECT r, uint32_t rgb, int width, int height) {
+void fill(uint8_t* bgr, ptrdiff_t stride, RECT r, uint32_t rgb, int width, int height) {
   r.left = std::max<LONG>(r.left, 0);
   r.top = std::max<LONG>(r.top, 0);
   r.right = std::min<LONG>(r.right, width);
   r.bottom = std::min<LONG>(r.bottom, height);
-  for (LONG y = r.top; y < r.bottom; ++y) {
-    uint8_t* p = bgr + static_cast<size_t>(y) * stride + static_cast<size_t>(r.left) * 3;
-    for (LONG x = r.left; x < r.right; ++x, p += 3) {
-      p[0] = static_cast<uint8_t>(rgb);
-      p[1] = static_cast<uint8_t>(rgb >> 8);
-      p[2] = static_cast<uint8_t>(rgb >> 16);
-    }
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  // The first row pixel by pixel, the others copied from it.
+  uint8_t* first =
+      bgr + static_cast<ptrdiff_t>(r.top) * stride + static_cast<ptrdiff_t>(r.left) * 3;
+  for (LONG x = r.left; x < r.right; ++x) {
+    uint8_t* p = first + static_cast<ptrdiff_t>(x - r.left) * 3;
+    p[0] = static_cast<uint8_t>(rgb);
+    p[1] = static_cast<uint8_t>(rgb >> 8);
+    p[2] = static_cast<uint8_t>(rgb >> 16);
   }
+  const size_t bytes = static_cast<size_t>(r.right - r.left) * 3;
+  for (LONG y = r.top + 1; y < r.bottom; ++y)
+    std::memcpy(first + static_cast<ptrdiff_t>(y - r.top) * stride, first, bytes);
 }
 
-void draw_text(uint8_t* bgr, size_t stride, int x0, int y0, int g, const char* text, int width,
+void draw_text(uint8_t* bgr, ptrdiff_t stride, int x0, int y0, int g, const char* text, int width,
                int height) {
   for (int i = 0; text[i]; ++i) {
     const uint8_t* rows = glyph_rows(text[i]);
@@ -99,13 +103,15 @@ RECT caption_box(int width, int height) {
   return RECT{g, g, 56 * g, 19 * g};
 }
 
-void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
-                  int height, uint8_t* bgr, size_t stride) {
-  // One row of the background is built, then copied: the bars and ramps do not vary by row
-  // within a band, and the checkerboard only every cell.
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+void draw_background(const PatternSettings& s, int width, int height, uint8_t* bgr,
+                     ptrdiff_t stride) {
+  // The first row of each band is built pixel by pixel and the rest copied from it: the bars
+  // and ramps do not vary by row within a band, and the checkerboard only every cell.
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
   int last_key = -1;
+  const uint8_t* band = nullptr;
   for (int y = 0; y < height; ++y) {
+    uint8_t* row = bgr + static_cast<ptrdiff_t>(y) * stride;
     int key = s.pattern == kCheckerboard ? (y / std::max(8, width / 16)) % 2
               : s.pattern == kGreyRamp   ? 0
                                          : (y >= height - height / 4 ? 1 : 0);
@@ -117,11 +123,19 @@ void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, i
         row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
       }
       last_key = key;
+      band = row;
+      continue;
     }
-    std::memcpy(bgr + static_cast<size_t>(y) * stride, row.data(), row.size());
+    std::memcpy(row, band, row_bytes);
   }
-  fill(bgr, stride, moving_square(s, number, width, height), kSquare, width, height);
+}
 
+namespace {
+
+// What a frame draws over the background: the square, then the caption box and its text.
+void draw_foreground(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
+                     int height, uint8_t* bgr, ptrdiff_t stride) {
+  fill(bgr, stride, moving_square(s, number, width, height), kSquare, width, height);
   RECT box = caption_box(width, height);
   fill(bgr, stride, box, kCaptionBack, width, height);
   int g = glyph_scale(height);
@@ -133,6 +147,35 @@ void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, i
                 static_cast<unsigned>(seconds), static_cast<unsigned>(ms));
   draw_text(bgr, stride, box.left + g, box.top + g, g, counter, width, height);
   draw_text(bgr, stride, box.left + g, box.top + 10 * g, g, clock, width, height);
+}
+
+}  // namespace
+
+void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
+                  int height, uint8_t* bgr, ptrdiff_t stride) {
+  draw_background(s, width, height, bgr, stride);
+  draw_foreground(s, number, time_ms, width, height, bgr, stride);
+}
+
+void update_pattern(const PatternSettings& s, uint64_t shown, uint64_t number, uint64_t time_ms,
+                    int width, int height, const uint8_t* background, uint8_t* bgr,
+                    ptrdiff_t stride) {
+  // Everything outside the old square, the new square and the caption box is background in
+  // both frames; the old square gets its background back, then the frame draws as usual.
+  RECT old = moving_square(s, shown, width, height);
+  old.left = std::max<LONG>(old.left, 0);
+  old.top = std::max<LONG>(old.top, 0);
+  old.right = std::min<LONG>(old.right, width);
+  old.bottom = std::min<LONG>(old.bottom, height);
+  const size_t row_stride = static_cast<size_t>(width) * 3;
+  for (LONG y = old.top; y < old.bottom; ++y) {
+    if (old.left >= old.right) break;
+    std::memcpy(
+        bgr + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(old.left) * 3,
+        background + static_cast<size_t>(y) * row_stride + static_cast<size_t>(old.left) * 3,
+        static_cast<size_t>(old.right - old.left) * 3);
+  }
+  draw_foreground(s, number, time_ms, width, height, bgr, stride);
 }
 
 }  // namespace w32::avicap::testcam

@@ -29,9 +29,23 @@ RECT moving_square(const PatternSettings& s, uint64_t number, int width, int hei
 // The black box holding the counter and the time.
 RECT caption_box(int width, int height);
 
-// Draws frame `number`, taken time_ms after the camera started, into a top-down BGR picture.
+// Draws frame `number`, taken time_ms after the camera started, into a BGR picture whose top
+// row is at `bgr`; a negative stride draws a bottom-up one (a 24-bit DIB) in place. Only the
+// width * 3 bytes of each row are written, so a DIB's row padding keeps what it holds.
 void draw_pattern(const PatternSettings& s, uint64_t number, uint64_t time_ms, int width,
-                  int height, uint8_t* bgr, size_t stride);
+                  int height, uint8_t* bgr, ptrdiff_t stride);
+
+// The background alone (no square, no caption), as draw_pattern draws it first.
+void draw_background(const PatternSettings& s, int width, int height, uint8_t* bgr,
+                     ptrdiff_t stride);
+
+// Turns a picture that shows frame `shown` (of the same settings and size) into frame
+// `number`, exactly as draw_pattern would draw it: only the squares and the caption differ
+// between two frames, so the old square is copied back from `background` (the background
+// alone, top-down, width * 3 bytes per row) and the new square and caption drawn over it.
+void update_pattern(const PatternSettings& s, uint64_t shown, uint64_t number, uint64_t time_ms,
+                    int width, int height, const uint8_t* background, uint8_t* bgr,
+                    ptrdiff_t stride);
 
 // The background alone at a pixel (no square, no caption), as 0x00RRGGBB.
 uint32_t background_at(const PatternSettings& s, int x, int y, int width, int height);

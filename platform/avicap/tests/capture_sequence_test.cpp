@@ -13,6 +13,7 @@
 #include "w32/display.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
+#include "w32test/file_size_limit.h"
 
 using namespace avicap_test;
 
@@ -157,6 +158,49 @@ TEST_F(SequenceTest, AviWithSoundIsReadBackByFfprobe) {
     }
   EXPECT_TRUE(progress);
   EXPECT_EQ(rec_.status_texts.back(), "45 frames (0 dropped) 3.000 sec.");
+}
+
+std::atomic<int> g_errors{0};
+LRESULT CALLBACK count_error(HWND, int id, LPCSTR) {
+  if (id) g_errors++;
+  return TRUE;
+}
+
+TEST_F(SequenceTest, AFullDiskEndsTheCaptureOnceWithAFileThatKnowsItsLength) {
+  HWND w = make_capture();
+  ASSERT_TRUE(set_format(320, 240, BI_RGB, 24));
+  setup(1000005 / 15, true, false, 0);
+  ASSERT_TRUE(capFileSetCaptureFile(w, "C:\\Full.AVI"));
+  capSetCallbackOnStatus(w, on_status);
+  g_errors = 0;
+  capSetCallbackOnError(w, count_error);
+  // The process may write files of 8 MB at most: the disk is "full" there.
+  w32test::FileSizeLimit full(8 << 20);
+  ASSERT_TRUE(capCaptureSequence(w));
+  const bool ended = run_until([&] { return rec_.ended.load(); });
+  full.lift();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(g_errors.load(), 1);
+
+  std::string last;
+  {
+    std::lock_guard<std::mutex> g(rec_.mu);
+    last = rec_.status_texts.back();
+  }
+  const int reported = std::atoi(last.c_str());
+  EXPECT_GT(reported, 20) << last;
+  const std::string file = machine_.host("C:\\Full.AVI").string();
+  const std::string probe = run(std::string(FFPROBE_PATH) +
+                                " -v error -select_streams v -count_frames -show_entries "
+                                "stream=nb_read_frames,nb_frames -of default=noprint_wrappers=1 '" +
+                                file + "'");
+  EXPECT_NE(probe.find("nb_read_frames=" + std::to_string(reported)), std::string::npos)
+      << probe << " / " << last;
+  // The index is there: the header's frame count is the file's.
+  EXPECT_NE(probe.find("nb_frames=" + std::to_string(reported)), std::string::npos) << probe;
+  const std::string errors =
+      run(std::string(FFMPEG_PATH) + " -v error -i '" + file + "' -f null - 2>&1");
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(SequenceTest, StreamingDeliversEveryFrameAndTheTone) {

@@ -91,6 +91,38 @@ TEST_F(TestCameraTest, EveryFormatShowsTheSamePicture) {
   }
 }
 
+TEST_F(TestCameraTest, EveryFrameOfALongRunIsThePatternDrawnAfresh) {
+  // The camera draws into buffers it uses again and redraws only what moved; whatever frames
+  // are held meanwhile, and across a change of the pattern, each frame must be the whole
+  // pattern of its moment.
+  for (VideoFormat f :
+       {VideoFormat{352, 288, BI_RGB, 24}, VideoFormat{176, 144, kFourccI420, 12}}) {
+    SCOPED_TRACE(f.compression);
+    const uint64_t opened = w32::clock::now_ms();
+    auto cam = open_test_camera();
+    ASSERT_TRUE(cam->set_format(f));
+    testcam::PatternSettings s;
+    std::vector<std::shared_ptr<const Frame>> held;
+    uint64_t n = 0;
+    for (uint64_t step : {0u, 1u, 1u, 2u, 7u, 1u, 40u, 1u, 3u, 1u, 1u, 1u, 90u, 1u}) {
+      n += step;
+      if (n == 53) {
+        ASSERT_TRUE(cam->set_control(2, 7));  // speed
+        s.speed = 7;
+      }
+      auto fr = cam->frame(opened + n * 1000 / 30 + 1, 0);
+      ASSERT_EQ(fr->number, n);
+      std::vector<uint8_t> bgr(static_cast<size_t>(f.width) * f.height * 3);
+      testcam::draw_pattern(s, n, n * 1000 / 30, f.width, f.height, bgr.data(), f.width * 3);
+      std::vector<uint8_t> want(image_size(f));
+      convert_from_bgr(bgr.data(), static_cast<size_t>(f.width) * 3, f, want.data());
+      ASSERT_EQ(fr->data, want) << "frame " << n;
+      if (n % 3 == 0) held.push_back(fr);  // some frames stay in use, as a capture's would
+      if (held.size() > 3) held.erase(held.begin());
+    }
+  }
+}
+
 TEST_F(TestCameraTest, OffersTheSizeTableAndRefusesOthers) {
   auto cam = open_test_camera();
   std::vector<FrameSize> want = {{128, 96},  {160, 120}, {176, 144}, {320, 240},

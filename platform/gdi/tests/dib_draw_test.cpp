@@ -206,6 +206,31 @@ TEST(DibFormats, RowsArePaddedToFourBytes) {
   EXPECT_EQ(canvas.at(2, 1), Ref(0x060606));
 }
 
+TEST(DibFormats, WideTwentyFourBitRowsKeepEveryPixelAtEveryOffset) {
+  // Long rows go sixteen pixels at a time; every start column and width must still land each
+  // pixel where it belongs and read nothing past the row.
+  const int w = 53;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x)
+    pixels[static_cast<size_t>(x)] = (0x010203u * (x + 1)) ^ (0x80u << (x % 17));
+  for (auto& p : pixels) p &= 0xFFFFFF;
+  auto dib = MakeDib(w, 1, 24, pixels);
+  for (int x0 : {0, 1, 5, 16, 21}) {
+    for (int n : {1, 15, 16, 17, 32, w - x0}) {
+      if (x0 + n > w) continue;
+      Canvas canvas(w, 1);
+      SetDIBitsToDevice(canvas.dc(), 0, 0, static_cast<DWORD>(n), 1, x0, 0, 0, 1, dib.bits(),
+                        dib.info(), DIB_RGB_COLORS);
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(canvas.at(i, 0), Ref(pixels[static_cast<size_t>(x0 + i)]))
+            << "from " << x0 << ", " << n << " pixels, pixel " << i;
+      if (n < w) {
+        EXPECT_EQ(canvas.at(n, 0), kWhite);
+      }
+    }
+  }
+}
+
 TEST(DibFormats, BitFieldsFiveSixFive) {
   std::vector<uint8_t> bytes(sizeof(BITMAPINFOHEADER) + 12 + 4);
   BITMAPINFOHEADER h{};

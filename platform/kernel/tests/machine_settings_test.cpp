@@ -2,10 +2,14 @@
  * machine.ini values the platform cannot use: each is named once on standard error, with where
  * it came from and the value taken instead, and the machine runs on that value.
  */
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "w32/machine.h"
 #include "w32/resources.h"
@@ -60,3 +64,36 @@ TEST_F(MachineSettingsTest, UnusableValuesAreNamedOnceWithTheValueTaken) {
 }
 
 }  // namespace
+
+// A process that has run out of file descriptors cannot read machine.ini for a while; its
+// settings must not fall back to the defaults meanwhile (with the tone input set, "auto" would
+// reach for a sound card that is not there), and a setting written then must not wipe the rest.
+TEST_F(MachineSettingsTest, AnUnreadableMachineIniKeepsTheSettingsReadBefore) {
+  w32::machine::set_setting("machine", "audio", "tone");
+  ASSERT_EQ(w32::machine::audio_input(), "tone");
+  ASSERT_EQ(w32::machine::capture_device(), "testcam");
+
+  rlimit saved{};
+  getrlimit(RLIMIT_NOFILE, &saved);
+  std::vector<int> held;
+  {
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) held.push_back(fd);
+  }
+  w32::machine::set_setting("machine", "language", "de");  // cannot be saved now
+  const std::string audio = w32::machine::audio_input(), capture = w32::machine::capture_device();
+  const std::string language = w32::machine::language();
+  for (int fd : held) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+
+  EXPECT_EQ(audio, "tone");
+  EXPECT_EQ(capture, "testcam");
+  EXPECT_EQ(language, "de");
+  // Once the file can be read again, it still holds every setting.
+  w32::machine::set_setting("machine", "screen", "800x600");
+  EXPECT_EQ(w32::machine::audio_input(), "tone");
+  EXPECT_EQ(w32::machine::capture_device(), "testcam");
+  EXPECT_EQ(w32::machine::screen_width(), 800);
+}

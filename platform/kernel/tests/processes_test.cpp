@@ -56,6 +56,32 @@ TEST_F(ProcessTest, WinExecFindsAProgramOfTheWindowsFolderWithoutItsExtensionInA
             "args=C:\\My Folder|second\n");
 }
 
+TEST_F(ProcessTest, ProgramsWithoutAnExtensionAreFoundInTheFoldersAndOnThePath) {
+  // The machine's own programs are files like "lumora": no extension at all.
+  install("C:\\Tools\\lumora");
+  const char* had = std::getenv("PATH");
+  std::string old_path = had ? had : "";
+  setenv("PATH", "/usr/bin;C:\\Nowhere;C:\\TOOLS", 1);
+  UINT r = WinExec("Lumora", 5);
+  if (had) setenv("PATH", old_path.c_str(), 1);
+  ASSERT_GT(r, 31u);
+  EXPECT_EQ(wait_for_report(), "cmdline=Lumora\nshow=5\ncwd=C:\\\nargs=\n");
+
+  fs::remove(machine_.root() / "drive_c/probe.txt");
+  install("C:\\Work\\setup");
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\Work"));
+  char cmd[] = "SETUP exit=3";
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(
+      CreateProcessA("Setup", cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 3u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
 TEST_F(ProcessTest, WinExecReportsThePlatformsFailureCodes) {
   machine_.write_file("C:\\WINDOWS\\NOTEXE.EXE", "MZ this is no program of this machine");
   struct Case {

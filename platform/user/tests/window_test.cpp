@@ -185,6 +185,24 @@ TEST_F(WindowTest, ChildGeometryRelationsAndSearch) {
   EXPECT_TRUE(EnableWindow(child, TRUE));
 }
 
+TEST_F(WindowTest, PopupAndChildWithoutParentIsATopLevelPopup) {
+  HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "LogWnd", "MpegWin", WS_POPUP | WS_CHILD, 137, 126,
+                           320, 240, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(h) << GetLastError();
+  EXPECT_EQ(FindWindowA(nullptr, "MpegWin"), h);
+  EXPECT_EQ(GetParent(h), nullptr);
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 137);
+  EXPECT_EQ(r.top, 126);
+  EXPECT_EQ(r.right - r.left, 320);
+  // With a parent that does not exist the child bit still asks for one.
+  EXPECT_EQ(CreateWindowExA(0, "LogWnd", "c", WS_CHILD, 0, 0, 1, 1, reinterpret_cast<HWND>(0x7770),
+                            nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
 TEST_F(WindowTest, FocusMovesWithKillAndSetFocus) {
   HWND top = CreateWindowExA(0, "LogWnd", "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200,
                              nullptr, nullptr, nullptr, nullptr);

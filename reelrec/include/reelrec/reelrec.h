@@ -20,5 +20,8 @@ REELREC_API int quorra_mpeg1_recorder_start(HWND captureWindow, int width, int h
                                             int pictureRateCode, const char* outputPath);
 /* Ends the recording started last (or what a failed start left). Always 1. */
 REELREC_API int quorra_mpeg1_recorder_stop(void);
+/* After stop: 1 when the last recording's stream reached its file whole, 0 when the file
+ * writer failed on the way (a full disk), so the file ends early. */
+REELREC_API int quorra_mpeg1_recorder_written_whole(void);
 
 #endif

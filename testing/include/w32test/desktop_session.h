@@ -55,9 +55,10 @@ class DesktopSession {
   std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds timeout);
 
   // The first X window whose title contains the text (xdotool search --name), polled until the
-  // time-out; 0 when none appeared.
+  // time-out; 0 when none appeared. The time-out is generous: a program starting on a machine
+  // busy with a parallel test run can take seconds to show its first window.
   unsigned long find_window(const std::string& title,
-                            std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
   // Every visible X window whose title contains the text, bottom of the stacking order first.
   std::vector<unsigned long> find_windows(const std::string& title);
   // The X windows, topmost first (xwininfo -root -tree): a window manager's frames come with
@@ -89,6 +90,7 @@ class DesktopSession {
                          std::chrono::milliseconds step = std::chrono::milliseconds(100));
 
  private:
+  bool pointer_at(int screen_x, int screen_y);
   Xvfb x_;
   pid_t window_manager_ = 0;
   std::vector<pid_t> started_;

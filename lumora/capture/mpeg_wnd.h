@@ -1,0 +1,56 @@
+/*
+ * CMpegWnd: the MPEG record window. A hidden top-level pop-up made with the frame; a recording
+ * shows it at the main picture's place with a 320 x 240 live picture from a capture window of
+ * its own, runs the recorder on that window and holds the mouse, so that a click anywhere ends
+ * the recording (and restarts the program). With "EnableTimeLimit" in the profile it also stops
+ * by itself after "TimeLimit" seconds and then hands the main window its live picture back.
+ */
+#ifndef LUMORA_CAPTURE_MPEG_WND_H
+#define LUMORA_CAPTURE_MPEG_WND_H
+
+#include "afx/afxwin.h"
+
+#define TIMER_MPEG_END 9052
+#define TIMER_MPEG_TIDY 9053
+
+class CMpegWnd : public CWnd {
+ public:
+  // Registers the class and creates the hidden window at once, owned by hParent.
+  explicit CMpegWnd(HWND hParent);
+  ~CMpegWnd() override;
+
+  // Starts a recording into the main frame's last capture file, at the rectangle's top-left.
+  void Start(RECT rcCapture);
+  // Stops a running recording so that its file is complete (the program is closing).
+  void StopIfRecording();
+
+  RECT m_rcCapture = {0, 0, 320, 240};
+  int m_nDriverIndex = 0;
+  double m_dCaptureRate = 30.0;
+  int m_nRecordWidth = 320;
+  int m_nRecordHeight = 240;
+  int m_nPictureRateCode = 1;
+  int m_nVideoBitRate = 1250000;
+  char m_szOutputPath[256] = {};
+  int m_bRecording = 0;
+  HWND m_hCapture = nullptr;
+  int m_bRecorderStarted = 0;  // the recorder's start succeeded
+  DWORD m_dwStartMs = 0;
+
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnLButtonDown(UINT nFlags, POINT point);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Timer 9052's steps: the recorder stops (the file is then complete), the mouse goes free.
+  void StopRecording();
+  // After a stop: a full disk or a failed start is told, a failed start's file removed.
+  void ReportRecordingEnd();
+};
+
+// The profile's time limit in milliseconds for a stored number of seconds: values that are
+// not positive or would overflow take the default of 5 seconds.
+UINT MpegTimeLimitMs(int nSeconds);
+
+#endif

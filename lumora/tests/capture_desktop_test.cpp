@@ -1,0 +1,208 @@
+/*
+ * Recording as a person does it, with the real program on its own X display: the capture
+ * button, the Save dialog answered with Enter, three seconds, the button again, and the AVI
+ * file in the program's folder read by ffprobe; and a name ending in "mpg" typed instead, the
+ * record window clicked after four seconds, the MPEG file read by ffprobe and decoded by
+ * ffmpeg, and the program running again.
+ */
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "capture_test_support.h"
+#include "gdi/surface.h"
+#include "shell/resource_ids.h"
+#include "w32test/desktop_session.h"
+
+namespace lumora_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class CaptureDesktopTest : public LumoraTest {
+ protected:
+  // Where the capture button is, from the frame's top-left corner: measured on the same
+  // program running in this process.
+  POINT capture_button_offset() {
+    Start();
+    Connect();
+    CRect button, f;
+    frame()->m_wndToolBar.GetItemRect(1, &button);
+    frame()->m_wndToolBar.ClientToScreen(&button);
+    frame()->GetWindowRect(&f);
+    return POINT{(button.left + button.right) / 2 - f.left,
+                 (button.top + button.bottom) / 2 - f.top};
+  }
+
+  // The program installed in a folder of its own machine, so that its folder is the
+  // application folder its files go to.
+  fs::path install(const fs::path& root) {
+    const fs::path folder = root / "drive_c" / "Lumora";
+    fs::create_directories(folder);
+    fs::copy_file(LUMORA_EXE, folder / "lumora", fs::copy_options::overwrite_existing);
+    return folder;
+  }
+
+  // Starts the installed program under the SDL host with the camera and the tone, and finds
+  // its capture button on the X screen.
+  pid_t start_installed(w32test::DesktopSession& session, const fs::path& root, const fs::path& exe,
+                        POINT offset, int& bx, int& by) {
+    const pid_t pid = session.start(
+        exe.string(), root,
+        {"W32_CAPTURE=testcam", "W32_AUDIO=tone", "W32_DISPLAY=sdl", "SDL_VIDEODRIVER=x11"});
+    if (!pid) return 0;
+    const unsigned long desktop = session.find_window("Kestrane desktop");
+    auto geometry = desktop ? session.geometry(desktop) : std::nullopt;
+    if (!geometry) return 0;
+    // The frame is the program's first window placed by default: the desktop's top-left.
+    bx = geometry->x + offset.x;
+    by = geometry->y + offset.y;
+    list_x_ = geometry->x + 100;
+    list_y_ = geometry->y + 150;
+    // Connected once the picture shows below the toolbar (the desktop there is teal before).
+    if (!screen_shows(session, bx, by + 120, [](uint32_t c) { return c != 0x008080; })) return 0;
+    return pid;
+  }
+
+  // Whether the X screen's pixel at (x, y) holds for the condition, asked until it does.
+  bool screen_shows(w32test::DesktopSession& session, int x, int y,
+                    const std::function<bool(uint32_t)>& condition) {
+    const fs::path png = machine_.root() / "screen.png";
+    return w32test::DesktopSession::eventually(
+        [&] {
+          w32::gdi::Surface shot;
+          if (!session.grab(png) || !w32::gdi::read_png(png, shot)) return false;
+          if (x >= shot.width || y >= shot.height) return false;
+          last_seen_ = shot.at(x, y) & 0xFFFFFF;
+          return condition(last_seen_);
+        },
+        20000ms, 500ms);
+  }
+  // The Save dialog opens over the frame's top-left corner: where the picture was, its file
+  // list's white shows (the picture there has no white).
+  bool save_dialog_open(w32test::DesktopSession& session, bool open) {
+    return screen_shows(session, list_x_, list_y_,
+                        [open](uint32_t c) { return (c == 0xFFFFFF) == open; });
+  }
+
+  int list_x_ = 0, list_y_ = 0;
+  uint32_t last_seen_ = 0;
+
+  static double number_after(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
+  }
+
+  // Other processes running the installed program (the restarted one).
+  static pid_t find_program(const fs::path& exe, pid_t except) {
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      const pid_t pid = std::atoi(e.path().filename().c_str());
+      if (pid <= 0 || pid == except) continue;
+      std::error_code ec;
+      if (fs::read_symlink(e.path() / "exe", ec) == exe) return pid;
+    }
+    return 0;
+  }
+};
+
+TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  const POINT button = capture_button_offset();
+  w32test::DesktopSession session(170);
+  ASSERT_TRUE(session.ok());
+  const fs::path root = machine_.root() / "desktop-machine";
+  const fs::path folder = install(root);
+  int bx = 0, by = 0;
+  const pid_t pid = start_installed(session, root, folder / "lumora", button, bx, by);
+  ASSERT_NE(pid, 0);
+
+  ASSERT_TRUE(session.click(bx, by));
+  ASSERT_TRUE(save_dialog_open(session, true)) << "no Save dialog";
+  ASSERT_TRUE(session.key("Return"));
+  ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
+  std::this_thread::sleep_for(3000ms);
+  ASSERT_TRUE(session.click(bx, by));
+
+  const fs::path file = folder / "Live0.AVI";
+  std::string probe;
+  EXPECT_TRUE(w32test::DesktopSession::eventually(
+      [&] {
+        probe = fs::exists(file) ? probe_streams(file.string()) : "";
+        return probe.find("codec_type=audio") != std::string::npos;
+      },
+      15000ms));
+  session.stop(pid);
+  EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("r_frame_rate=1000000/33333"), std::string::npos) << probe;
+  const double frames = number_after(probe, "nb_read_frames=");
+  EXPECT_GT(frames, 60) << probe;
+  EXPECT_LT(frames, 150) << probe;
+  const std::string length =
+      run_command(std::string(FFPROBE_PATH) +
+                  " -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'");
+  EXPECT_NEAR(std::atof(length.c_str()), 3.0, 1.2) << length;
+}
+
+TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  const POINT button = capture_button_offset();
+  w32test::DesktopSession session(175);
+  ASSERT_TRUE(session.ok());
+  const fs::path root = machine_.root() / "desktop-machine";
+  const fs::path folder = install(root);
+  const fs::path exe = folder / "lumora";
+  int bx = 0, by = 0;
+  const pid_t pid = start_installed(session, root, exe, button, bx, by);
+  ASSERT_NE(pid, 0);
+
+  ASSERT_TRUE(session.click(bx, by));
+  ASSERT_TRUE(save_dialog_open(session, true)) << "no Save dialog";
+  ASSERT_TRUE(session.key("End"));
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(session.key("BackSpace"));
+  // Typed at a person's pace: a loaded machine must not lose a letter of the name.
+  ASSERT_TRUE(session.xdotool({"type", "--delay", "80", "clip.mpg"}));
+  ASSERT_TRUE(session.key("Return"));
+  ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
+  // The record window is shown at the picture's place.
+  std::this_thread::sleep_for(4000ms);
+  // The record window holds the mouse: a click anywhere ends the recording.
+  ASSERT_TRUE(session.click(bx + 400, by + 300));
+
+  EXPECT_TRUE(session.wait_exit(pid, 20000ms).has_value()) << "the first program did not end";
+  pid_t again = 0;
+  EXPECT_TRUE(w32test::DesktopSession::eventually([&] { return (again = find_program(exe, pid)); },
+                                                  15000ms))
+      << "the program did not start again";
+  if (again) {
+    // Started by the program itself: it holds this test's output open until it ends.
+    kill(again, SIGTERM);
+    if (!w32test::DesktopSession::eventually(
+            [&] { return !fs::exists("/proc/" + std::to_string(again) + "/exe"); }, 3000ms))
+      kill(again, SIGKILL);
+  }
+
+  const fs::path file = folder / "clip.mpg";
+  std::string files;
+  for (const auto& e : fs::directory_iterator(folder)) files += e.path().filename().string() + " ";
+  ASSERT_TRUE(fs::exists(file)) << files;
+  const std::string probe = probe_streams(file.string());
+  EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
+  const std::string length =
+      run_command(std::string(FFPROBE_PATH) +
+                  " -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'");
+  EXPECT_NEAR(std::atof(length.c_str()), 4.0, 1.5) << length;
+  const std::string errors =
+      run_command(std::string(FFMPEG_PATH) + " -v error -i '" + file.string() + "' -f null - 2>&1");
+  EXPECT_EQ(errors, "");
+}
+
+}  // namespace
+}  // namespace lumora_test
