@@ -2,8 +2,8 @@
 #   -DLUMORA=... -DLIBS="name=path;..." -DPATCHELF=... -DSTRIP=... -DSOURCE=... -P make_dist.cmake
 #
 # The programs and libraries are copies of the built ones, made independent of the build tree:
-# the libraries get the platform names of the copy list ("reelrec.dll"), every file names the
-# others by those names and looks for them in its own folder only ($ORIGIN). The platform
+# the libraries carry the platform names of the copy list ("reelrec.dll", built so), and every
+# file looks for the others in its own folder only ($ORIGIN). The platform
 # library travels beside SETUP.EXE; installed programs find it in the machine's system folder.
 # The sources of the copy list are SZDD-compressed by mscompress, which appends "_" to the whole
 # name; they are renamed to the list's names ("LUMORA.EX_").
@@ -29,19 +29,29 @@ foreach(pair IN LISTS LIBS)
   list(APPEND lib_names ${name})
 endforeach()
 
-# Only what a file has is rewritten: patchelf places a string that grows the file in a new
-# segment, which some linkers' layouts do not survive, so a file without a run path keeps none.
+# Only what a file has is rewritten, in one patchelf run with the page size given: a string
+# that grows the file goes into a new segment, which the loader may refuse ("not
+# page-aligned"). The libraries are built with their installed names, so normally only the
+# run path changes, and a shorter one is written in place.
 function(make_independent file)
+  set(soname)
+  if(ARGC GREATER 1)
+    set(soname --set-soname ${ARGV1})
+  endif()
   execute_process(COMMAND ${PATCHELF} --print-needed ${file} OUTPUT_VARIABLE needed)
+  set(edits ${soname})
   foreach(name IN LISTS lib_names)
     if(needed MATCHES "lib${name}\\.so")
-      run(${PATCHELF} --replace-needed lib${name}.so ${name}.dll ${file})
+      list(APPEND edits --replace-needed lib${name}.so ${name}.dll)
     endif()
   endforeach()
   execute_process(COMMAND ${PATCHELF} --print-rpath ${file} OUTPUT_VARIABLE rpath
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT rpath STREQUAL "" AND NOT rpath STREQUAL "$ORIGIN")
-    run(${PATCHELF} --set-rpath "$ORIGIN" ${file})
+    list(APPEND edits --set-rpath "$ORIGIN")
+  endif()
+  if(edits)
+    run(${PATCHELF} --page-size 4096 ${edits} ${file})
   endif()
   if(STRIP)
     run(${STRIP} --strip-debug ${file})
@@ -70,7 +80,6 @@ foreach(pair IN LISTS LIBS)
   list(GET parts 0 name)
   list(GET parts 1 path)
   file(COPY_FILE ${path} ${stage}/${name}.dll)
-  run(${PATCHELF} --set-soname ${name}.dll ${stage}/${name}.dll)
   make_independent(${stage}/${name}.dll)
   compress(${stage}/${name}.dll ${name}.dl_)
 endforeach()
