@@ -19,6 +19,10 @@
 #include "w32/wm.h"
 #include "w32test/file_size_limit.h"
 
+namespace w32::user {
+void on_session_end(UINT flags);  // the platform's, as the session signals call it
+}
+
 namespace lumora_test {
 namespace {
 
@@ -163,6 +167,22 @@ TEST_F(MpegWindowTest, ClosingTheProgramWhileRecordingCompletesTheFile) {
   const std::string probe = probe_streams(host("C:\\Lumora\\closed.mpg"));
   EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
   EXPECT_NEAR(seconds_of("C:\\Lumora\\closed.mpg"), 3.0, 1.0);
+}
+
+// What a SIGTERM, Ctrl+C or logout does to the program: the session's end asks and tells every
+// window and destroys it. The recording must come out complete all the same.
+TEST_F(MpegWindowTest, TheSessionsEndWhileRecordingCompletesTheFile) {
+  StartConnected();
+  record("ended.mpg");
+  advance_slowly(3000);
+  ASSERT_TRUE(mpeg()->m_bRecording);
+  SendMessageA(frame()->m_hWnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+  w32::user::on_session_end(EWX_LOGOFF);
+  EXPECT_TRUE(DrainUntilQuit());
+  const std::string probe = probe_streams(host("C:\\Lumora\\ended.mpg"));
+  EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
+  EXPECT_NEAR(seconds_of("C:\\Lumora\\ended.mpg"), 3.0, 1.0);
 }
 
 TEST_F(MpegWindowTest, ADiskThatFillsIsToldWithTheTimeTheRecordingWasCutAt) {

@@ -63,8 +63,15 @@ inline void yuv_row_pairs(const uint8_t* __restrict yr, const uint8_t* __restric
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"), optimize("tree-vectorize"))) void yuv_row_pairs_avx2(
-    const uint8_t* yr, const uint8_t* ur, const uint8_t* vr, int pairs, uint32_t* out) {
+// GCC vectorises at -O2 only when asked; clang always does, and knows no such attribute.
+#if defined(__clang__)
+#define W32_VECTORISE target("avx2")
+#else
+#define W32_VECTORISE target("avx2"), optimize("tree-vectorize")
+#endif
+__attribute__((W32_VECTORISE)) void yuv_row_pairs_avx2(const uint8_t* yr, const uint8_t* ur,
+                                                       const uint8_t* vr, int pairs,
+                                                       uint32_t* out) {
   yuv_row_pairs(yr, ur, vr, pairs, out);
 }
 #endif
