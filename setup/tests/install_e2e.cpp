@@ -144,10 +144,19 @@ class InstallE2E : public ::testing::Test {
   fs::path host(const std::string& rel) const { return root_ / "drive_c" / rel; }
   std::vector<std::string> env() const { return {"W32_DISPLAY=sdl", "W32_CAPTURE=testcam"}; }
 
-  // Clicks the n-th button from the right at the bottom of the dialog on the screen.
+  // Clicks the n-th button from the right at the bottom of the dialog on the screen, once the
+  // dialog shows that many (a window that just appeared may not be painted yet).
   void click_button(DesktopSession& s, const std::vector<unsigned char>& screen, size_t n,
                     const std::string& what) {
     std::vector<Point> buttons = bottom_buttons(screen);
+    DesktopSession::eventually(
+        [&] {
+          if (buttons.size() > n) return true;
+          s.grab(shots_ / "e2e_waiting.png");
+          buttons = bottom_buttons(pixels(shots_ / "e2e_waiting.png"));
+          return buttons.size() > n;
+        },
+        20000ms, 200ms);
     ASSERT_GT(buttons.size(), n) << "no " << what << " button on the screen";
     Point p = buttons[buttons.size() - 1 - n];
     ASSERT_TRUE(s.click(p.x, p.y)) << what;
