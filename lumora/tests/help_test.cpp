@@ -138,5 +138,32 @@ TEST_F(LumoraHelpTest, F1OnTheRealProgramShowsTheGuide) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+// The program group's help item, as the desktop's menu starts it: the launcher opens the guide
+// in the help viewer, a window of the desktop of its own, and ends when it is closed.
+TEST_F(LumoraHelpTest, TheGroupsHelpItemOpensTheGuideThroughTheLauncher) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  w32test::DesktopSession x(256);
+  ASSERT_TRUE(x.ok());
+  const auto root = machine_.root() / "program-machine";
+  const auto guide = root / "drive_c" / "Program Files" / "Kestrane" / "LUMORA.HLP";
+  std::filesystem::create_directories(guide.parent_path());
+  std::filesystem::copy_file(LUMORA_HELP_FILE, guide);
+  pid_t launcher = x.start(W32RUN_PROGRAM, root, {"W32_DISPLAY=desktop"},
+                           {root.string(), "C:\\Program Files\\Kestrane",
+                            "\"C:\\Program Files\\Kestrane\\LUMORA.HLP\""});
+  ASSERT_NE(launcher, 0);
+  const unsigned long viewer = x.find_window("Kestrane Skivra-USB 300 Help");
+  EXPECT_NE(viewer, 0u) << "no help viewer window";
+  if (viewer) {
+    // The close box of the viewer's own caption ends it, and with it the launcher.
+    auto g = x.geometry(viewer);
+    ASSERT_TRUE(g);
+    x.click(g->x + g->width - 10, g->y + 10);
+    auto status = x.wait_exit(launcher, std::chrono::milliseconds(15000));
+    ASSERT_TRUE(status) << "the launcher stayed after its viewer was closed";
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+  }
+}
+
 }  // namespace
 }  // namespace lumora_test

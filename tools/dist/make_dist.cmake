@@ -1,5 +1,6 @@
 # Lays out the distribution medium: cmake -DDIST=... -DSETUP=... -DW32=... -DW32RUN=...
-#   -DLUMORA=... -DLIBS="name=path;..." -DPATCHELF=... -DSTRIP=... -DSOURCE=... -P make_dist.cmake
+#   -DLUMORA=... -DLIBS="name=path;..." -DPATCHELF=... -DSTRIP=... -DSOURCE=... -DHELP=...
+#   -P make_dist.cmake
 #
 # The programs and libraries are copies of the built ones, made independent of the build tree:
 # the libraries carry the platform names of the copy list ("reelrec.dll", built so), and every
@@ -85,7 +86,8 @@ foreach(pair IN LISTS LIBS)
 endforeach()
 
 # The help file and the camera's kernel driver stand-in.
-file(COPY_FILE ${SOURCE}/tools/dist/LUMORA.HLP ${stage}/LUMORA.HLP)
+# lumora's user guide, as the build made it beside the program.
+file(COPY_FILE ${HELP} ${stage}/LUMORA.HLP)
 compress(${stage}/LUMORA.HLP LUMORA.EN_)
 file(COPY_FILE ${SOURCE}/tools/dist/Ktcamd.SYS ${stage}/Ktcamd.SYS)
 compress(${stage}/Ktcamd.SYS Ktcamd.SY_)
