@@ -262,13 +262,28 @@ TEST_F(LanguagesTest, FileDialogsAndMessageBoxesFitTheirTextsInEveryLanguage) {
 
 TEST_F(LanguagesTest, ByteLimitsNeverCutACharacterInHalf) {
   // "Grüße 視訊" : ü and ß take two bytes, each Chinese character three.
-  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE8\xA6\x96\xE8\xA8\x8A";
+  const std::string text =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE8\xA6\x96\xE8\xA8\x8A";
   const struct {
     int buffer;  // bytes, the terminating zero included
     const char* want;
-  } cases[] = {{3, "Gr"}, {4, "Gr"}, {5, "Gr\xC3\xBC"}, {9, "Gr\xC3\xBC\xC3\x9F" "e "},
-               {10, "Gr\xC3\xBC\xC3\x9F" "e "}, {11, "Gr\xC3\xBC\xC3\x9F" "e "},
-               {12, "Gr\xC3\xBC\xC3\x9F" "e \xE8\xA6\x96"}, {64, text.c_str()}};
+  } cases[] = {{3, "Gr"},
+               {4, "Gr"},
+               {5, "Gr\xC3\xBC"},
+               {9,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e "},
+               {10,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e "},
+               {11,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e "},
+               {12,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e \xE8\xA6\x96"},
+               {64, text.c_str()}};
   HWND w = CreateWindowExA(0, "STATIC", text.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                            nullptr, nullptr);
   for (const auto& c : cases) {
@@ -280,7 +295,10 @@ TEST_F(LanguagesTest, ByteLimitsNeverCutACharacterInHalf) {
   }
   // Text of another encoding (Windows-1252 "Grü\xDF") is cut where the caller says.
   char buf[8];
-  lstrcpynA(buf, "Gr\xFC\xDF" "e", 4);
+  lstrcpynA(buf,
+            "Gr\xFC\xDF"
+            "e",
+            4);
   EXPECT_STREQ(buf, "Gr\xFC");
   DestroyWindow(w);
 }
