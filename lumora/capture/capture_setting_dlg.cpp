@@ -114,20 +114,21 @@ w32::dlg::Template CaptureSettingTemplate(const CaptureSettingTexts& texts) {
   using namespace w32::dlg;
   Template t;
   t.caption = texts.caption;
-  t.cx = 186;
+  t.cx = 208;
   t.cy = 95;
-  t.items = {ltext(texts.frame_rate, 0xFFFF, 10, 12, 50, 8),
-             edit_text(IDC_FRAME_RATE, 62, 10, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP),
+  // The label column is wide enough for the longest of the product's languages.
+  t.items = {ltext(texts.frame_rate, 0xFFFF, 10, 12, 72, 8),
+             edit_text(IDC_FRAME_RATE, 84, 10, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP),
              control("", IDC_FRAME_RATE_SPIN, "msctls_updown32",
-                     UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 102, 10, 10, 13),
+                     UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 124, 10, 10, 13),
              auto_check_box(texts.time_limit, IDC_ENABLE_TIME_LIMIT, 10, 32, 110, 10, WS_TABSTOP),
-             ltext(texts.seconds, 0xFFFF, 20, 50, 40, 8),
-             edit_text(IDC_TIME_LIMIT, 62, 48, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP),
+             ltext(texts.seconds, 0xFFFF, 20, 50, 62, 8),
+             edit_text(IDC_TIME_LIMIT, 84, 48, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP),
              control("", IDC_TIME_LIMIT_SPIN, "msctls_updown32",
-                     UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 102, 48, 10, 13),
+                     UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 124, 48, 10, 13),
              auto_check_box(texts.audio, IDC_CAPTURE_AUDIO, 10, 70, 80, 10, WS_TABSTOP),
-             def_push_button(texts.ok, IDOK, 130, 8, 50, 14, WS_TABSTOP),
-             push_button(texts.cancel, IDCANCEL, 130, 26, 50, 14, WS_TABSTOP)};
+             def_push_button(texts.ok, IDOK, 152, 8, 50, 14, WS_TABSTOP),
+             push_button(texts.cancel, IDCANCEL, 152, 26, 50, 14, WS_TABSTOP)};
   return t;
 }
 

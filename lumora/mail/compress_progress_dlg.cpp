@@ -33,8 +33,8 @@ void RegisterCompressProgressTemplate() {
     t.cy = 45;
     t.items = {
         w32::dlg::ltext("", IDC_PROGRESS_TEXT, 7, 4, 97, 18),
-        w32::dlg::ltext(l.completed, 0xFFFF, 7, 26, 40, 8),
-        w32::dlg::ltext("0%", IDC_PROGRESS_PERCENT, 48, 26, 24, 8),
+        w32::dlg::ltext(l.completed, 0xFFFF, 7, 26, 44, 8),
+        w32::dlg::ltext("0%", IDC_PROGRESS_PERCENT, 52, 26, 22, 8),
         w32::dlg::push_button(l.stop, IDCANCEL, 76, 24, 28, 14),
     };
     w32::dlg::register_template(nullptr, IDD_COMPRESS_PROGRESS, t, l.id);

@@ -27,8 +27,8 @@ Template AboutTemplate(const AboutTexts& t) {
   d.items = {
       icon(IDR_MAINFRAME, kStatic, 7, 7),
       ltext("", IDC_ABOUT_CAPTION, 40, 8, 116, 8, SS_NOPREFIX),
-      ltext(t.version, kStatic, 40, 20, 28, 8),
-      ltext("", IDC_ABOUT_VERSION, 70, 20, 40, 8, SS_NOPREFIX),
+      ltext(t.version, kStatic, 40, 20, 40, 8),
+      ltext("", IDC_ABOUT_VERSION, 82, 20, 40, 8, SS_NOPREFIX),
       ltext(t.notice, kStatic, 40, 32, 116, 8),
       ltext("", IDC_ABOUT_NOTE, 7, 50, 90, 8),
       def_push_button(t.ok, IDOK, 110, 46, 46, 14, WS_GROUP),
@@ -39,7 +39,7 @@ Template AboutTemplate(const AboutTexts& t) {
 Template ChooseFolderTemplate(const ChooseFolderTexts& t) {
   Template d;
   d.caption = t.caption;
-  d.cx = 200;
+  d.cx = 210;
   d.cy = 134;
   d.items = {
       ltext(t.heading, kStatic, 6, 4, 188, 10),
@@ -49,9 +49,9 @@ Template ChooseFolderTemplate(const ChooseFolderTexts& t) {
       list_box(lst2, 6, 54, 130, 50, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP),
       ltext(t.drives, kStatic, 6, 106, 60, 8),
       combo_box(cmb2, 6, 115, 130, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
-      def_push_button(t.ok, IDOK, 144, 28, 50, 14),
-      push_button(t.cancel, IDCANCEL, 144, 46, 50, 14),
-      push_button(t.network, psh14, 144, 64, 50, 14),
+      def_push_button(t.ok, IDOK, 144, 28, 60, 14),
+      push_button(t.cancel, IDCANCEL, 144, 46, 60, 14),
+      push_button(t.network, psh14, 144, 64, 60, 14),
       // The standard controls the chooser keeps out of sight.
       control("", edt1, "Edit", ES_AUTOHSCROLL, 0, 0, 0, 0),
       control("", lst1, "ListBox", LBS_NOTIFY, 0, 0, 0, 0),
@@ -82,7 +82,7 @@ Template PreferenceTemplate(const PreferenceTexts& t) {
 Template EnhanceSnapshotTemplate(const EnhanceSnapshotTexts& t) {
   Template d;
   d.caption = t.caption;
-  d.cx = 236;
+  d.cx = 258;
   d.cy = 126;
   Item ok = def_push_button(t.ok, IDOK, 8, 106, 50, 14);
   ok.hidden = true;
@@ -90,21 +90,22 @@ Template EnhanceSnapshotTemplate(const EnhanceSnapshotTexts& t) {
       auto_radio_button(t.after, IDC_SNAP_AFTER, 8, 8, 108, 10, WS_GROUP),
       edit_text(IDC_DELAY, 120, 7, 30, 12, ES_AUTOHSCROLL),
       ltext(t.seconds, IDC_DELAY_UNIT, 154, 9, 20, 8),
-      push_button(t.start, IDC_START_SINGLE, 176, 6, 54, 14),
+      push_button(t.start, IDC_START_SINGLE, 198, 6, 54, 14),
       auto_radio_button(t.every, IDC_SNAP_EVERY, 8, 28, 108, 10),
       edit_text(IDC_INTERVAL, 120, 27, 30, 12, ES_AUTOHSCROLL),
       ltext(t.seconds, IDC_INTERVAL_UNIT, 154, 29, 20, 8),
-      ltext(t.save_to, kStatic, 20, 48, 46, 8),
-      edit_text(IDC_FOLDER, 68, 46, 104, 12, ES_AUTOHSCROLL),
-      push_button(t.browse, IDC_BROWSE, 176, 45, 54, 14),
-      ltext(t.total, kStatic, 20, 66, 46, 8),
-      edit_text(IDC_TOTAL, 68, 64, 30, 12, ES_AUTOHSCROLL),
-      ltext(t.save_as, kStatic, 104, 66, 40, 8),
-      combo_box(IDC_FORMAT, 146, 64, 50, 60, CBS_DROPDOWN | WS_TABSTOP),
+      // Label columns wide enough for the longest of the product's languages.
+      ltext(t.save_to, kStatic, 20, 48, 66, 8),
+      edit_text(IDC_FOLDER, 88, 46, 104, 12, ES_AUTOHSCROLL),
+      push_button(t.browse, IDC_BROWSE, 198, 45, 54, 14),
+      ltext(t.total, kStatic, 20, 66, 66, 8),
+      edit_text(IDC_TOTAL, 88, 64, 30, 12, ES_AUTOHSCROLL),
+      ltext(t.save_as, kStatic, 122, 66, 62, 8),
+      combo_box(IDC_FORMAT, 186, 64, 50, 60, CBS_DROPDOWN | WS_TABSTOP),
       push_button(t.start, IDC_START_SERIES, 60, 86, 54, 14),
       push_button(t.stop, IDC_STOP_SERIES, 120, 86, 54, 14),
       ok,
-      push_button(t.quit, IDCANCEL, 176, 106, 54, 14),
+      push_button(t.quit, IDCANCEL, 198, 106, 54, 14),
   };
   return d;
 }

@@ -23,6 +23,7 @@
 #include "w32/wm.h"
 #include "w32/display.h"
 #include "gdi/surface.h"
+#include "w32test/dialog_fit.h"
 #include "w32test/responders.h"
 
 namespace lumora_test {
@@ -157,6 +158,36 @@ TEST_F(LumoraLanguagesTest, TheOptionsMenuIsDrawnInTheUsersLanguage) {
   // Six short items: CJK glyphs carry more strokes than the Latin letters of the same menu.
   EXPECT_GT(inked["zh-TW"], inked["en"]);
   EXPECT_GT(inked["ja"], inked["en"]);
+}
+
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT m, WPARAM, LPARAM) {
+  return m == WM_INITDIALOG;
+}
+
+// Each of lumora's dialogs, in each language it has dialogs in, built from its template as the
+// program builds it: every text whole in its control.
+TEST_F(LumoraLanguagesTest, EveryDialogFitsItsTextsInEveryLanguage) {
+  Start();
+  const UINT dialogs[] = {100, 137, 155, 156, 177, 196};
+  std::map<std::string, std::vector<std::string>> clipped;
+  for (const char* tag : {"en", "zh-TW", "de", "fr", "ja", "pt-BR", "pt-PT", "es-MX"}) {
+    w32::machine::set_setting("machine", "language", tag);
+    for (UINT id : dialogs) {
+      HWND d = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(id), nullptr, QuietDialogProc, 0);
+      ASSERT_NE(d, nullptr) << tag << " dialog " << id;
+      ShowWindow(d, SW_SHOW);
+      w32::wm::pump();
+      for (const std::string& c : w32test::clipped_controls(d))
+        clipped[std::string(tag) + " " + std::to_string(id)].push_back(c);
+      if (id == 155 &&
+          (std::string(tag) == "zh-TW" || std::string(tag) == "ja" || std::string(tag) == "de"))
+        if (const char* dir = std::getenv("LUMORA_PNG_DIR"))
+          w32::display::save_window_png(
+              d, std::filesystem::path(dir) / ("capture_setting_" + std::string(tag) + ".png"));
+      DestroyWindow(d);
+    }
+  }
+  EXPECT_TRUE(clipped.empty()) << testing::PrintToString(clipped);
 }
 
 }  // namespace

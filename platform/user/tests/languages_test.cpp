@@ -21,6 +21,7 @@
 #include "w32/resources.h"
 #include "w32/user.h"
 #include "w32/user_dialogs.h"
+#include "w32test/dialog_fit.h"
 #include "w32test/fresh_machine.h"
 #include "w32test/responders.h"
 #include "w32test/ui_input.h"
@@ -173,41 +174,7 @@ TEST(PlatformTexts, AcceleratorsAreDistinctWithinEachDialog) {
     }
 }
 
-// The controls of a dialog whose text is wider than the control: what a reader would see cut.
-std::vector<std::string> clipped_controls(HWND dialog) {
-  std::vector<std::string> out;
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    const std::string cls = w32test::class_of(c);
-    if (!IsWindowVisible(c) || (cls != "Button" && cls != "Static")) continue;
-    std::string text = text_of(c);
-    if (text.empty() || text.find('\n') != std::string::npos) continue;
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE));
-    if (cls == "Static" && (style & SS_TYPEMASK) > SS_RIGHT &&
-        (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP)
-      continue;
-    std::string shown;
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] != '&' || (i + 1 < text.size() && text[i + 1] == '&')) shown += text[i];
-    HDC dc = GetDC(c);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)));
-    SIZE ext{};
-    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &ext);
-    SelectObject(dc, old);
-    ReleaseDC(c, dc);
-    RECT rc{};
-    GetClientRect(c, &rc);
-    const DWORD kind = style & 0x0F;
-    int room = rc.right;
-    if (cls == "Button" && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX ||
-                            kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON))
-      room -= 16;  // the box and its gap
-    else if (cls == "Button" && kind != BS_GROUPBOX)
-      room -= 4;  // the raised edges
-    if (ext.cx > room)
-      out.push_back(text + " (" + std::to_string(ext.cx) + " > " + std::to_string(room) + ")");
-  }
-  return out;
-}
+using w32test::clipped_controls;
 
 TEST_F(LanguagesTest, FileDialogsAndMessageBoxesFitTheirTextsInEveryLanguage) {
   std::vector<std::string> tags = {"en"};
