@@ -30,6 +30,12 @@ struct DialogTexts {
 
 extern const DialogTexts kEnglishDialogs;
 extern const DialogTexts kGermanDialogs;
+extern const DialogTexts kTraditionalChineseDialogs;
+extern const DialogTexts kFrenchDialogs;
+extern const DialogTexts kJapaneseDialogs;
+extern const DialogTexts kBrazilianDialogs;
+extern const DialogTexts kPortugueseDialogs;
+extern const DialogTexts kMexicanSpanishDialogs;
 
 void RegisterDialogs(const DialogTexts& t);
 

@@ -71,7 +71,7 @@ void RegisterDialogs(const DialogTexts& x) {
       t.items.push_back(Text("%s", 88, 18, IDC_DEST_JAPANESE_TEXT));
     t.items.push_back(group_box(x.destination_group, kNoId, kTextX, 116, kTextWidth, 34));
     t.items.push_back(ltext("", IDC_DESTINATION, kTextX + 6, 131, 150, 10));
-    t.items.push_back(push_button(x.browse, IDC_BROWSE, kTextX + 162, 128, 50, 14, WS_TABSTOP));
+    t.items.push_back(push_button(x.browse, IDC_BROWSE, kTextX + 156, 128, 56, 14, WS_TABSTOP));
     register_template(nullptr, IDD_DESTINATION, t, lang);
   }
   {
@@ -98,8 +98,8 @@ void RegisterDialogs(const DialogTexts& x) {
     t.items = {ltext(x.exit_not_complete, kNoId, 8, 8, 224, 18),
                ltext(x.exit_later, kNoId, 8, 30, 224, 18),
                ltext(x.exit_choose, kNoId, 8, 52, 224, 18),
-               def_push_button(x.exit_resume, IDOK, 60, 80, 55, 14, WS_TABSTOP),
-               push_button(x.exit_exit, IDCANCEL, 125, 80, 55, 14, WS_TABSTOP)};
+               def_push_button(x.exit_resume, IDOK, 40, 80, 76, 14, WS_TABSTOP),
+               push_button(x.exit_exit, IDCANCEL, 124, 80, 76, 14, WS_TABSTOP)};
     register_template(nullptr, IDD_EXIT, t, lang);
   }
   {
@@ -112,9 +112,9 @@ void RegisterDialogs(const DialogTexts& x) {
         list_box(lst2, 6, 54, 136, 50, WS_VSCROLL | WS_TABSTOP),
         ltext(x.chooser_drives, kNoId, 6, 106, 60, 8),
         combo_box(cmb2, 6, 116, 136, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        def_push_button(x.ok, IDOK, 150, 28, 54, 14, WS_TABSTOP),
-        push_button(x.cancel, IDCANCEL, 150, 46, 54, 14, WS_TABSTOP),
-        push_button(x.chooser_network, psh14, 150, 64, 54, 14, WS_TABSTOP),
+        def_push_button(x.ok, IDOK, 148, 28, 58, 14, WS_TABSTOP),
+        push_button(x.cancel, IDCANCEL, 148, 46, 58, 14, WS_TABSTOP),
+        push_button(x.chooser_network, psh14, 148, 64, 58, 14, WS_TABSTOP),
         control("", edt1, "Edit", ES_AUTOHSCROLL, 0, 0, 0, 0),
         control("", lst1, "ListBox", LBS_NOTIFY, 0, 0, 0, 0),
         control("", cmb1, "ComboBox", CBS_DROPDOWNLIST, 0, 0, 0, 0),
@@ -124,22 +124,24 @@ void RegisterDialogs(const DialogTexts& x) {
     register_template(nullptr, IDD_CHOOSE_DIRECTORY, t, lang);
   }
   {
-    Template t = Plain(x.disk_caption, 250, 96);
-    t.items = {ltext(x.disk_insert, kNoId, 8, 8, 100, 9),
-               ltext(x.disk_label, IDC_DISK_LABEL, 108, 8, 40, 9),
-               ltext(x.disk_if_files, kNoId, 148, 8, 96, 9),
-               ltext(x.disk_elsewhere, kNoId, 8, 20, 234, 26),
-               ltext(x.disk_path, kNoId, 8, 52, 30, 9),
-               edit_text(IDC_DISK_PATH, 40, 50, 150, 12, ES_AUTOHSCROLL | WS_TABSTOP),
-               push_button(x.browse, IDC_BROWSE, 194, 49, 50, 14, WS_TABSTOP),
-               def_push_button(x.ok, IDOK, 70, 74, 50, 14, WS_TABSTOP),
-               push_button(x.cancel, IDCANCEL, 130, 74, 50, 14, WS_TABSTOP)};
+    // The sentence is in pieces of a length that differs by language: the disk's name after
+    // the request, the rest on lines of their own.
+    Template t = Plain(x.disk_caption, 250, 106);
+    t.items = {ltext(x.disk_insert, kNoId, 8, 8, 150, 9),
+               ltext(x.disk_label, IDC_DISK_LABEL, 160, 8, 82, 9),
+               ltext(x.disk_if_files, kNoId, 8, 18, 234, 9),
+               ltext(x.disk_elsewhere, kNoId, 8, 28, 234, 26),
+               ltext(x.disk_path, kNoId, 8, 62, 34, 9),
+               edit_text(IDC_DISK_PATH, 44, 60, 140, 12, ES_AUTOHSCROLL | WS_TABSTOP),
+               push_button(x.browse, IDC_BROWSE, 188, 59, 56, 14, WS_TABSTOP),
+               def_push_button(x.ok, IDOK, 70, 84, 50, 14, WS_TABSTOP),
+               push_button(x.cancel, IDCANCEL, 130, 84, 50, 14, WS_TABSTOP)};
     register_template(nullptr, IDD_NEXT_DISK, t, lang);
   }
   {
-    Template t = Plain("", 160, 34);
+    Template t = Plain("", 200, 34);
     t.style = WS_POPUP | WS_BORDER | DS_SETFONT;
-    t.items = {icon(IDR_MAINFRAME, kNoId, 8, 6), ltext(x.icons_text, kNoId, 40, 12, 112, 9)};
+    t.items = {icon(IDR_MAINFRAME, kNoId, 8, 6), ltext(x.icons_text, kNoId, 40, 12, 152, 9)};
     register_template(nullptr, IDD_ICONS, t, lang);
   }
   {

@@ -12,9 +12,13 @@ void RegisterSetupResources() {
   if (done) return;
   done = true;
   using namespace setup::res;
-  for (const StringTable* t : {&kEnglishStrings, &kGermanStrings})
+  for (const StringTable* t :
+       {&kEnglishStrings, &kTraditionalChineseStrings, &kGermanStrings, &kFrenchStrings,
+        &kJapaneseStrings, &kBrazilianStrings, &kPortugueseStrings, &kMexicanSpanishStrings})
     w32::res::register_strings(nullptr, t->language, t->entries, t->count);
-  RegisterDialogs(kEnglishDialogs);
-  RegisterDialogs(kGermanDialogs);
+  for (const DialogTexts* d :
+       {&kEnglishDialogs, &kTraditionalChineseDialogs, &kGermanDialogs, &kFrenchDialogs,
+        &kJapaneseDialogs, &kBrazilianDialogs, &kPortugueseDialogs, &kMexicanSpanishDialogs})
+    RegisterDialogs(*d);
   RegisterPictures();
 }

@@ -18,6 +18,12 @@ struct StringTable {
 
 extern const StringTable kEnglishStrings;
 extern const StringTable kGermanStrings;
+extern const StringTable kTraditionalChineseStrings;
+extern const StringTable kFrenchStrings;
+extern const StringTable kJapaneseStrings;
+extern const StringTable kBrazilianStrings;
+extern const StringTable kPortugueseStrings;
+extern const StringTable kMexicanSpanishStrings;
 
 }  // namespace setup::res
 
