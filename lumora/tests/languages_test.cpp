@@ -160,6 +160,44 @@ TEST_F(LumoraLanguagesTest, TheOptionsMenuIsDrawnInTheUsersLanguage) {
   EXPECT_GT(inked["ja"], inked["en"]);
 }
 
+// The key after '&' in a menu text, lower-cased; empty when there is none.
+std::string accelerator_key(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '&' && text[i + 1] != '&') {
+      std::string k = text.substr(i + 1, 1);
+      if (static_cast<unsigned char>(k[0]) < 0x80)
+        k[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
+      return k;
+    }
+  return "";
+}
+
+// Within one menu no two items answer the same key.
+void expect_distinct_keys(HMENU menu, const std::string& where) {
+  std::map<std::string, std::string> keys;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[128] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    const std::string k = accelerator_key(text);
+    if (k.empty()) continue;
+    EXPECT_FALSE(keys.count(k)) << where << ": \"" << text << "\" and \"" << keys[k] << "\"";
+    keys[k] = text;
+    if (HMENU sub = GetSubMenu(menu, i)) expect_distinct_keys(sub, where + " > " + text);
+  }
+}
+
+TEST_F(LumoraLanguagesTest, TheMainMenusKeysAreDistinctInEveryLanguage) {
+  Start();
+  for (const char* tag : {"en", "zh-TW", "de", "fr", "ja", "pt-BR", "pt-PT", "es-MX"}) {
+    w32::machine::set_setting("machine", "language", tag);
+    HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_NE(menu, nullptr) << tag;
+    EXPECT_EQ(GetMenuItemCount(menu), 2) << tag;
+    expect_distinct_keys(menu, tag);
+    DestroyMenu(menu);
+  }
+}
+
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT m, WPARAM, LPARAM) {
   return m == WM_INITDIALOG;
 }

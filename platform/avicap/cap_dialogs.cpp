@@ -61,8 +61,8 @@ INT_PTR run(CaptureWindow& w, const w32::dlg::Template& t, DLGPROC proc, DialogC
 }
 
 void add_ok_cancel(w32::dlg::Template& t, short y) {
-  t.items.push_back(w32::dlg::def_push_button("OK", IDOK, t.cx - 112, y, 50, 14));
-  t.items.push_back(w32::dlg::push_button("Cancel", IDCANCEL, t.cx - 56, y, 50, 14));
+  t.items.push_back(w32::dlg::def_push_button(w32::text::tr("OK"), IDOK, t.cx - 112, y, 50, 14));
+  t.items.push_back(w32::dlg::push_button(w32::text::tr("Cancel"), IDCANCEL, t.cx - 56, y, 50, 14));
 }
 
 // ---- Video Source ----
@@ -126,7 +126,8 @@ INT_PTR CALLBACK source_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         }
       }
       if (!refused.empty()) {
-        SetDlgItemTextA(dlg, kSourceStatus, ("The camera refused: " + refused).c_str());
+        SetDlgItemTextA(dlg, kSourceStatus,
+                        (std::string(w32::text::tr("The camera refused: ")) + refused).c_str());
         return TRUE;
       }
       if (!ctx->cameras.empty())
@@ -158,11 +159,11 @@ BOOL video_source(CaptureWindow& w) {
     ctx.cameras = std::move(cameras);
     for (size_t i = 0; i < ctx.cameras.size(); ++i)
       if (ctx.cameras[i].connected) ctx.camera_sel = static_cast<int>(i);
-    t.items.push_back(w32::dlg::ltext("Camera:", 0xFFFF, 8, y + 2, 80, 10));
+    t.items.push_back(w32::dlg::ltext(w32::text::tr("Camera:"), 0xFFFF, 8, y + 2, 80, 10));
     t.items.push_back(
         w32::dlg::combo_box(kCameraList, 92, y, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
   } else {
-    t.items.push_back(w32::dlg::ltext("Device: " + name, 0xFFFF, 8, y, 204, 10));
+    t.items.push_back(w32::dlg::ltext(w32::text::tr("Device: ") + name, 0xFFFF, 8, y, 204, 10));
   }
   y += 16;
   for (size_t i = 0; i < ctx.controls.size(); ++i) {
@@ -228,7 +229,7 @@ INT_PTR CALLBACK format_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     for (size_t i = 0; i < ctx->sizes.size(); ++i) {
       char text[48];
       std::snprintf(text, sizeof text, "%d x %d%s", ctx->sizes[i].width, ctx->sizes[i].height,
-                    i < ctx->native_count ? "" : " (scaled)");
+                    i < ctx->native_count ? "" : w32::text::tr(" (scaled)"));
       SendDlgItemMessageA(dlg, kSizeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
       if (ctx->sizes[i].width == now.width && ctx->sizes[i].height == now.height)
         size_sel = static_cast<int>(i);
@@ -294,18 +295,19 @@ BOOL video_format(CaptureWindow& w) {
   w32::dlg::Template t;
   t.style |= DS_CENTER;
   t.caption = w32::text::tr("Video Format");
-  t.cx = 200;
+  // The label column is wide enough for the longest label of the platform's languages.
+  t.cx = 220;
   t.cy = ctx.intervals.empty() ? 76 : 96;
   const short buttons = ctx.intervals.empty() ? 54 : 74;
-  t.items.push_back(w32::dlg::ltext("Image size:", 0xFFFF, 8, 10, 60, 10));
-  t.items.push_back(w32::dlg::combo_box(kSizeList, 72, 8, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL));
-  t.items.push_back(w32::dlg::ltext("Format:", 0xFFFF, 8, 30, 60, 10));
+  t.items.push_back(w32::dlg::ltext(w32::text::tr("Image size:"), 0xFFFF, 8, 10, 80, 10));
+  t.items.push_back(w32::dlg::combo_box(kSizeList, 92, 8, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL));
+  t.items.push_back(w32::dlg::ltext(w32::text::tr("Format:"), 0xFFFF, 8, 30, 80, 10));
   t.items.push_back(
-      w32::dlg::combo_box(kFormatList, 72, 28, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
+      w32::dlg::combo_box(kFormatList, 92, 28, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
   if (!ctx.intervals.empty()) {
-    t.items.push_back(w32::dlg::ltext("Frame rate:", 0xFFFF, 8, 50, 60, 10));
+    t.items.push_back(w32::dlg::ltext(w32::text::tr("Frame rate:"), 0xFFFF, 8, 50, 80, 10));
     t.items.push_back(
-        w32::dlg::combo_box(kRateList, 72, 48, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
+        w32::dlg::combo_box(kRateList, 92, 48, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
   }
   add_ok_cancel(t, buttons);
   return run(w, t, format_proc, ctx) > 0;
@@ -317,7 +319,7 @@ INT_PTR CALLBACK simple_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   if (msg == WM_INITDIALOG) {
     if (GetDlgItem(dlg, kFormatList)) {
       SendDlgItemMessageA(dlg, kFormatList, CB_ADDSTRING, 0,
-                          reinterpret_cast<LPARAM>("Full Frames (Uncompressed)"));
+                          reinterpret_cast<LPARAM>(w32::text::tr("Full Frames (Uncompressed)")));
       SendDlgItemMessageA(dlg, kFormatList, CB_SETCURSEL, 0, 0);
     }
     return TRUE;
@@ -338,12 +340,12 @@ BOOL simple_dialog(CaptureWindow& w, bool compression) {
   t.cy = 56;
   if (compression) {
     t.caption = w32::text::tr("Video Compression");
-    t.items.push_back(w32::dlg::ltext("Compressor:", 0xFFFF, 8, 10, 60, 10));
+    t.items.push_back(w32::dlg::ltext(w32::text::tr("Compressor:"), 0xFFFF, 8, 10, 60, 10));
     t.items.push_back(w32::dlg::combo_box(kFormatList, 72, 8, 120, 60, CBS_DROPDOWNLIST));
   } else {
     t.caption = w32::text::tr("Video Display");
-    t.items.push_back(
-        w32::dlg::ltext("The picture is drawn into the capture window.", 0xFFFF, 8, 10, 184, 10));
+    t.items.push_back(w32::dlg::ltext(
+        w32::text::tr("The picture is drawn into the capture window."), 0xFFFF, 8, 10, 184, 10));
   }
   add_ok_cancel(t, 34);
   return run(w, t, simple_proc, ctx) > 0;

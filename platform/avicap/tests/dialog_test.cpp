@@ -2,12 +2,17 @@
  * The driver's dialogs with the test camera: each is a modal "#32770" dialog that a user (here
  * a responder) answers; OK applies what was chosen, Cancel leaves everything as it was.
  */
+#include <map>
 #include <string>
+#include <vector>
 
 #include "avicap/driver.h"
 #include "capture_fixture.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"
+#include "user/texts/platform_texts.h"
+#include "w32/machine.h"
+#include "w32test/dialog_fit.h"
 #include "w32test/responders.h"
 
 using namespace avicap_test;
@@ -94,6 +99,38 @@ TEST_F(DialogTest, DisplayAndCompressionDialogsRunAndNeedADriver) {
   EXPECT_FALSE(capDlgVideoDisplay(w));
   EXPECT_FALSE(capDlgVideoSource(w));
   EXPECT_FALSE(capDlgVideoFormat(w));
+}
+
+}  // namespace
+
+namespace {
+
+// The driver's four dialogs in each of the platform's languages: the titles the programs look
+// for, and every text whole in its control.
+TEST_F(DialogTest, EveryDialogFitsItsTextsInEveryLanguage) {
+  HWND w = make_capture();
+  std::map<std::string, std::vector<std::string>> clipped;
+  for (const char* tag : {"en", "zh-TW", "zh-CN", "de", "fr", "ja", "pt-BR", "pt-PT", "es-MX"}) {
+    w32::machine::set_setting("machine", "language", tag);
+    for (const char* title :
+         {"Video Source", "Video Format", "Video Compression", "Video Display"}) {
+      w32test::Responders r;
+      bool seen = false;
+      r.when("#32770", w32::text::tr(title), [&](HWND dlg) {
+        seen = true;
+        for (const std::string& c : w32test::clipped_controls(dlg))
+          clipped[std::string(tag) + " " + title].push_back(c);
+        w32test::click_button(dlg, IDCANCEL);
+      });
+      const std::string t = title;
+      if (t == "Video Source") capDlgVideoSource(w);
+      if (t == "Video Format") capDlgVideoFormat(w);
+      if (t == "Video Compression") capDlgVideoCompression(w);
+      if (t == "Video Display") capDlgVideoDisplay(w);
+      EXPECT_TRUE(seen) << tag << " " << title;
+    }
+  }
+  EXPECT_TRUE(clipped.empty()) << testing::PrintToString(clipped);
 }
 
 }  // namespace

@@ -56,6 +56,17 @@ const Translation kTexts[] = {
     {"Video Format", "Videoformat"},
     {"Video Compression", "Videokomprimierung"},
     {"Video Display", "Videoanzeige"},
+    {"The camera refused: ", "Die Kamera hat abgelehnt: "},
+    {"Camera:", "Kamera:"},
+    {"Device: ", "Gerät: "},
+    {" (scaled)", " (skaliert)"},
+    {"Image size:", "Bildgröße:"},
+    {"Format:", "Format:"},
+    {"Frame rate:", "Bildrate:"},
+    {"Full Frames (Uncompressed)", "Vollbilder (unkomprimiert)"},
+    {"Compressor:", "Komprimierung:"},
+    {"The picture is drawn into the capture window.",
+     "Das Bild wird in das Aufnahmefenster gezeichnet."},
 };
 }  // namespace
 

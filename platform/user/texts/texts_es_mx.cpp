@@ -56,6 +56,17 @@ const Translation kTexts[] = {
     {"Video Format", "Formato de video"},
     {"Video Compression", "Compresión de video"},
     {"Video Display", "Presentación de video"},
+    {"The camera refused: ", "La cámara rechazó: "},
+    {"Camera:", "Cámara:"},
+    {"Device: ", "Dispositivo: "},
+    {" (scaled)", " (escalado)"},
+    {"Image size:", "Tamaño de imagen:"},
+    {"Format:", "Formato:"},
+    {"Frame rate:", "Velocidad de cuadros:"},
+    {"Full Frames (Uncompressed)", "Cuadros completos (sin compresión)"},
+    {"Compressor:", "Compresor:"},
+    {"The picture is drawn into the capture window.",
+     "La imagen se dibuja en la ventana de captura."},
 };
 }  // namespace
 

@@ -56,6 +56,17 @@ const Translation kTexts[] = {
     {"Video Format", "Format vidéo"},
     {"Video Compression", "Compression vidéo"},
     {"Video Display", "Affichage vidéo"},
+    {"The camera refused: ", "La caméra a refusé : "},
+    {"Camera:", "Caméra :"},
+    {"Device: ", "Périphérique : "},
+    {" (scaled)", " (mis à l'échelle)"},
+    {"Image size:", "Taille de l'image :"},
+    {"Format:", "Format :"},
+    {"Frame rate:", "Fréquence d'images :"},
+    {"Full Frames (Uncompressed)", "Images pleines (non compressées)"},
+    {"Compressor:", "Compresseur :"},
+    {"The picture is drawn into the capture window.",
+     "L'image est dessinée dans la fenêtre de capture."},
 };
 }  // namespace
 

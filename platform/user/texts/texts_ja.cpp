@@ -55,6 +55,17 @@ const Translation kTexts[] = {
     {"Video Format", "ビデオ形式"},
     {"Video Compression", "ビデオ圧縮"},
     {"Video Display", "ビデオ表示"},
+    {"The camera refused: ", "カメラが受け付けませんでした: "},
+    {"Camera:", "カメラ:"},
+    {"Device: ", "デバイス: "},
+    {" (scaled)", " (拡大縮小)"},
+    {"Image size:", "画像サイズ:"},
+    {"Format:", "形式:"},
+    {"Frame rate:", "フレーム レート:"},
+    {"Full Frames (Uncompressed)", "フル フレーム (非圧縮)"},
+    {"Compressor:", "圧縮方式:"},
+    {"The picture is drawn into the capture window.",
+     "画像はキャプチャ ウィンドウに描画されます。"},
 };
 }  // namespace
 

@@ -56,6 +56,16 @@ const Translation kTexts[] = {
     {"Video Format", "Formato de vídeo"},
     {"Video Compression", "Compressão de vídeo"},
     {"Video Display", "Exibição de vídeo"},
+    {"The camera refused: ", "A câmera recusou: "},
+    {"Camera:", "Câmera:"},
+    {"Device: ", "Dispositivo: "},
+    {" (scaled)", " (redimensionado)"},
+    {"Image size:", "Tamanho da imagem:"},
+    {"Format:", "Formato:"},
+    {"Frame rate:", "Taxa de quadros:"},
+    {"Full Frames (Uncompressed)", "Quadros inteiros (sem compactação)"},
+    {"Compressor:", "Compactador:"},
+    {"The picture is drawn into the capture window.", "A imagem é desenhada na janela de captura."},
 };
 }  // namespace
 

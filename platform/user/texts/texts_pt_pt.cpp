@@ -56,6 +56,16 @@ const Translation kTexts[] = {
     {"Video Format", "Formato de vídeo"},
     {"Video Compression", "Compressão de vídeo"},
     {"Video Display", "Apresentação de vídeo"},
+    {"The camera refused: ", "A câmara recusou: "},
+    {"Camera:", "Câmara:"},
+    {"Device: ", "Dispositivo: "},
+    {" (scaled)", " (redimensionado)"},
+    {"Image size:", "Tamanho da imagem:"},
+    {"Format:", "Formato:"},
+    {"Frame rate:", "Velocidade de fotogramas:"},
+    {"Full Frames (Uncompressed)", "Fotogramas completos (sem compressão)"},
+    {"Compressor:", "Compressor:"},
+    {"The picture is drawn into the capture window.", "A imagem é desenhada na janela de captura."},
 };
 }  // namespace
 

@@ -53,6 +53,16 @@ const Translation kTexts[] = {
     {"Video Format", "视频格式"},
     {"Video Compression", "视频压缩"},
     {"Video Display", "视频显示"},
+    {"The camera refused: ", "摄像头拒绝了: "},
+    {"Camera:", "摄像头:"},
+    {"Device: ", "设备: "},
+    {" (scaled)", " (缩放)"},
+    {"Image size:", "图像大小:"},
+    {"Format:", "格式:"},
+    {"Frame rate:", "帧速率:"},
+    {"Full Frames (Uncompressed)", "全帧 (未压缩)"},
+    {"Compressor:", "压缩程序:"},
+    {"The picture is drawn into the capture window.", "图像绘制在捕获窗口中。"},
 };
 }  // namespace
 

@@ -53,6 +53,16 @@ const Translation kTexts[] = {
     {"Video Format", "視訊格式"},
     {"Video Compression", "視訊壓縮"},
     {"Video Display", "視訊顯示"},
+    {"The camera refused: ", "攝影機拒絕了: "},
+    {"Camera:", "攝影機:"},
+    {"Device: ", "裝置: "},
+    {" (scaled)", " (縮放)"},
+    {"Image size:", "影像大小:"},
+    {"Format:", "格式:"},
+    {"Frame rate:", "畫面播放速率:"},
+    {"Full Frames (Uncompressed)", "完整畫面 (未壓縮)"},
+    {"Compressor:", "壓縮程式:"},
+    {"The picture is drawn into the capture window.", "影像會繪製在擷取視窗中。"},
 };
 }  // namespace
 
