@@ -1,6 +1,6 @@
 /*
  * The Explorer-style file dialog: "Look in" (the folder chain and the drives), one list of
- * folders ("[name]") and files, the file name and the file type, w32::text::tr("Up one level").
+ * folders ("[name]") and files, the file name and the file type, "Up one level".
  *
  * A hook or a template of the program becomes a child dialog below the standard controls;
  * the hook is that child's procedure, gets WM_INITDIALOG with the OPENFILENAMEA, and hears
@@ -223,10 +223,11 @@ BOOL command(HWND dlg, ExplorerState& st, int id, int code) {
         LRESULT i = SendDlgItemMessageA(dlg, cmb2, CB_GETCURSEL, 0, 0);
         if (i >= 0 && static_cast<size_t>(i) < st.look_in_paths.size()) {
           if (!fd.go_to(st.look_in_paths[static_cast<size_t>(i)]))
-            MessageBoxA(
-                dlg,
-                (st.look_in_paths[static_cast<size_t>(i)] + "\nThe drive is not ready.").c_str(),
-                fd.title().c_str(), MB_OK | MB_ICONEXCLAMATION);
+            MessageBoxA(dlg,
+                        w32::text::tr_with("%s\nThe drive is not ready.",
+                                           st.look_in_paths[static_cast<size_t>(i)])
+                            .c_str(),
+                        fd.title().c_str(), MB_OK | MB_ICONEXCLAMATION);
           folder_changed(dlg, st);
         }
       }

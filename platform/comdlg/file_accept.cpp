@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "comdlg/file_dialog.h"
+#include "user/texts/platform_texts.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
 
@@ -84,13 +85,16 @@ FileDialog::Outcome FileDialog::ok(std::string typed, bool read_only) {
   std::string leaf = slash == std::string::npos ? full : full.substr(slash + 1);
   if (!(ofn->Flags & OFN_NOVALIDATE)) {
     if (leaf.find_first_of("<>|\"*?:") != std::string::npos) {
-      MessageBoxA(dialog, (leaf + "\nThe file name is not valid.").c_str(), t.c_str(),
-                  MB_OK | MB_ICONEXCLAMATION);
+      MessageBoxA(dialog, w32::text::tr_with("%s\nThe file name is not valid.", leaf).c_str(),
+                  t.c_str(), MB_OK | MB_ICONEXCLAMATION);
       return Outcome::Refused;
     }
     if (!is_folder(dir)) {
-      MessageBoxA(dialog, (leaf + "\nPath does not exist.\nCheck the path and try again.").c_str(),
-                  t.c_str(), MB_OK | MB_ICONEXCLAMATION);
+      MessageBoxA(
+          dialog,
+          w32::text::tr_with("%s\nPath does not exist.\nCheck the path and try again.", leaf)
+              .c_str(),
+          t.c_str(), MB_OK | MB_ICONEXCLAMATION);
       return Outcome::Refused;
     }
   }
@@ -100,19 +104,25 @@ FileDialog::Outcome FileDialog::ok(std::string typed, bool read_only) {
   }
   bool exists = file_exists(full);
   if (!save && (ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
-    MessageBoxA(
-        dialog,
-        (leaf + "\nFile not found.\nPlease verify the correct file name was given.").c_str(),
-        t.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(dialog,
+                w32::text::tr_with(
+                    "%s\nFile not found.\nPlease verify the correct file name was given.", leaf)
+                    .c_str(),
+                t.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return Outcome::Refused;
   }
   if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && exists &&
-      MessageBoxA(dialog, (leaf + " already exists.\nDo you want to replace it?").c_str(),
-                  t.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      MessageBoxA(
+          dialog,
+          w32::text::tr_with("%s already exists.\nDo you want to replace it?", leaf).c_str(),
+          t.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return Outcome::Refused;
   if ((ofn->Flags & OFN_CREATEPROMPT) && !exists &&
-      MessageBoxA(dialog, (leaf + "\nThis file does not exist.\nDo you want to create it?").c_str(),
-                  t.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      MessageBoxA(
+          dialog,
+          w32::text::tr_with("%s\nThis file does not exist.\nDo you want to create it?", leaf)
+              .c_str(),
+          t.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return Outcome::Refused;
   if (!write_result(full, read_only)) return Outcome::Accepted;  // ends the dialog with the error
   if (refuse && refuse()) return Outcome::Refused;

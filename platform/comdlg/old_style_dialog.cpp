@@ -175,7 +175,7 @@ BOOL command(HWND dlg, OldState& st, int id, int code) {
         SendDlgItemMessageA(dlg, cmb2, CB_GETLBTEXT, static_cast<WPARAM>(i),
                             reinterpret_cast<LPARAM>(drive));
         if (!fd.go_to(std::string(1, drive[0]) + ":\\")) {
-          MessageBoxA(dlg, (std::string(drive) + "\nThe drive is not ready.").c_str(),
+          MessageBoxA(dlg, w32::text::tr_with("%s\nThe drive is not ready.", drive).c_str(),
                       fd.title().c_str(), MB_OK | MB_ICONEXCLAMATION);
           select_drive(dlg, fd);
           return TRUE;

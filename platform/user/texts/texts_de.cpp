@@ -67,6 +67,16 @@ const Translation kTexts[] = {
     {"Compressor:", "Komprimierung:"},
     {"The picture is drawn into the capture window.",
      "Das Bild wird in das Aufnahmefenster gezeichnet."},
+    {"%s\nThe file name is not valid.", "%s\nDer Dateiname ist ungültig."},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\nDer Pfad existiert nicht.\nPrüfen Sie den Pfad, und versuchen Sie es erneut."},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\nDatei nicht gefunden.\nPrüfen Sie, ob der richtige Dateiname angegeben wurde."},
+    {"%s already exists.\nDo you want to replace it?",
+     "%s existiert bereits.\nMöchten Sie sie ersetzen?"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\nDiese Datei existiert nicht.\nMöchten Sie sie erstellen?"},
+    {"%s\nThe drive is not ready.", "%s\nDas Laufwerk ist nicht bereit."},
 };
 }  // namespace
 

@@ -67,6 +67,15 @@ const Translation kTexts[] = {
     {"Compressor:", "Compresor:"},
     {"The picture is drawn into the capture window.",
      "La imagen se dibuja en la ventana de captura."},
+    {"%s\nThe file name is not valid.", "%s\nEl nombre de archivo no es válido."},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\nLa ruta no existe.\nCompruebe la ruta e inténtelo de nuevo."},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\nNo se encontró el archivo.\nCompruebe que el nombre de archivo sea correcto."},
+    {"%s already exists.\nDo you want to replace it?", "%s ya existe.\n¿Desea reemplazarlo?"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\nEste archivo no existe.\n¿Desea crearlo?"},
+    {"%s\nThe drive is not ready.", "%s\nLa unidad no está lista."},
 };
 }  // namespace
 

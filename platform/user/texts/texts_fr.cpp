@@ -67,6 +67,16 @@ const Translation kTexts[] = {
     {"Compressor:", "Compresseur :"},
     {"The picture is drawn into the capture window.",
      "L'image est dessinée dans la fenêtre de capture."},
+    {"%s\nThe file name is not valid.", "%s\nLe nom de fichier n'est pas valide."},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\nLe chemin d'accès n'existe pas.\nVérifiez le chemin d'accès et réessayez."},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\nFichier introuvable.\nVérifiez que le nom de fichier est correct."},
+    {"%s already exists.\nDo you want to replace it?",
+     "%s existe déjà.\nVoulez-vous le remplacer ?"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\nCe fichier n'existe pas.\nVoulez-vous le créer ?"},
+    {"%s\nThe drive is not ready.", "%s\nLe lecteur n'est pas prêt."},
 };
 }  // namespace
 

@@ -66,6 +66,15 @@ const Translation kTexts[] = {
     {"Compressor:", "圧縮方式:"},
     {"The picture is drawn into the capture window.",
      "画像はキャプチャ ウィンドウに描画されます。"},
+    {"%s\nThe file name is not valid.", "%s\nファイル名が正しくありません。"},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\nパスが存在しません。\nパスを確認してやり直してください。"},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\nファイルが見つかりません。\nファイル名が正しいか確認してください。"},
+    {"%s already exists.\nDo you want to replace it?", "%s は既に存在します。\n上書きしますか?"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\nこのファイルは存在しません。\n作成しますか?"},
+    {"%s\nThe drive is not ready.", "%s\nドライブの準備ができていません。"},
 };
 }  // namespace
 

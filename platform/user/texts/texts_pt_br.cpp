@@ -66,6 +66,15 @@ const Translation kTexts[] = {
     {"Full Frames (Uncompressed)", "Quadros inteiros (sem compactação)"},
     {"Compressor:", "Compactador:"},
     {"The picture is drawn into the capture window.", "A imagem é desenhada na janela de captura."},
+    {"%s\nThe file name is not valid.", "%s\nO nome do arquivo não é válido."},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\nO caminho não existe.\nVerifique o caminho e tente novamente."},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\nArquivo não encontrado.\nVerifique se o nome do arquivo está correto."},
+    {"%s already exists.\nDo you want to replace it?", "%s já existe.\nDeseja substituí-lo?"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\nEste arquivo não existe.\nDeseja criá-lo?"},
+    {"%s\nThe drive is not ready.", "%s\nA unidade não está pronta."},
 };
 }  // namespace
 

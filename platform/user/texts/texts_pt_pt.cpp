@@ -66,6 +66,15 @@ const Translation kTexts[] = {
     {"Full Frames (Uncompressed)", "Fotogramas completos (sem compressão)"},
     {"Compressor:", "Compressor:"},
     {"The picture is drawn into the capture window.", "A imagem é desenhada na janela de captura."},
+    {"%s\nThe file name is not valid.", "%s\nO nome do ficheiro não é válido."},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\nO caminho não existe.\nVerifique o caminho e tente novamente."},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\nFicheiro não encontrado.\nVerifique se o nome do ficheiro está correto."},
+    {"%s already exists.\nDo you want to replace it?", "%s já existe.\nPretende substituí-lo?"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\nEste ficheiro não existe.\nPretende criá-lo?"},
+    {"%s\nThe drive is not ready.", "%s\nA unidade não está pronta."},
 };
 }  // namespace
 

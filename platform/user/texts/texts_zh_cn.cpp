@@ -63,6 +63,15 @@ const Translation kTexts[] = {
     {"Full Frames (Uncompressed)", "全帧 (未压缩)"},
     {"Compressor:", "压缩程序:"},
     {"The picture is drawn into the capture window.", "图像绘制在捕获窗口中。"},
+    {"%s\nThe file name is not valid.", "%s\n文件名无效。"},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\n路径不存在。\n请检查路径后重试。"},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\n找不到文件。\n请确认文件名是否正确。"},
+    {"%s already exists.\nDo you want to replace it?", "%s 已存在。\n要替换它吗？"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\n此文件不存在。\n要创建它吗？"},
+    {"%s\nThe drive is not ready.", "%s\n驱动器未就绪。"},
 };
 }  // namespace
 

@@ -63,6 +63,15 @@ const Translation kTexts[] = {
     {"Full Frames (Uncompressed)", "完整畫面 (未壓縮)"},
     {"Compressor:", "壓縮程式:"},
     {"The picture is drawn into the capture window.", "影像會繪製在擷取視窗中。"},
+    {"%s\nThe file name is not valid.", "%s\n檔案名稱無效。"},
+    {"%s\nPath does not exist.\nCheck the path and try again.",
+     "%s\n路徑不存在。\n請檢查路徑後再試一次。"},
+    {"%s\nFile not found.\nPlease verify the correct file name was given.",
+     "%s\n找不到檔案。\n請確認檔案名稱是否正確。"},
+    {"%s already exists.\nDo you want to replace it?", "%s 已經存在。\n要取代它嗎？"},
+    {"%s\nThis file does not exist.\nDo you want to create it?",
+     "%s\n這個檔案不存在。\n要建立它嗎？"},
+    {"%s\nThe drive is not ready.", "%s\n磁碟機尚未就緒。"},
 };
 }  // namespace
 
