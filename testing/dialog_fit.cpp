@@ -3,11 +3,28 @@
  */
 #include "w32test/dialog_fit.h"
 
+#include <cctype>
+
 #include "w32/gdi.h"
 #include "w32/user_controls.h"
 #include "w32test/ui_input.h"
 
 namespace w32test {
+
+std::string accelerator_key(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    std::string key = text.substr(i + 1, 1);
+    if (static_cast<unsigned char>(key[0]) < 0x80)
+      key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    return key;
+  }
+  return "";
+}
 
 std::vector<std::string> clipped_controls(HWND dialog) {
   std::vector<std::string> out;

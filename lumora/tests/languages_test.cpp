@@ -160,17 +160,7 @@ TEST_F(LumoraLanguagesTest, TheOptionsMenuIsDrawnInTheUsersLanguage) {
   EXPECT_GT(inked["ja"], inked["en"]);
 }
 
-// The key after '&' in a menu text, lower-cased; empty when there is none.
-std::string accelerator_key(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i)
-    if (text[i] == '&' && text[i + 1] != '&') {
-      std::string k = text.substr(i + 1, 1);
-      if (static_cast<unsigned char>(k[0]) < 0x80)
-        k[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
-      return k;
-    }
-  return "";
-}
+using w32test::accelerator_key;
 
 // Within one menu no two items answer the same key.
 void expect_distinct_keys(HMENU menu, const std::string& where) {

@@ -109,15 +109,7 @@ TEST_F(LanguagesTest, AnUnknownLanguageIsEnglishSaidOnce) {
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
 }
 
-std::string accelerator(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i)
-    if (text[i] == '&' && text[i + 1] != '&') {
-      std::string key = text.substr(i + 1, 1);
-      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return key;
-    }
-  return "";
-}
+using w32test::accelerator_key;
 
 size_t count(const std::string& s, const std::string& what) {
   size_t n = 0;
@@ -136,7 +128,7 @@ TEST(PlatformTexts, EveryLanguageHasEveryTextWithItsPlaceholdersAndAccelerators)
       const std::string t = w32::text::tr(e, lang.language);
       EXPECT_EQ(count(t, "%s"), count(e, "%s")) << std::hex << lang.language << ": " << t;
       EXPECT_EQ(count(t, "\n"), count(e, "\n")) << std::hex << lang.language << ": " << t;
-      EXPECT_EQ(accelerator(t).empty(), accelerator(e).empty())
+      EXPECT_EQ(accelerator_key(t).empty(), accelerator_key(e).empty())
           << std::hex << lang.language << ": " << t;
     }
     EXPECT_EQ(have.size(), english.size()) << std::hex << lang.language;
@@ -165,7 +157,7 @@ TEST(PlatformTexts, AcceleratorsAreDistinctWithinEachDialog) {
       std::map<std::string, std::string> keys;
       for (const char* e : d) {
         const std::string t = w32::text::tr(e, lang);
-        const std::string k = accelerator(t);
+        const std::string k = accelerator_key(t);
         if (k.empty()) continue;
         EXPECT_FALSE(keys.count(k))
             << std::hex << lang << ": \"" << t << "\" and \"" << keys[k] << "\" share " << k;

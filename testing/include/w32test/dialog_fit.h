@@ -12,6 +12,10 @@
 
 namespace w32test {
 
+// The key after the '&' of a control or menu text, lower-cased; empty when it has none ("&&" is
+// a plain ampersand).
+std::string accelerator_key(const std::string& text);
+
 // The texts of a dialog's controls that do not fit, each with its width and the room.
 std::vector<std::string> clipped_controls(HWND dialog);
 
