@@ -43,6 +43,7 @@ const char* kSchema =
     " data BLOB NOT NULL,"
     " UNIQUE(key, folded));"
     "PRAGMA user_version=1;";
+constexpr int kSchemaVersion = 1;
 
 // The write-ahead log is folded back into the file every this many pages (1 MiB), and cut back
 // to at most this size when it starts over: a busy writer must not grow it without end.
@@ -106,7 +107,9 @@ std::unique_ptr<Db> Db::open(const std::filesystem::path& file) {
   // reads go on.
   int persist = 1;
   sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-  write_transaction(*db, [&] { db->exec(kSchema); });
+  // Made once: every later open only reads its version, so a process that reads a setting
+  // writes nothing at all.
+  if (db->schema_version() < kSchemaVersion) write_transaction(*db, [&] { db->exec(kSchema); });
   identity(file, db->device_, db->inode_);
   return db;
 }
@@ -150,6 +153,15 @@ bool Db::file_is_sound(const std::filesystem::path& file) {
   }
   sqlite3_close_v2(raw);
   return false;
+}
+
+int Db::schema_version() {
+  Query q(*this, "PRAGMA user_version");
+  return q.step() ? static_cast<int>(q.integer(0)) : 0;
+}
+
+bool Db::changed() const {
+  return sqlite3_total_changes64(db_) > 0;
 }
 
 bool Db::healthy() {

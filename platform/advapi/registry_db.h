@@ -44,6 +44,8 @@ class Db {
 
   // Whether SQLite's quick check finds the file sound.
   bool healthy();
+  // Whether this connection has changed anything in the file since it opened it.
+  bool changed() const;
   // The same for a file no connection uses, read as it is: nothing is created or changed.
   static bool file_is_sound(const std::filesystem::path& file);
   // Copies the whole database, as one consistent state, into a new file at dest (an online
@@ -62,6 +64,8 @@ class Db {
  private:
   friend class Query;
   explicit Db(sqlite3* db) : db_(db) {}
+  // The schema's version in the file: 0 for a new file.
+  int schema_version();
   // Throws the registry error for an SQLite result.
   [[noreturn]] void raise(int rc) const;
   sqlite3* db_;

@@ -132,9 +132,12 @@ std::unique_ptr<Db> recover_registry(std::unique_ptr<Db> db, const fs::path& fil
 }
 
 void keep_last_good(Db& db, const fs::path& file) {
+  std::error_code ec;
+  // A process that only read leaves the copy a writer took: the state is the same, and a
+  // program that reads a setting must not pay for a copy of the whole registry as it exits.
+  if (!db.changed() && fs::exists(with_suffix(file, ".last-good"), ec)) return;
   if (!db.healthy()) return;
   const fs::path part = with_suffix(file, ".last-good.part");
-  std::error_code ec;
   fs::remove(part, ec);
   if (db.backup_to(part)) {
     fs::rename(part, with_suffix(file, ".last-good"), ec);

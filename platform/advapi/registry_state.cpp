@@ -79,18 +79,29 @@ int64_t find_anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, A
   return id;
 }
 
-Anchors make_anchors(Db& db) {
+// The anchors as the file holds them; RegError when one is missing.
+Anchors find_anchors(Db& db) {
   Anchors a;
-  if (db.read_only()) {
-    read_transaction(db, [&] {
-      a.classes = find_anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
-      a.current_user = find_anchor(db, kUsersHive, {".DEFAULT"}, a);
-      a.current_config = find_anchor(
-          db, kMachineHive, {"SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}, a);
-    });
-    std::sort(a.fixed.begin(), a.fixed.end());
-    return a;
+  read_transaction(db, [&] {
+    a.classes = find_anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
+    a.current_user = find_anchor(db, kUsersHive, {".DEFAULT"}, a);
+    a.current_config = find_anchor(
+        db, kMachineHive, {"SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}, a);
+  });
+  std::sort(a.fixed.begin(), a.fixed.end());
+  a.fixed.erase(std::unique(a.fixed.begin(), a.fixed.end()), a.fixed.end());
+  return a;
+}
+
+Anchors make_anchors(Db& db) {
+  if (db.read_only()) return find_anchors(db);
+  // Every process after the first finds them all: it only reads, so opening the registry
+  // writes nothing and leaves no change to copy when the process ends.
+  try {
+    return find_anchors(db);
+  } catch (const RegError&) {
   }
+  Anchors a;
   write_transaction(db, [&] {
     ensure_hives(db);
     a.classes = anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);

@@ -237,6 +237,21 @@ TEST_F(RegistryRecovery, AProcessThatEndsClosesTheRegistryAndLeavesAGoodCopy) {
   EXPECT_EQ(set_aside().size(), 1u);
 }
 
+TEST_F(RegistryRecovery, AProcessThatOnlyReadsLeavesTheFileAndItsGoodCopyAsTheyWere) {
+  end_session();
+  ASSERT_EQ(run({machine_.root().string(), "write", kKey, "n", "5"}), 0);
+  const std::string before = bytes_of(file());
+  const auto copied = fs::last_write_time(file(".last-good"));
+  // A value of another type: the reader gets as far as the value and writes nothing.
+  EXPECT_EQ(run({machine_.root().string(), "expect", kKey, "n3", "3"}), 3);
+  EXPECT_EQ(bytes_of(file()), before);
+  EXPECT_EQ(fs::file_size(file("-wal")), 0u);
+  EXPECT_EQ(fs::last_write_time(file(".last-good")), copied) << "no copy taken for a reader";
+  // A writer still refreshes the copy.
+  ASSERT_EQ(run({machine_.root().string(), "write", kKey, "m", "1"}), 0);
+  EXPECT_NE(fs::last_write_time(file(".last-good")), copied);
+}
+
 TEST_F(RegistryRecovery, AFullDiskStillLetsTheRegistryBeRead) {
   write_settings();
   end_session();
