@@ -139,7 +139,7 @@ int main() {
   std::printf("  of which WriteJpegFile       %8.3f ms\n", t_encode);
   std::printf("  cjpeg -quality 80 (process) %8.3f ms  (%zu bytes)\n", t_cjpeg, their_jpeg.size());
   std::printf("  cjpeg start-up (-version)   %8.3f ms\n", t_start);
-  std::printf("  ratio ours / cjpeg                %.3f  (goal at most 1.1)\n", t_ours / t_cjpeg);
+  std::printf("  ratio ours / cjpeg                %.3f  (goal at most 0.6)\n", t_ours / t_cjpeg);
   if (t_cjpeg > t_start)
     std::printf("  ratio ours / (cjpeg - start-up)   %.3f\n", t_ours / (t_cjpeg - t_start));
   std::printf("  JPEG files identical: %s\n", our_jpeg == their_jpeg ? "yes" : "no");
