@@ -10,14 +10,13 @@ namespace w32::kernel {
 HostLibrary::HostLibrary(std::initializer_list<const char*> sonames, std::string what)
     : what_(std::move(what)) {
   // Local: a back-end's symbols must not take the place of another library's of that name.
-  for (const char* name : sonames)
+  std::string why = "no library named";
+  for (const char* name : sonames) {
     if ((handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL))) return;
-  const char* why = dlerror();
-  error_ = what_ + " is not installed (" +
-           (why              ? why
-            : sonames.size() ? *sonames.begin()
-                             : "no library named") +
-           ")";
+    const char* e = dlerror();
+    why = e ? e : name;
+  }
+  error_ = what_ + " is not installed (" + why + ")";
 }
 
 void* HostLibrary::symbol(const char* name) {
