@@ -10,35 +10,34 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mathematics.h>
-}
+#include "vfw/ffmpeg_library.h"
 
 namespace w32::avicap {
 namespace {
+
+using vfw::ffmpeg::av;
 
 class LavfAviWriter final : public AviWriter {
  public:
   ~LavfAviWriter() override {
     if (ctx_) {
-      if (header_written_ && !finished_) av_write_trailer(ctx_);
-      avio_closep(&ctx_->pb);
-      avformat_free_context(ctx_);
+      if (header_written_ && !finished_) av().av_write_trailer(ctx_);
+      av().avio_closep(&ctx_->pb);
+      av().avformat_free_context(ctx_);
     }
-    av_packet_free(&packet_);
+    av().av_packet_free(&packet_);
   }
 
   bool open(const std::filesystem::path& path, const VideoFormat& v, uint32_t us_per_frame,
             const WAVEFORMATEX* audio) {
     folder_ = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    packet_ = av_packet_alloc();
-    if (!packet_ || avformat_alloc_output_context2(&ctx_, nullptr, "avi", path.c_str()) < 0)
+    packet_ = av().av_packet_alloc();
+    if (!packet_ || av().avformat_alloc_output_context2(&ctx_, nullptr, "avi", path.c_str()) < 0)
       return false;
-    video_ = avformat_new_stream(ctx_, nullptr);
+    video_ = av().avformat_new_stream(ctx_, nullptr);
     if (!video_) return false;
     AVCodecParameters* p = video_->codecpar;
     p->codec_type = AVMEDIA_TYPE_VIDEO;
@@ -71,19 +70,19 @@ class LavfAviWriter final : public AviWriter {
         return false;
     }
     int num = 0, den = 0;
-    av_reduce(&num, &den, us_per_frame, 1000000, INT32_MAX);
+    av().av_reduce(&num, &den, us_per_frame, 1000000, INT32_MAX);
     video_tb_ = AVRational{num, den};
     video_->time_base = video_tb_;
     video_->avg_frame_rate = AVRational{den, num};
     video_->r_frame_rate = video_->avg_frame_rate;
     if (audio) {
-      audio_ = avformat_new_stream(ctx_, nullptr);
+      audio_ = av().avformat_new_stream(ctx_, nullptr);
       if (!audio_) return false;
       AVCodecParameters* a = audio_->codecpar;
       a->codec_type = AVMEDIA_TYPE_AUDIO;
       a->codec_id = audio->wBitsPerSample == 16 ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_PCM_U8;
       a->sample_rate = static_cast<int>(audio->nSamplesPerSec);
-      av_channel_layout_default(&a->ch_layout, audio->nChannels);
+      av().av_channel_layout_default(&a->ch_layout, audio->nChannels);
       a->block_align = audio->nBlockAlign;
       a->bits_per_coded_sample = audio->wBitsPerSample;
       a->bit_rate = static_cast<int64_t>(audio->nAvgBytesPerSec) * 8;
@@ -91,13 +90,14 @@ class LavfAviWriter final : public AviWriter {
       audio_->time_base = audio_tb_;
       block_ = audio->nBlockAlign;
     }
-    if (avio_open(&ctx_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    if (av().avio_open(&ctx_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
     AVDictionary* opts = nullptr;
-    if (rgb) av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
-    int r = avformat_write_header(ctx_, &opts);
-    av_dict_free(&opts);
+    if (rgb) av().av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
+    int r = av().avformat_write_header(ctx_, &opts);
+    av().av_dict_free(&opts);
     header_written_ = r >= 0;
-    if (header_written_) header_bytes_ = static_cast<uint64_t>(avio_tell(ctx_->pb));
+    if (header_written_)
+      header_bytes_ = static_cast<uint64_t>(av().avio_seek(ctx_->pb, 0, SEEK_CUR));
     return header_written_;
   }
 
@@ -119,8 +119,9 @@ class LavfAviWriter final : public AviWriter {
     // What the muxer still holds for interleaving counts as written.
     const uint64_t index = (packets_ + 2) * 16 + kIndexMargin;
     const uint64_t need = next_bytes + index;
-    const uint64_t size = std::max<uint64_t>(static_cast<uint64_t>(avio_tell(ctx_->pb)),
-                                             header_bytes_ + queued_bytes_ + packets_ * 8);
+    const uint64_t size =
+        std::max<uint64_t>(static_cast<uint64_t>(av().avio_seek(ctx_->pb, 0, SEEK_CUR)),
+                           header_bytes_ + queued_bytes_ + packets_ * 8);
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         size + need > limit.rlim_cur)
@@ -136,8 +137,8 @@ class LavfAviWriter final : public AviWriter {
   bool finish() override {
     if (finished_) return ok_;
     finished_ = true;
-    if (av_write_trailer(ctx_) < 0) ok_ = false;
-    if (avio_closep(&ctx_->pb) < 0) ok_ = false;
+    if (av().av_write_trailer(ctx_) < 0) ok_ = false;
+    if (av().avio_closep(&ctx_->pb) < 0) ok_ = false;
     return ok_;
   }
 
@@ -145,17 +146,17 @@ class LavfAviWriter final : public AviWriter {
   bool write(AVStream* s, AVRational tb, int64_t pts, int64_t duration, const uint8_t* data,
              size_t size) {
     if (finished_ || !ok_) return false;
-    if (av_new_packet(packet_, static_cast<int>(size)) < 0) return ok_ = false;
+    if (av().av_new_packet(packet_, static_cast<int>(size)) < 0) return ok_ = false;
     std::memcpy(packet_->data, data, size);
     packet_->stream_index = s->index;
     packet_->pts = packet_->dts = pts;
     packet_->duration = duration;
     packet_->flags |= AV_PKT_FLAG_KEY;
-    av_packet_rescale_ts(packet_, tb, s->time_base);
-    if (av_interleaved_write_frame(ctx_, packet_) < 0) ok_ = false;
+    av().av_packet_rescale_ts(packet_, tb, s->time_base);
+    if (av().av_interleaved_write_frame(ctx_, packet_) < 0) ok_ = false;
     ++packets_;
     queued_bytes_ += size;
-    av_packet_unref(packet_);
+    av().av_packet_unref(packet_);
     return ok_;
   }
 
@@ -182,6 +183,8 @@ class LavfAviWriter final : public AviWriter {
 std::unique_ptr<AviWriter> AviWriter::create(const std::filesystem::path& host_path,
                                              const VideoFormat& video, uint32_t us_per_frame,
                                              const WAVEFORMATEX* audio) {
+  // Without FFmpeg the file cannot be written, as on a disk that refuses it.
+  if (!vfw::ffmpeg::library()) return nullptr;
   auto w = std::make_unique<LavfAviWriter>();
   if (us_per_frame == 0 || !w->open(host_path, video, us_per_frame, audio)) return nullptr;
   return w;

@@ -23,18 +23,14 @@
 
 #include "vfw/avi_objects.h"
 #include "vfw/compressors.h"
+#include "vfw/ffmpeg_library.h"
 #include "w32/machine.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using w32::vfw::ffmpeg::av;
 
 struct Output {
   w32::vfw::AviSource* source = nullptr;
@@ -48,10 +44,10 @@ struct Output {
   int64_t last_pts = AV_NOPTS_VALUE;
 
   ~Output() {
-    avcodec_free_context(&decoder);
-    avcodec_free_context(&encoder);
-    sws_freeContext(scaler);
-    av_frame_free(&picture);
+    av().avcodec_free_context(&decoder);
+    av().avcodec_free_context(&encoder);
+    av().sws_freeContext(scaler);
+    av().av_frame_free(&picture);
   }
 };
 
@@ -67,7 +63,7 @@ AVRational encoder_time_base(const AVStream* ist) {
   double whole = std::round(fps);
   if (std::fabs(fps - whole) < 0.01 * whole) return AVRational{1, static_cast<int>(whole)};
   AVRational tb{};
-  av_reduce(&tb.num, &tb.den, rate.den, rate.num, 65535);
+  av().av_reduce(&tb.num, &tb.den, rate.den, rate.num, 65535);
   return tb;
 }
 
@@ -81,21 +77,21 @@ class Saver {
   Saver(AVISAVECALLBACK callback) : callback_(callback) {}
   ~Saver() {
     outputs_.clear();
-    av_packet_free(&packet_);
-    av_packet_free(&coded_);
-    av_frame_free(&decoded_);
+    av().av_packet_free(&packet_);
+    av().av_packet_free(&coded_);
+    av().av_frame_free(&decoded_);
     if (ctx_) {
-      avio_closep(&ctx_->pb);
-      avformat_free_context(ctx_);
+      av().avio_closep(&ctx_->pb);
+      av().avformat_free_context(ctx_);
     }
   }
 
   HRESULT run(const fs::path& temp, int count, PAVISTREAM* streams, LPAVICOMPRESSOPTIONS* options) {
-    packet_ = av_packet_alloc();
-    coded_ = av_packet_alloc();
-    decoded_ = av_frame_alloc();
+    packet_ = av().av_packet_alloc();
+    coded_ = av().av_packet_alloc();
+    decoded_ = av().av_frame_alloc();
     if (!packet_ || !coded_ || !decoded_) return AVIERR_MEMORY;
-    if (avformat_alloc_output_context2(&ctx_, nullptr, "avi", temp.c_str()) < 0)
+    if (av().avformat_alloc_output_context2(&ctx_, nullptr, "avi", temp.c_str()) < 0)
       return AVIERR_INTERNAL;
     bool flipped_rgb = false;
     for (int i = 0; i < count; ++i) {
@@ -113,22 +109,22 @@ class Saver {
       if (r != AVIERR_OK) return r;
       outputs_.push_back(std::move(out));
     }
-    if (avio_open(&ctx_->pb, temp.c_str(), AVIO_FLAG_WRITE) < 0) return AVIERR_FILEOPEN;
+    if (av().avio_open(&ctx_->pb, temp.c_str(), AVIO_FLAG_WRITE) < 0) return AVIERR_FILEOPEN;
     AVDictionary* opts = nullptr;
-    if (flipped_rgb) av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
-    int w = avformat_write_header(ctx_, &opts);
-    av_dict_free(&opts);
+    if (flipped_rgb) av().av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
+    int w = av().avformat_write_header(ctx_, &opts);
+    av().av_dict_free(&opts);
     if (w < 0) return AVIERR_FILEWRITE;
     for (auto& [file, src] : sources_)
-      total_bytes_ += std::max<int64_t>(1, avio_size(src->context()->pb));
+      total_bytes_ += std::max<int64_t>(1, av().avio_size(src->context()->pb));
     if (aborted(0)) return AVIERR_USERABORT;
     for (auto& [file, src] : sources_) {
       HRESULT r = copy_source(*src);
       if (r != AVIERR_OK) return r;
-      done_bytes_ += std::max<int64_t>(1, avio_size(src->context()->pb));
+      done_bytes_ += std::max<int64_t>(1, av().avio_size(src->context()->pb));
     }
-    if (av_write_trailer(ctx_) < 0) return AVIERR_FILEWRITE;
-    if (avio_closep(&ctx_->pb) < 0) return AVIERR_FILEWRITE;
+    if (av().av_write_trailer(ctx_) < 0) return AVIERR_FILEWRITE;
+    if (av().avio_closep(&ctx_->pb) < 0) return AVIERR_FILEWRITE;
     if (aborted(100)) return AVIERR_USERABORT;
     return AVIERR_OK;
   }
@@ -146,16 +142,17 @@ class Saver {
 
   HRESULT add_copied(Output& out, bool* flipped_rgb) {
     const AVStream* ist = out.source->stream(out.in_index);
-    out.ost = avformat_new_stream(ctx_, nullptr);
-    if (!out.ost || avcodec_parameters_copy(out.ost->codecpar, ist->codecpar) < 0)
+    out.ost = av().avformat_new_stream(ctx_, nullptr);
+    if (!out.ost || av().avcodec_parameters_copy(out.ost->codecpar, ist->codecpar) < 0)
       return AVIERR_MEMORY;
     AVCodecParameters* p = out.ost->codecpar;
     // Keep the source's tag when the muxer knows it for this codec; else the muxer picks one.
-    if (av_codec_get_id(ctx_->oformat->codec_tag, p->codec_tag) != p->codec_id) p->codec_tag = 0;
+    if (av().av_codec_get_id(ctx_->oformat->codec_tag, p->codec_tag) != p->codec_id)
+      p->codec_tag = 0;
     // The demuxer marks bottom-up raw RGB with this extradata; the muxer wants an option.
     if (p->codec_id == AV_CODEC_ID_RAWVIDEO && p->extradata_size == 8 &&
         std::equal(p->extradata, p->extradata + 8, "BottomUp")) {
-      av_freep(&p->extradata);
+      av().av_freep(&p->extradata);
       p->extradata_size = 0;
       *flipped_rgb = true;
     }
@@ -169,17 +166,17 @@ class Saver {
     const w32::vfw::Compressor* c = w32::vfw::find_compressor(o.fccHandler);
     if (!c) return AVIERR_NOCOMPRESSOR;
     const AVStream* ist = out.source->stream(out.in_index);
-    const AVCodec* dec = avcodec_find_decoder(ist->codecpar->codec_id);
-    const AVCodec* enc = avcodec_find_encoder(static_cast<AVCodecID>(c->codec));
+    const AVCodec* dec = av().avcodec_find_decoder(ist->codecpar->codec_id);
+    const AVCodec* enc = av().avcodec_find_encoder(static_cast<AVCodecID>(c->codec));
     if (!dec) return AVIERR_UNSUPPORTED;
     if (!enc) return AVIERR_NOCOMPRESSOR;
-    out.decoder = avcodec_alloc_context3(dec);
-    out.encoder = avcodec_alloc_context3(enc);
-    out.picture = av_frame_alloc();
+    out.decoder = av().avcodec_alloc_context3(dec);
+    out.encoder = av().avcodec_alloc_context3(enc);
+    out.picture = av().av_frame_alloc();
     if (!out.decoder || !out.encoder || !out.picture) return AVIERR_MEMORY;
-    if (avcodec_parameters_to_context(out.decoder, ist->codecpar) < 0) return AVIERR_BADFORMAT;
+    if (av().avcodec_parameters_to_context(out.decoder, ist->codecpar) < 0) return AVIERR_BADFORMAT;
     out.decoder->thread_count = worker_threads();
-    if (avcodec_open2(out.decoder, dec, nullptr) < 0) return AVIERR_UNSUPPORTED;
+    if (av().avcodec_open2(out.decoder, dec, nullptr) < 0) return AVIERR_UNSUPPORTED;
 
     AVCodecContext* e = out.encoder;
     e->width = ist->codecpar->width & ~1;
@@ -198,15 +195,16 @@ class Saver {
     e->max_b_frames = 0;
     e->thread_count = worker_threads();
     if (ctx_->oformat->flags & AVFMT_GLOBALHEADER) e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(e, enc, nullptr) < 0) return AVIERR_COMPRESSOR;
+    if (av().avcodec_open2(e, enc, nullptr) < 0) return AVIERR_COMPRESSOR;
 
     out.picture->format = e->pix_fmt;
     out.picture->width = e->width;
     out.picture->height = e->height;
-    if (av_frame_get_buffer(out.picture, 0) < 0) return AVIERR_MEMORY;
+    if (av().av_frame_get_buffer(out.picture, 0) < 0) return AVIERR_MEMORY;
 
-    out.ost = avformat_new_stream(ctx_, nullptr);
-    if (!out.ost || avcodec_parameters_from_context(out.ost->codecpar, e) < 0) return AVIERR_MEMORY;
+    out.ost = av().avformat_new_stream(ctx_, nullptr);
+    if (!out.ost || av().avcodec_parameters_from_context(out.ost->codecpar, e) < 0)
+      return AVIERR_MEMORY;
     out.ost->time_base = e->time_base;
     out.ost->avg_frame_rate = e->framerate;
     out.ost->r_frame_rate = e->framerate;
@@ -225,10 +223,10 @@ class Saver {
       HRESULT r = AVIERR_OK;
       bool video = out && out->ost->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
       if (out) r = out->encoder ? recompress(*out, packet_) : copy(*out, packet_);
-      av_packet_unref(packet_);
+      av().av_packet_unref(packet_);
       if (r != AVIERR_OK) return r;
       if (video) {
-        int64_t pos = std::max<int64_t>(0, avio_tell(src.context()->pb));
+        int64_t pos = std::max<int64_t>(0, av().avio_seek(src.context()->pb, 0, SEEK_CUR));
         int percent = static_cast<int>(
             std::min<int64_t>(99, (done_bytes_ + pos) * 100 / std::max<int64_t>(1, total_bytes_)));
         if (aborted(percent)) return AVIERR_USERABORT;
@@ -247,21 +245,21 @@ class Saver {
   HRESULT copy(Output& out, AVPacket* p) {
     const AVStream* ist = out.source->stream(out.in_index);
     p->stream_index = out.ost->index;
-    av_packet_rescale_ts(p, ist->time_base, out.ost->time_base);
+    av().av_packet_rescale_ts(p, ist->time_base, out.ost->time_base);
     p->pos = -1;
-    return av_interleaved_write_frame(ctx_, p) < 0 ? AVIERR_FILEWRITE : AVIERR_OK;
+    return av().av_interleaved_write_frame(ctx_, p) < 0 ? AVIERR_FILEWRITE : AVIERR_OK;
   }
 
   // One packet into the decoder (null: the end), every picture it gives into the encoder.
   HRESULT recompress(Output& out, AVPacket* p) {
     // A damaged packet costs its picture, not the whole save.
-    if (avcodec_send_packet(out.decoder, p) < 0 && p) return AVIERR_OK;
+    if (av().avcodec_send_packet(out.decoder, p) < 0 && p) return AVIERR_OK;
     for (;;) {
-      int r = avcodec_receive_frame(out.decoder, decoded_);
+      int r = av().avcodec_receive_frame(out.decoder, decoded_);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return AVIERR_OK;
       if (r < 0) return AVIERR_OK;
       HRESULT h = encode_picture(out, decoded_);
-      av_frame_unref(decoded_);
+      av().av_frame_unref(decoded_);
       if (h != AVIERR_OK) return h;
     }
   }
@@ -270,16 +268,17 @@ class Saver {
     if (f->width <= 0 || f->height <= 0 || f->width > w32::vfw::kMaxFrameSide ||
         f->height > w32::vfw::kMaxFrameSide)
       return AVIERR_OK;
-    out.scaler = sws_getCachedContext(
+    out.scaler = av().sws_getCachedContext(
         out.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), out.picture->width,
         out.picture->height, out.encoder->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!out.scaler) return AVIERR_OK;
-    if (av_frame_make_writable(out.picture) < 0) return AVIERR_MEMORY;
-    sws_scale(out.scaler, f->data, f->linesize, 0, f->height, out.picture->data,
-              out.picture->linesize);
+    if (av().av_frame_make_writable(out.picture) < 0) return AVIERR_MEMORY;
+    av().sws_scale(out.scaler, f->data, f->linesize, 0, f->height, out.picture->data,
+                   out.picture->linesize);
     int64_t pts = f->best_effort_timestamp;
     if (pts != AV_NOPTS_VALUE)
-      pts = av_rescale_q(pts, out.source->stream(out.in_index)->time_base, out.encoder->time_base);
+      pts = av().av_rescale_q(pts, out.source->stream(out.in_index)->time_base,
+                              out.encoder->time_base);
     if (pts == AV_NOPTS_VALUE) pts = out.last_pts == AV_NOPTS_VALUE ? 0 : out.last_pts + 1;
     if (out.last_pts != AV_NOPTS_VALUE && pts <= out.last_pts) pts = out.last_pts + 1;
     out.last_pts = pts;
@@ -290,15 +289,15 @@ class Saver {
   }
 
   HRESULT drain(Output& out, AVFrame* f) {
-    if (avcodec_send_frame(out.encoder, f) < 0 && f) return AVIERR_COMPRESSOR;
+    if (av().avcodec_send_frame(out.encoder, f) < 0 && f) return AVIERR_COMPRESSOR;
     for (;;) {
-      int r = avcodec_receive_packet(out.encoder, coded_);
+      int r = av().avcodec_receive_packet(out.encoder, coded_);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return AVIERR_OK;
       if (r < 0) return AVIERR_COMPRESSOR;
       coded_->stream_index = out.ost->index;
-      av_packet_rescale_ts(coded_, out.encoder->time_base, out.ost->time_base);
-      int w = av_interleaved_write_frame(ctx_, coded_);
-      av_packet_unref(coded_);
+      av().av_packet_rescale_ts(coded_, out.encoder->time_base, out.ost->time_base);
+      int w = av().av_interleaved_write_frame(ctx_, coded_);
+      av().av_packet_unref(coded_);
       if (w < 0) return AVIERR_FILEWRITE;
     }
   }
@@ -321,9 +320,10 @@ class Saver {
 HRESULT AVISaveVA(LPCSTR name, CLSID*, AVISAVECALLBACK callback, int count, PAVISTREAM* streams,
                   LPAVICOMPRESSOPTIONS* options) {
   if (!name || !*name || count <= 0 || !streams) return AVIERR_BADPARAM;
-  av_log_set_level(AV_LOG_QUIET);  // the platform reports through results, never on stderr
   for (int i = 0; i < count; ++i)
     if (!w32::vfw::live_stream(streams[i])) return AVIERR_BADHANDLE;
+  // A live stream was opened through FFmpeg, which is therefore loaded.
+  av().av_log_set_level(AV_LOG_QUIET);  // the platform reports through results, never on stderr
   fs::path dest;
   if (!w32::path::to_host(name, dest)) return AVIERR_FILEOPEN;
   std::error_code ec;

@@ -10,15 +10,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vfw/ffmpeg_library.h"
 #include "w32/vfw.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace w32::vfw {
 
 namespace {
+
+using ffmpeg::av;
 
 int read_memory(void* opaque, uint8_t* buf, int size) {
   auto* mem = static_cast<MemoryInput*>(opaque);
@@ -54,10 +53,10 @@ int64_t seek_memory(void* opaque, int64_t offset, int whence) {
 }  // namespace
 
 AviSource::~AviSource() {
-  if (ctx_) avformat_close_input(&ctx_);
+  if (ctx_) av().avformat_close_input(&ctx_);
   if (memory_io_) {
-    av_freep(&memory_io_->buffer);
-    avio_context_free(&memory_io_);
+    av().av_freep(&memory_io_->buffer);
+    av().avio_context_free(&memory_io_);
   }
 }
 
@@ -68,10 +67,15 @@ std::unique_ptr<AviSource> AviSource::open_file(const std::filesystem::path& hos
     *error = AVIERR_FILEOPEN;
     return nullptr;
   }
-  av_log_set_level(AV_LOG_QUIET);
+  // Without FFmpeg no file can be read, as a file of no known format cannot.
+  if (!ffmpeg::library()) {
+    *error = AVIERR_FILEREAD;
+    return nullptr;
+  }
+  av().av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<AviSource> s(new AviSource);
-  const AVInputFormat* avi = av_find_input_format("avi");
-  if (!avi || avformat_open_input(&s->ctx_, host_path.c_str(), avi, nullptr) < 0) {
+  const AVInputFormat* avi = av().av_find_input_format("avi");
+  if (!avi || av().avformat_open_input(&s->ctx_, host_path.c_str(), avi, nullptr) < 0) {
     s->ctx_ = nullptr;
     *error = AVIERR_FILEREAD;
     return nullptr;
@@ -82,24 +86,28 @@ std::unique_ptr<AviSource> AviSource::open_file(const std::filesystem::path& hos
 
 std::unique_ptr<AviSource> AviSource::open_memory(const uint8_t* data, size_t size,
                                                   HRESULT* error) {
-  av_log_set_level(AV_LOG_QUIET);
+  if (!ffmpeg::library()) {
+    *error = AVIERR_FILEREAD;
+    return nullptr;
+  }
+  av().av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<AviSource> s(new AviSource);
   s->memory_ = {data, size, 0};
   constexpr int kBuffer = 4096;
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
-  s->memory_io_ = buffer ? avio_alloc_context(buffer, kBuffer, 0, &s->memory_, read_memory, nullptr,
-                                              seek_memory)
+  auto* buffer = static_cast<unsigned char*>(av().av_malloc(kBuffer));
+  s->memory_io_ = buffer ? av().avio_alloc_context(buffer, kBuffer, 0, &s->memory_, read_memory,
+                                                   nullptr, seek_memory)
                          : nullptr;
-  s->ctx_ = avformat_alloc_context();
+  s->ctx_ = av().avformat_alloc_context();
   if (!s->memory_io_ || !s->ctx_) {
-    if (!s->memory_io_) av_free(buffer);
+    if (!s->memory_io_) av().av_free(buffer);
     *error = AVIERR_MEMORY;
     return nullptr;
   }
   s->ctx_->pb = s->memory_io_;
   s->ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
-  const AVInputFormat* avi = av_find_input_format("avi");
-  if (!avi || avformat_open_input(&s->ctx_, nullptr, avi, nullptr) < 0) {
+  const AVInputFormat* avi = av().av_find_input_format("avi");
+  if (!avi || av().avformat_open_input(&s->ctx_, nullptr, avi, nullptr) < 0) {
     s->ctx_ = nullptr;  // freed by the failed open
     *error = AVIERR_FILEREAD;
     return nullptr;
@@ -159,16 +167,16 @@ int64_t AviSource::length_of(int index) const {
 
 bool AviSource::read(AVPacket* packet) {
   for (;;) {
-    if (av_read_frame(ctx_, packet) < 0) return false;
+    if (av().av_read_frame(ctx_, packet) < 0) return false;
     if (packet->size >= 0 && usable_stream(packet->stream_index)) return true;
-    av_packet_unref(packet);
+    av().av_packet_unref(packet);
   }
 }
 
 bool AviSource::rewind() {
   // By time: the AVI demuxer cannot start again from a byte position.
-  return av_seek_frame(ctx_, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0 ||
-         avformat_seek_file(ctx_, -1, INT64_MIN, 0, INT64_MAX, 0) >= 0;
+  return av().av_seek_frame(ctx_, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0 ||
+         av().avformat_seek_file(ctx_, -1, INT64_MIN, 0, INT64_MAX, 0) >= 0;
 }
 
 }  // namespace w32::vfw

@@ -11,31 +11,28 @@
 #include <cmath>
 #include <cstring>
 
+#include "vfw/ffmpeg_library.h"
 #include "w32/vfw.h"
 #include "winmm/wave_source.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
 
 namespace w32::vfw {
 
 namespace {
+
+using ffmpeg::av;
 
 constexpr size_t kMaxWaiting = 64;
 
 int16_t sample16(const AVFrame* f, int channel, int i) {
   auto fmt = static_cast<AVSampleFormat>(f->format);
   int channels = f->ch_layout.nb_channels;
-  bool planar = av_sample_fmt_is_planar(fmt);
+  bool planar = av().av_sample_fmt_is_planar(fmt);
   const uint8_t* base = planar ? f->extended_data[channel] : f->extended_data[0];
   int at = planar ? i : i * channels + channel;
   auto clip = [](double v) {
     return static_cast<int16_t>(std::clamp(std::lround(v * 32767.0), -32768L, 32767L));
   };
-  switch (av_get_packed_sample_fmt(fmt)) {
+  switch (av().av_get_packed_sample_fmt(fmt)) {
     case AV_SAMPLE_FMT_U8:
       return static_cast<int16_t>((base[at] - 128) << 8);
     case AV_SAMPLE_FMT_S16:
@@ -55,28 +52,30 @@ int16_t sample16(const AVFrame* f, int channel, int i) {
 
 MediaDecoder::~MediaDecoder() {
   drop_waiting();
-  avcodec_free_context(&video_);
-  avcodec_free_context(&audio_);
-  av_packet_free(&packet_);
-  av_frame_free(&frame_);
-  sws_freeContext(scaler_);
+  av().avcodec_free_context(&video_);
+  av().avcodec_free_context(&audio_);
+  av().av_packet_free(&packet_);
+  av().av_frame_free(&frame_);
+  av().sws_freeContext(scaler_);
 }
 
 std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::filesystem::path& host_path) {
   HRESULT error = 0;
+  // The decoder's parts are FFmpeg's, freed through it even when opening fails half way.
+  if (!ffmpeg::library()) return nullptr;
   std::unique_ptr<MediaDecoder> d(new MediaDecoder);
   d->source_ = AviSource::open_file(host_path, &error);
   if (!d->source_) return nullptr;
   d->video_index_ = d->source_->find_stream(streamtypeVIDEO, 0);
   if (d->video_index_ < 0) return nullptr;
   const AVStream* vs = d->source_->stream(d->video_index_);
-  const AVCodec* vc = avcodec_find_decoder(vs->codecpar->codec_id);
-  d->packet_ = av_packet_alloc();
-  d->frame_ = av_frame_alloc();
+  const AVCodec* vc = av().avcodec_find_decoder(vs->codecpar->codec_id);
+  d->packet_ = av().av_packet_alloc();
+  d->frame_ = av().av_frame_alloc();
   if (!vc || !d->packet_ || !d->frame_) return nullptr;
-  d->video_ = avcodec_alloc_context3(vc);
-  if (!d->video_ || avcodec_parameters_to_context(d->video_, vs->codecpar) < 0 ||
-      avcodec_open2(d->video_, vc, nullptr) < 0)
+  d->video_ = av().avcodec_alloc_context3(vc);
+  if (!d->video_ || av().avcodec_parameters_to_context(d->video_, vs->codecpar) < 0 ||
+      av().avcodec_open2(d->video_, vc, nullptr) < 0)
     return nullptr;
   d->width_ = vs->codecpar->width;
   d->height_ = vs->codecpar->height;
@@ -100,11 +99,11 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::filesystem::path& ho
         channels <= 2) {
       d->copy_pcm_ = true;
       w.wBitsPerSample = ap->codec_id == AV_CODEC_ID_PCM_U8 ? 8 : 16;
-    } else if (const AVCodec* ac = avcodec_find_decoder(ap->codec_id)) {
-      d->audio_ = avcodec_alloc_context3(ac);
-      if (!d->audio_ || avcodec_parameters_to_context(d->audio_, ap) < 0 ||
-          avcodec_open2(d->audio_, ac, nullptr) < 0)
-        avcodec_free_context(&d->audio_);
+    } else if (const AVCodec* ac = av().avcodec_find_decoder(ap->codec_id)) {
+      d->audio_ = av().avcodec_alloc_context3(ac);
+      if (!d->audio_ || av().avcodec_parameters_to_context(d->audio_, ap) < 0 ||
+          av().avcodec_open2(d->audio_, ac, nullptr) < 0)
+        av().avcodec_free_context(&d->audio_);
       w.wBitsPerSample = 16;
     }
     w.nBlockAlign = static_cast<WORD>(w.nChannels * w.wBitsPerSample / 8);
@@ -113,7 +112,7 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::filesystem::path& ho
       d->wave_ = w;
     } else {
       d->copy_pcm_ = false;
-      avcodec_free_context(&d->audio_);
+      av().avcodec_free_context(&d->audio_);
       d->audio_index_ = -1;
     }
   }
@@ -145,17 +144,17 @@ void MediaDecoder::add_audio(AVFrame* f) {
 
 bool MediaDecoder::read_one() {
   if (waiting_.size() < kMaxWaiting) {
-    int r = avcodec_receive_frame(video_, frame_);
+    int r = av().avcodec_receive_frame(video_, frame_);
     if (r >= 0) {
       long index = frame_of(frame_->best_effort_timestamp);
       if (index <= last_index_) index = last_index_ + 1;
       last_index_ = index;
-      AVFrame* keep = av_frame_alloc();
+      AVFrame* keep = av().av_frame_alloc();
       if (keep) {
-        av_frame_move_ref(keep, frame_);
+        av().av_frame_move_ref(keep, frame_);
         waiting_.push_back({keep, index});
       }
-      av_frame_unref(frame_);
+      av().av_frame_unref(frame_);
       return true;
     }
     if (r == AVERROR_EOF) {
@@ -170,40 +169,40 @@ bool MediaDecoder::read_one() {
       return false;
     }
     flushed_ = true;
-    avcodec_send_packet(video_, nullptr);
-    if (audio_) avcodec_send_packet(audio_, nullptr);
+    av().avcodec_send_packet(video_, nullptr);
+    if (audio_) av().avcodec_send_packet(audio_, nullptr);
     return true;
   }
   if (packet_->stream_index == video_index_) {
     // A damaged picture is skipped; the next key frame recovers.
-    avcodec_send_packet(video_, packet_);
+    av().avcodec_send_packet(video_, packet_);
   } else if (packet_->stream_index == audio_index_) {
     if (copy_pcm_) {
       size_t whole = packet_->size / wave_.nBlockAlign * wave_.nBlockAlign;
       sound_.append(reinterpret_cast<const char*>(packet_->data), whole);
       audio_bytes_ += whole;
-    } else if (audio_ && avcodec_send_packet(audio_, packet_) >= 0) {
-      while (avcodec_receive_frame(audio_, frame_) >= 0) {
+    } else if (audio_ && av().avcodec_send_packet(audio_, packet_) >= 0) {
+      while (av().avcodec_receive_frame(audio_, frame_) >= 0) {
         add_audio(frame_);
-        av_frame_unref(frame_);
+        av().av_frame_unref(frame_);
       }
     }
   }
-  av_packet_unref(packet_);
+  av().av_packet_unref(packet_);
   return true;
 }
 
 bool MediaDecoder::take_picture(AVFrame* f, long index) {
   if (f->width <= 0 || f->height <= 0 || f->width > kMaxFrameSide || f->height > kMaxFrameSide)
     return false;
-  scaler_ = sws_getCachedContext(scaler_, f->width, f->height,
-                                 static_cast<AVPixelFormat>(f->format), width_, height_,
-                                 AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  scaler_ = av().sws_getCachedContext(scaler_, f->width, f->height,
+                                      static_cast<AVPixelFormat>(f->format), width_, height_,
+                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return false;
   picture_.resize(static_cast<size_t>(width_) * height_);
   uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(picture_.data()), nullptr, nullptr, nullptr};
   int stride[4] = {width_ * 4, 0, 0, 0};
-  sws_scale(scaler_, f->data, f->linesize, 0, f->height, dst, stride);
+  av().sws_scale(scaler_, f->data, f->linesize, 0, f->height, dst, stride);
   shown_ = index;
   return true;
 }
@@ -215,7 +214,7 @@ bool MediaDecoder::advance_to(long pos) {
       waiting_.pop_front();
       // Only the last picture that is due is converted; earlier ones are late anyway.
       if (waiting_.empty() || waiting_.front().index > pos) take_picture(w.frame, w.index);
-      av_frame_free(&w.frame);
+      av().av_frame_free(&w.frame);
     }
     if (!waiting_.empty()) return true;
     if (!read_one()) return false;
@@ -236,7 +235,7 @@ std::string MediaDecoder::take_audio() {
 }
 
 void MediaDecoder::drop_waiting() {
-  for (Waiting& w : waiting_) av_frame_free(&w.frame);
+  for (Waiting& w : waiting_) av().av_frame_free(&w.frame);
   waiting_.clear();
 }
 
@@ -244,8 +243,8 @@ bool MediaDecoder::seek(long pos) {
   drop_waiting();
   sound_.clear();
   audio_bytes_ = 0;
-  avcodec_flush_buffers(video_);
-  if (audio_) avcodec_flush_buffers(audio_);
+  av().avcodec_flush_buffers(video_);
+  if (audio_) av().avcodec_flush_buffers(audio_);
   eof_ = flushed_ = false;
   last_index_ = -1;
   shown_ = -1;

@@ -8,8 +8,6 @@
  * clock, so programs see the same timing with or without a sound card. The silent output
  * only reads the clock: in tests the buffers finish as the test moves virtual time.
  */
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -23,22 +21,27 @@
 #include "w32/machine.h"
 #include "w32/mmsystem.h"
 #include "w32/user.h"
+#include "winmm/alsa_library.h"
 #include "winmm/wave_source.h"
 
 namespace {
+
+using w32::winmm::alsa::snd;
 
 snd_pcm_t* open_playback(const WAVEFORMATEX& f) {
   std::string setting = w32::machine::audio_input();
   for (char& c : setting) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (setting != "auto" && !setting.empty()) return nullptr;
+  // Without ALSA installed the output is silent, as on a machine without a sound card.
+  if (!w32::winmm::alsa::library()) return nullptr;
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
-  bool ok = snd_pcm_type(pcm) != SND_PCM_TYPE_NULL &&
-            snd_pcm_set_params(
+  if (snd().snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  bool ok = snd().snd_pcm_type(pcm) != SND_PCM_TYPE_NULL &&
+            snd().snd_pcm_set_params(
                 pcm, f.wBitsPerSample == 16 ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_U8,
                 SND_PCM_ACCESS_RW_INTERLEAVED, f.nChannels, f.nSamplesPerSec, 1, 200000) >= 0;
   if (!ok) {
-    snd_pcm_close(pcm);
+    snd().snd_pcm_close(pcm);
     return nullptr;
   }
   return pcm;
@@ -107,11 +110,11 @@ bool play(Device& d, std::unique_lock<std::mutex>& lock, WAVEHDR* h) {
     const auto* p = reinterpret_cast<const uint8_t*>(h->lpData);
     snd_pcm_uframes_t frames = h->dwBufferLength / std::max<WORD>(1, d.format.nBlockAlign);
     while (frames > 0) {
-      snd_pcm_sframes_t n = snd_pcm_writei(d.pcm, p, frames);
-      if (n < 0) n = snd_pcm_recover(d.pcm, static_cast<int>(n), 1) < 0 ? -1 : 0;
+      snd_pcm_sframes_t n = snd().snd_pcm_writei(d.pcm, p, frames);
+      if (n < 0) n = snd().snd_pcm_recover(d.pcm, static_cast<int>(n), 1) < 0 ? -1 : 0;
       if (n < 0) {
         // The device went away: the rest of the sound is silent.
-        snd_pcm_close(d.pcm);
+        snd().snd_pcm_close(d.pcm);
         d.pcm = nullptr;
         break;
       }
@@ -218,8 +221,8 @@ MMRESULT waveOutClose(HWAVEOUT h) {
   }
   tell(*d, WOM_CLOSE, nullptr);
   if (d->pcm) {
-    snd_pcm_drop(d->pcm);
-    snd_pcm_close(d->pcm);
+    snd().snd_pcm_drop(d->pcm);
+    snd().snd_pcm_close(d->pcm);
   }
   delete d;
   return MMSYSERR_NOERROR;
@@ -266,7 +269,7 @@ MMRESULT waveOutPause(HWAVEOUT h) {
   std::lock_guard<std::mutex> g(d->mu);
   if (!d->paused) d->paused_at = w32::clock::now_ms();
   d->paused = true;
-  if (d->pcm) snd_pcm_pause(d->pcm, 1);
+  if (d->pcm) snd().snd_pcm_pause(d->pcm, 1);
   return MMSYSERR_NOERROR;
 }
 
@@ -281,7 +284,7 @@ MMRESULT waveOutRestart(HWAVEOUT h) {
       d->schedule_end += held;
     }
     d->paused = false;
-    if (d->pcm) snd_pcm_pause(d->pcm, 0);
+    if (d->pcm) snd().snd_pcm_pause(d->pcm, 0);
   }
   d->cv.notify_all();
   return MMSYSERR_NOERROR;
@@ -293,7 +296,7 @@ MMRESULT waveOutReset(HWAVEOUT h) {
   std::unique_lock<std::mutex> lock(d->mu);
   d->flush = true;
   d->paused = false;
-  if (d->pcm) snd_pcm_drop(d->pcm), snd_pcm_prepare(d->pcm);
+  if (d->pcm) snd().snd_pcm_drop(d->pcm), snd().snd_pcm_prepare(d->pcm);
   d->cv.notify_all();
   d->cv.wait(lock, [&] { return d->queue.empty() && !d->flush; });
   d->played = 0;

@@ -9,7 +9,6 @@
  * picture; that is reported as ENODEV, the same as the ioctls of a removed device report it.
  */
 #include <fcntl.h>
-#include <libv4l2.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "avicap/v4l2/v4l_library.h"
 #include "avicap/v4l2/video_node.h"
 
 namespace w32::avicap {
@@ -25,15 +25,17 @@ namespace {
 
 class Libv4l2Node final : public VideoNode {
  public:
-  explicit Libv4l2Node(int fd) : fd_(fd) {}
-  ~Libv4l2Node() override { v4l2_close(fd_); }
+  Libv4l2Node(const v4l::Libv4l2& lib, int fd) : lib_(lib), fd_(fd) {}
+  ~Libv4l2Node() override { lib_.v4l2_close(fd_); }
 
-  int ioctl(unsigned long request, void* arg) override { return v4l2_ioctl(fd_, request, arg); }
-  ssize_t read(void* buffer, size_t n) override { return v4l2_read(fd_, buffer, n); }
-  void* map(size_t length, int64_t offset) override {
-    return v4l2_mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, offset);
+  int ioctl(unsigned long request, void* arg) override {
+    return lib_.v4l2_ioctl(fd_, request, arg);
   }
-  void unmap(void* address, size_t length) override { v4l2_munmap(address, length); }
+  ssize_t read(void* buffer, size_t n) override { return lib_.v4l2_read(fd_, buffer, n); }
+  void* map(size_t length, int64_t offset) override {
+    return lib_.v4l2_mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, offset);
+  }
+  void unmap(void* address, size_t length) override { lib_.v4l2_munmap(address, length); }
   int wait_readable(int timeout_ms) override {
     pollfd p{fd_, POLLIN, 0};
     int r = ::poll(&p, 1, timeout_ms);
@@ -46,6 +48,7 @@ class Libv4l2Node final : public VideoNode {
   int fd() const override { return fd_; }
 
  private:
+  const v4l::Libv4l2& lib_;
   int fd_;
 };
 
@@ -54,12 +57,16 @@ class Libv4l2Node final : public VideoNode {
 std::unique_ptr<VideoNode> open_libv4l2_node(const std::string& path) {
   int raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (raw < 0) return nullptr;
-  int fd = v4l2_fd_open(raw, V4L2_DISABLE_CONVERSION);
+  const v4l::Libv4l2* lib = v4l::libv4l2();
+  int fd = lib ? lib->v4l2_fd_open(raw, V4L2_DISABLE_CONVERSION) : -1;
   if (fd < 0) {
+    // The node is there but cannot be used without libv4l2: the error says which is missing.
+    const int error = lib ? errno : ELIBACC;
     ::close(raw);
+    errno = error;
     return nullptr;
   }
-  return std::make_unique<Libv4l2Node>(fd);
+  return std::make_unique<Libv4l2Node>(*lib, fd);
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "avicap/v4l2/frame_scaler.h"
 #include "avicap/v4l2/frame_stream.h"
 #include "avicap/v4l2/v4l2_io.h"
+#include "avicap/v4l2/v4l_library.h"
 
 namespace w32::avicap {
 namespace {
@@ -114,7 +115,7 @@ class V4l2Camera final : public Device {
 
   ~V4l2Camera() override {
     stop_streaming();
-    v4lconvert_destroy(conv_);
+    v4l::convert().v4lconvert_destroy(conv_);
   }
 
   // The camera's current size when it has one in RGB, else the first size that works; false
@@ -151,7 +152,7 @@ class V4l2Camera final : public Device {
         v4l2_frmsizeenum fs{};
         fs.index = i;
         fs.pixel_format = pf;
-        if (v4lconvert_enum_framesizes(conv_, &fs) != 0) break;
+        if (v4l::convert().v4lconvert_enum_framesizes(conv_, &fs) != 0) break;
         if (fs.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
           out.push_back(
               {static_cast<int>(fs.discrete.width), static_cast<int>(fs.discrete.height)});
@@ -218,8 +219,9 @@ class V4l2Camera final : public Device {
     const v4l2_pix_format& d = dst_.fmt.pix;
     const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
     converted_.resize(std::max<size_t>(d.sizeimage, needed));
-    int n = v4lconvert_convert(conv_, &src_, &dst_, raw_.data(), static_cast<int>(bytes),
-                               converted_.data(), static_cast<int>(converted_.size()));
+    int n =
+        v4l::convert().v4lconvert_convert(conv_, &src_, &dst_, raw_.data(), static_cast<int>(bytes),
+                                          converted_.data(), static_cast<int>(converted_.size()));
     if (n < 0 || static_cast<size_t>(n) < needed) return last_;
     auto f = std::make_shared<Frame>();
     f->format = format_;
@@ -248,7 +250,7 @@ class V4l2Camera final : public Device {
     v4l2_control c{};
     c.id = id;
     c.value = value;
-    if (v4lconvert_vidioc_s_ctrl(conv_, &c) == 0) return true;
+    if (v4l::convert().v4lconvert_vidioc_s_ctrl(conv_, &c) == 0) return true;
     note_error(errno);
     return false;
   }
@@ -281,7 +283,7 @@ class V4l2Camera final : public Device {
     dst.fmt.pix.pixelformat = pf;
     dst.fmt.pix.field = V4L2_FIELD_ANY;
     p.src = v4l2_format{};
-    if (v4lconvert_try_format(conv_, &dst, &p.src) != 0) return false;
+    if (v4l::convert().v4lconvert_try_format(conv_, &dst, &p.src) != 0) return false;
     return dst.fmt.pix.width == width && dst.fmt.pix.height == height &&
            dst.fmt.pix.pixelformat == pf && p.src.fmt.pix.width == width &&
            p.src.fmt.pix.height == height;
@@ -508,7 +510,13 @@ std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node, std::s
   if (!(caps & V4L2_CAP_VIDEO_CAPTURE)) return nullptr;
   bool streaming = (caps & V4L2_CAP_STREAMING) != 0;
   if (!streaming && !(caps & V4L2_CAP_READWRITE)) return nullptr;
-  v4lconvert_data* conv = v4lconvert_create_with_dev_ops(node->fd(), node.get(), &kNodeOps);
+  std::string missing;
+  if (!v4l::libv4lconvert(&missing)) {
+    if (why) *why = "cannot be used: " + missing;
+    return nullptr;
+  }
+  v4lconvert_data* conv =
+      v4l::convert().v4lconvert_create_with_dev_ops(node->fd(), node.get(), &kNodeOps);
   if (!conv) return nullptr;
   std::string card(reinterpret_cast<const char*>(cap.card),
                    strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "avicap/v4l2/v4l2_io.h"
+#include "avicap/v4l2/v4l_library.h"
 
 namespace w32::avicap {
 namespace {
@@ -47,7 +48,7 @@ void add_control(VideoNode& node, v4lconvert_data* conv, const v4l2_queryctrl& q
   }
   v4l2_control v{};
   v.id = q.id;
-  c.value = v4lconvert_vidioc_g_ctrl(conv, &v) == 0 ? v.value : q.default_value;
+  c.value = v4l::convert().v4lconvert_vidioc_g_ctrl(conv, &v) == 0 ? v.value : q.default_value;
   out.push_back(std::move(c));
 }
 
@@ -57,20 +58,20 @@ std::vector<Control> read_controls(VideoNode& node, v4lconvert_data* conv) {
   std::vector<Control> out;
   v4l2_queryctrl q{};
   q.id = V4L2_CTRL_FLAG_NEXT_CTRL;
-  if (v4lconvert_vidioc_queryctrl(conv, &q) == 0) {
+  if (v4l::convert().v4lconvert_vidioc_queryctrl(conv, &q) == 0) {
     for (int guard = 0; guard < 1024; ++guard) {
       add_control(node, conv, q, out);
       uint32_t id = q.id;
       q = v4l2_queryctrl{};
       q.id = id | V4L2_CTRL_FLAG_NEXT_CTRL;
-      if (v4lconvert_vidioc_queryctrl(conv, &q) != 0) break;
+      if (v4l::convert().v4lconvert_vidioc_queryctrl(conv, &q) != 0) break;
     }
     return out;
   }
   for (uint32_t id = V4L2_CID_BASE; id < V4L2_CID_LASTP1; ++id) {
     q = v4l2_queryctrl{};
     q.id = id;
-    if (v4lconvert_vidioc_queryctrl(conv, &q) == 0) add_control(node, conv, q, out);
+    if (v4l::convert().v4lconvert_vidioc_queryctrl(conv, &q) == 0) add_control(node, conv, q, out);
   }
   return out;
 }

@@ -3,57 +3,28 @@
  */
 #include "display/sdl/sdl_library.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace w32::display::sdl {
 namespace {
 
-struct Loaded {
-  Library lib;
-  bool ok = false;
-  std::string error;
-};
+constexpr std::initializer_list<const char*> kSonames = {"libSDL2-2.0.so.0", "libSDL2.so"};
 
-Loaded& load() {
-  static Loaded* l = [] {
-    auto* r = new Loaded;
-    void* handle = nullptr;
-    for (const char* name : {"libSDL2-2.0.so.0", "libSDL2.so"})
-      if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!handle) {
-      const char* why = dlerror();
-      r->error = std::string("SDL2 is not installed (") + (why ? why : "libSDL2-2.0.so.0") + ")";
-      return r;
-    }
-    bool all = true;
-#define W32_SDL_RESOLVE(name)                                                        \
-  r->lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));           \
-  if (!r->lib.name) {                                                                \
-    all = false;                                                                     \
-    if (r->error.empty()) r->error = "the installed SDL2 is too old (no " #name ")"; \
-  }
-    W32_SDL_FUNCTIONS(W32_SDL_RESOLVE)
-#undef W32_SDL_RESOLVE
-    r->ok = all;
-    return r;
-  }();
-  return *l;
+std::string fill(Library& table) {
+  kernel::HostLibrary library(kSonames, "SDL2");
+  W32_SDL_FUNCTIONS(W32_HOST_RESOLVE)
+  return library.error();
 }
 
 }  // namespace
 
 const Library* library(std::string* error) {
-  Loaded& l = load();
-  if (!l.ok && error) *error = l.error;
-  return l.ok ? &l.lib : nullptr;
+  return kernel::load_host_table(fill, error);
 }
 
 bool loaded() {
-  return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+  return kernel::host_library_loaded(kSonames);
 }
 
 bool init_video(const Library& sdl, std::string* error) {

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "kernel/host_library.h"
+
 namespace w32::display::sdl {
 
 #define W32_SDL_FUNCTIONS(X)            \
@@ -62,9 +64,7 @@ namespace w32::display::sdl {
   X(SDL_CaptureMouse)
 
 struct Library {
-#define W32_SDL_MEMBER(name) decltype(&::name) name = nullptr;
-  W32_SDL_FUNCTIONS(W32_SDL_MEMBER)
-#undef W32_SDL_MEMBER
+  W32_SDL_FUNCTIONS(W32_HOST_FUNCTION)
 };
 
 // The loaded library, or null when SDL2 is not installed (why in *error). Loaded once; it stays

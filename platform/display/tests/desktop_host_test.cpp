@@ -1,14 +1,18 @@
 /*
  * The desktop host in the test's process under an X server of its own: windows become X
  * windows at their places, a full-screen display mode's window fills the monitor, and a
- * program that shows nothing never loads SDL2.
+ * program that shows nothing never loads SDL2 (nor any other heavy back-end).
  */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "w32/advapi.h"
 #include "w32/display.h"
+#include "w32/kernel.h"
 #include "w32/user.h"
 #include "w32/wm.h"
 #include "w32test/desktop_session.h"
@@ -22,7 +26,32 @@ LRESULT CALLBACK Plain(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-TEST_F(DesktopHostTest, AProgramOfFilesAndTheRegistryNeverLoadsSdl) {
+// The heavy back-ends this process has mapped, by file name (this test program links none of
+// them; the platform library would bring them in).
+std::vector<std::string> mapped_backends() {
+  static const char* const kBackends[] = {"libSDL2",   "libavformat", "libavcodec",
+                                          "libavutil", "libswscale",  "libswresample",
+                                          "libasound", "libv4l2",     "libv4lconvert"};
+  std::vector<std::string> found;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const size_t slash = line.rfind('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash + 1);
+    for (const char* b : kBackends)
+      if (file.rfind(std::string(b) + ".so", 0) == 0 || file.rfind(std::string(b) + "-", 0) == 0)
+        if (found.empty() || found.back() != file) found.push_back(file);
+  }
+  return found;
+}
+
+TEST_F(DesktopHostTest, AProgramOfFilesAndTheRegistryLoadsNoMediaBackEnd) {
+  HANDLE f = CreateFileA("C:\\probe.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(f, "probe", 5, &written, nullptr));
+  CloseHandle(f);
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Probe", 0, nullptr, 0, KEY_ALL_ACCESS,
                             nullptr, &key, nullptr),
@@ -33,6 +62,7 @@ TEST_F(DesktopHostTest, AProgramOfFilesAndTheRegistryNeverLoadsSdl) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_FALSE(w32::display::sdl_loaded());
+  EXPECT_EQ(mapped_backends(), std::vector<std::string>{});
 }
 
 TEST_F(DesktopHostTest, WindowsAreXWindowsAndAFullScreenModeFillsTheMonitor) {

@@ -1,7 +1,10 @@
 /*
  * Opening AVI files and taking their streams: what a capture holds, ffmpeg's files, the
- * failures callers rely on, damaged files refused, and every object released.
+ * failures callers rely on (also on a machine without FFmpeg), damaged files refused, and
+ * every object released.
  */
+#include <cstdio>
+
 #include "vfw/avi_objects.h"
 #include "vfw_test_support.h"
 
@@ -82,6 +85,22 @@ TEST_F(VfwTest, MissingDamagedAndForeignFilesAreRefused) {
   EXPECT_EQ(AVIFileOpenA(&f, "C:\\Video\\Missing.AVI", OF_READ, nullptr), AVIERR_FILEOPEN);
   EXPECT_EQ(AVIFileOpenA(&f, "C:\\Video\\Good.AVI", OF_WRITE, nullptr), AVIERR_READONLY);
   EXPECT_EQ(w32::vfw::open_object_count(), 0);
+}
+
+TEST_F(VfwTest, WithoutFfmpegAFileIsRefusedAsUnreadable) {
+  const std::string path = capture("Good.AVI", false, 1);
+  auto open_elsewhere = [&](const std::string& environment) {
+    return run(environment + " " + quoted(VFW_AVI_OPEN_HELPER) + " " + quoted(machine_.root()) +
+               " '" + path + "'");
+  };
+  auto hex = [](HRESULT r) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x\n", static_cast<unsigned>(r));
+    return std::string(text);
+  };
+  EXPECT_EQ(open_elsewhere(""), hex(AVIERR_OK)) << "the same program where FFmpeg is there";
+  EXPECT_EQ(open_elsewhere("LD_LIBRARY_PATH=" + quoted(VFW_WITHOUT_FFMPEG_DIR)),
+            hex(AVIERR_FILEREAD));
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+/*
+ * Loading FFmpeg on first use; see ffmpeg_library.h. The sonames follow the major versions of
+ * the headers: a build against another FFmpeg opens the libraries it was compiled for, never
+ * ones whose structures differ.
+ */
+#include "vfw/ffmpeg_library.h"
+
+namespace w32::vfw::ffmpeg {
+namespace {
+
+#define W32_FFMPEG_STRING(x) #x
+#define W32_FFMPEG_SONAME(lib, major) "lib" lib ".so." W32_FFMPEG_STRING(major)
+
+constexpr const char* kAvformat = W32_FFMPEG_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR);
+constexpr const char* kAvcodec = W32_FFMPEG_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR);
+constexpr const char* kAvutil = W32_FFMPEG_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR);
+constexpr const char* kSwscale = W32_FFMPEG_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR);
+
+std::string fill(Library& table) {
+  {
+    kernel::HostLibrary library({kAvutil}, "FFmpeg's libavutil");
+    W32_AVUTIL_FUNCTIONS(W32_HOST_RESOLVE)
+    if (!library.ok()) return library.error();
+  }
+  {
+    kernel::HostLibrary library({kAvcodec}, "FFmpeg's libavcodec");
+    W32_AVCODEC_FUNCTIONS(W32_HOST_RESOLVE)
+    if (!library.ok()) return library.error();
+  }
+  {
+    kernel::HostLibrary library({kAvformat}, "FFmpeg's libavformat");
+    W32_AVFORMAT_FUNCTIONS(W32_HOST_RESOLVE)
+    if (!library.ok()) return library.error();
+  }
+  {
+    kernel::HostLibrary library({kSwscale}, "FFmpeg's libswscale");
+    W32_SWSCALE_FUNCTIONS(W32_HOST_RESOLVE)
+    if (!library.ok()) return library.error();
+  }
+  return {};
+}
+
+}  // namespace
+
+const Library* library(std::string* error) {
+  return kernel::load_host_table(fill, error);
+}
+
+bool loaded() {
+  return kernel::host_library_loaded({kAvformat, kAvcodec, kAvutil, kSwscale});
+}
+
+}  // namespace w32::vfw::ffmpeg
