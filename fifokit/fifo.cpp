@@ -19,10 +19,21 @@
  * sleeps on the event at once instead of spinning before every frame. A sleep that the other
  * side ended within the time of a watch gives the full watch back. Ending the stream sets
  * both events, so a side asleep learns of it at once, not at its next poll.
+ *
+ * Every write sets the data event, which the multiplexer waits on itself. The space event
+ * has no waiter but the writer, so a read sets it only when the writer has said, under the
+ * lock, that it is going to sleep: while both sides stream the writer never sleeps, and
+ * looking the event up for every read cost more than a small run's copy. The writer says so
+ * only after it has looked at the counts under the same lock hold, so any read that makes
+ * room comes later, under the lock, and sees the word. The word lives in the ring's
+ * allocation, past its last byte and on a line of its own, as the record has no room for it;
+ * it is written only when the writer goes to sleep or wakes, so in the steady state both
+ * cores keep the line without passing it.
  */
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +44,16 @@ namespace {
 constexpr DWORD kPollMs = 100;
 constexpr int kSpins = 20000;
 constexpr auto kWatchTime = std::chrono::microseconds(500);  // about kSpins pauses
+constexpr size_t kLine = 64;
+
+size_t ring_bytes(unsigned size) {
+  return (static_cast<size_t>(size) + kLine - 1) / kLine * kLine;
+}
+
+// 1 while the writer sleeps on spaceEvent (or is about to); changed and read under the lock.
+int& writer_asleep(Fifo* f) {
+  return *reinterpret_cast<int*>(f->ring + ring_bytes(static_cast<unsigned>(f->size)));
+}
 
 class Locked {
  public:
@@ -115,6 +136,20 @@ void sleep_on(HANDLE event) {
   if (std::chrono::steady_clock::now() - since < kWatchTime) t_watch = kSpins;
 }
 
+// The writer's sleep, unless room() holds by the time it has said it sleeps (then it looks
+// again at once).
+template <class Room>
+void writer_sleep(Fifo* f, Room room) {
+  {
+    Locked held(f->lock);
+    if (f->ring == nullptr || room()) return;
+    writer_asleep(f) = 1;
+  }
+  sleep_on(f->spaceEvent);
+  Locked held(f->lock);
+  if (f->ring != nullptr) writer_asleep(f) = 0;
+}
+
 void close_event(HANDLE& h) {
   if (h) CloseHandle(h);
   h = nullptr;
@@ -129,8 +164,10 @@ int FifoOpen(Fifo* fifo, unsigned size, CRITICAL_SECTION* lock) {
   // The ring's indices are signed 32-bit; a ring of no bytes could never move one.
   if (size == 0 || size > static_cast<unsigned>(INT_MAX)) return 0;
   fifo->size = static_cast<int>(size);
-  fifo->ring = static_cast<BYTE*>(std::calloc(size, 1));
+  const size_t bytes = ring_bytes(size) + kLine;
+  fifo->ring = static_cast<BYTE*>(std::aligned_alloc(kLine, bytes));
   if (fifo->ring == nullptr) return 0;
+  std::memset(fifo->ring, 0, bytes);
   fifo->freeBytes = fifo->size;
   fifo->writePos = 0;
   fifo->readPos = 0;
@@ -185,8 +222,8 @@ int FifoWrite(Fifo* fifo, const BYTE* data, int len) {
         return len;
       }
     }
-    if (!spin_until([&] { return peek(fifo->flushed) || peek(fifo->freeBytes) >= len; }))
-      sleep_on(fifo->spaceEvent);
+    auto room = [&] { return peek(fifo->flushed) || peek(fifo->freeBytes) >= len; };
+    if (!spin_until(room)) writer_sleep(fifo, room);
   }
 }
 
@@ -202,7 +239,7 @@ int FifoRead(Fifo* fifo, BYTE* dest, int len) {
         if (used < len) len = used;
         copy_out(fifo, dest, len);
         poke(fifo->freeBytes, fifo->freeBytes + len);
-        SetEvent(fifo->spaceEvent);
+        if (writer_asleep(fifo)) SetEvent(fifo->spaceEvent);
         return len;
       }
     }

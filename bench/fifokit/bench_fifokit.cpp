@@ -5,13 +5,22 @@
  *   - the block writer writing 1 GiB in 131072-byte blocks to a disk folder, against
  *     `dd oflag=direct` writing the same size with the same block size there.
  * Each figure is the best of a few rounds (the median is printed beside it), the sides
- * alternating, so that a passing disturbance of the machine does not decide a ratio. A
- * lock-free ring between the same two threads is measured too: it is what moving bytes from
- * one core to another costs on this machine, the ceiling of any FIFO between two threads.
+ * alternating after one warm-up round each, so that a passing disturbance of the machine does
+ * not decide a ratio. A lock-free ring between the same two threads is measured too: it is
+ * what moving bytes from one core to another costs on this machine, the ceiling of any FIFO
+ * between two threads.
+ *
+ * What crossing cores costs depends on which two cores: on a virtual machine one pair may
+ * pass a line in a sixth of the time of another. So the producer and the consumer, of the
+ * FIFO and of the ring alike, are pinned to the same two CPUs, the first two the process may
+ * run on unless --cpus names others; left to the scheduler, the pair changed from round to
+ * round and decided the figures more than either contender did.
  * Prints figures; never fails.
  *
- * Usage: bench_fifokit [disk folder (default /var/tmp) | --no-file]
+ * Usage: bench_fifokit [--cpus=PRODUCER,CONSUMER] [disk folder (default /var/tmp) | --no-file]
  */
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -38,7 +47,7 @@ long long fifo_bytes(int run) {
 }
 constexpr int kBlock = 131072;
 constexpr int kBlocks = 8192;  // 1 GiB
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -48,16 +57,42 @@ double gib_per_s(long long bytes, double s) {
   return bytes / s / (1 << 30);
 }
 
+// The CPUs of the two sides; -1 leaves a side to the scheduler.
+int g_cpu[2] = {-1, -1};
+enum Side { kProducer, kConsumer };
+
+void place(Side side) {
+  if (g_cpu[side] < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(g_cpu[side], &set);
+  pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+void choose_cpus(const char* named) {
+  if (named && std::sscanf(named, "%d,%d", &g_cpu[kProducer], &g_cpu[kConsumer]) == 2) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  int found = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && found < 2; ++cpu)
+    if (CPU_ISSET(cpu, &set)) g_cpu[found++] = cpu;
+  if (found < 2) g_cpu[0] = g_cpu[1] = -1;
+}
+
 struct FifoRun {
   int run = 0;
   long long bytes = 0;
   CRITICAL_SECTION lock;
   Fifo fifo{};
-  unsigned long long check = 0;  // keeps the consumer's copies from being optimised away
+  // Keeps the consumer's copies from being optimised away. Summed in a local and stored once,
+  // as the ring's consumer does: stored per run it would share a line with the FIFO's record.
+  unsigned long long check = 0;
 };
 
 DWORD WINAPI producer(LPVOID p) {
   auto* r = static_cast<FifoRun*>(p);
+  place(kProducer);
   std::vector<BYTE> run(static_cast<size_t>(r->run), 0x5A);
   for (long long left = r->bytes; left > 0; left -= r->run) FifoWrite(&r->fifo, run.data(), r->run);
   FifoFlush(&r->fifo);
@@ -66,8 +101,11 @@ DWORD WINAPI producer(LPVOID p) {
 
 DWORD WINAPI consumer(LPVOID p) {
   auto* r = static_cast<FifoRun*>(p);
+  place(kConsumer);
   std::vector<BYTE> run(static_cast<size_t>(r->run));
-  while (FifoRead(&r->fifo, run.data(), r->run) == r->run) r->check += run[r->run / 2];
+  unsigned long long check = 0;
+  while (FifoRead(&r->fifo, run.data(), r->run) == r->run) check += run[r->run / 2];
+  r->check = check;
   return 0;
 }
 
@@ -120,6 +158,7 @@ double ceiling_round(int run) {
                      [](LPVOID p) -> DWORD {
                        auto* a = static_cast<Args*>(p);
                        const int n = a->run;
+                       place(kProducer);
                        std::vector<BYTE> run(static_cast<size_t>(n), 0x5A);
                        for (long long w = 0; w < a->bytes; w += n) {
                          while (w + n - a->tail->load(std::memory_order_acquire) > kFifoSize) {
@@ -135,6 +174,7 @@ double ceiling_round(int run) {
                      [](LPVOID p) -> DWORD {
                        auto* a = static_cast<Args*>(p);
                        const int n = a->run;
+                       place(kConsumer);
                        std::vector<BYTE> run(static_cast<size_t>(n));
                        DWORD check = 0;
                        for (long long r = 0; r < a->bytes; r += n) {
@@ -188,8 +228,19 @@ double dd_round(const fs::path& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool no_file = argc > 1 && std::string(argv[1]) == "--no-file";
-  fs::path disk = argc > 1 && !no_file ? fs::path(argv[1]) : fs::path("/var/tmp");
+  bool no_file = false;
+  const char* cpus = nullptr;
+  fs::path disk("/var/tmp");
+  for (int i = 1; i < argc; ++i) {
+    std::string arg(argv[i]);
+    if (arg == "--no-file")
+      no_file = true;
+    else if (arg.rfind("--cpus=", 0) == 0)
+      cpus = argv[i] + 7;
+    else
+      disk = arg;
+  }
+  choose_cpus(cpus);
   std::string tmpl = (disk / "bench-fifokit-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) {
     std::perror("mkdtemp");
@@ -202,8 +253,12 @@ int main(int argc, char** argv) {
   w32::machine::set_setting("drives", "E", (work / "out").string());
   fs::create_directories(work / "out");
 
+  if (g_cpu[kProducer] >= 0)
+    std::printf("producer on CPU %d, consumer on CPU %d\n\n", g_cpu[kProducer], g_cpu[kConsumer]);
   for (int run : {1024, 64 * 1024}) {
     std::vector<double> fifo_t, copy_t, ceiling_t;
+    fifo_round(run);  // warm-up: the first round also pays for the pages and the caches
+    ceiling_round(run);
     for (int i = 0; i < kRounds; ++i) {
       fifo_t.push_back(fifo_round(run));
       copy_t.push_back(memcpy_round(run));

@@ -217,6 +217,42 @@ TEST_F(FifoTest, SleepingSidesLearnOfTheFlushAtOnceNotAtTheirNextPoll) {
   }
 }
 
+TEST_F(FifoTest, BlockedSidesAreWokenByTheOtherSidesRunNotByTheirPoll) {
+  // A read sets the space event only once the writer has said it sleeps. Hand-offs released
+  // after more and more work meet the blocked side at every stage (still watching, saying so,
+  // asleep); the machine's clock stays put, so a side whose wake-up was missed, left to its
+  // 100 ms poll, would move it.
+  struct Case {
+    const char* name;
+    bool writer;  // the blocked side: a writer on a full FIFO, else a reader on an empty one
+  } cases[] = {{"reader", false}, {"writer", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FifoClose(&fifo_);
+    fifo_ = Fifo{};
+    open(16);
+    if (c.writer) {
+      ASSERT_EQ(write(bytes(16)), 16);
+    }
+    const uint64_t before = w32::clock::now_ms();
+    auto job = [&] { return c.writer ? write(bytes(4)) : static_cast<int>(read(4).size()); };
+    for (int i = 0; i < 200; ++i) {
+      HANDLE side = start(&job);
+      ASSERT_NE(side, nullptr);
+      for (int k = 0; k < i * 100; ++k) FifoUsed(&fifo_);
+      // The releasing run: room for the blocked write, or data for the blocked read.
+      ASSERT_EQ(c.writer ? static_cast<int>(read(4).size()) : write(bytes(4)), 4);
+      ASSERT_EQ(WaitForSingleObject(side, INFINITE), WAIT_OBJECT_0);
+      DWORD code = 0;
+      GetExitCodeThread(side, &code);
+      CloseHandle(side);
+      ASSERT_EQ(code, 4u) << i;
+    }
+    EXPECT_EQ(w32::clock::now_ms(), before);
+    EXPECT_EQ(FifoUsed(&fifo_), c.writer ? 16 : 0);
+  }
+}
+
 TEST_F(FifoTest, BlockedReaderGetsTheWholeRunOnceItIsThere) {
   open(64);
   std::vector<BYTE> got;

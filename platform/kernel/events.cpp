@@ -9,7 +9,9 @@
  *
  * Setting an event that is already set changes nothing and wakes nobody, so it is answered
  * without the wait lock: producers that signal every write (the FIFOs do) pay for the lock
- * only when the other side has taken the last signal.
+ * only when the other side has taken the last signal. Each event has cache lines of its own,
+ * as the counts a lookup takes and drops are written on every set: two events sharing a line,
+ * each set by its own thread (a FIFO's two sides), would pass it between their cores each time.
  */
 #include <algorithm>
 #include <atomic>
@@ -23,7 +25,9 @@
 namespace w32::kernel {
 namespace {
 
-class Event final : public Object, public WaiterAware, public std::enable_shared_from_this<Event> {
+class alignas(64) Event final : public Object,
+                                public WaiterAware,
+                                public std::enable_shared_from_this<Event> {
  public:
   Event(bool manual, bool initial) : manual_(manual), state_(initial) {}
 

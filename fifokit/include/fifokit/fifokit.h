@@ -22,7 +22,7 @@ typedef struct Fifo {
   int flushed;   /* 1 once the producer has ended the stream */
   BYTE* ring;
   CRITICAL_SECTION* lock; /* the caller's; several FIFOs may share one */
-  HANDLE spaceEvent;      /* auto-reset, set by every read */
+  HANDLE spaceEvent;      /* auto-reset, set by a read while the writer sleeps on it */
   HANDLE dataEvent;       /* auto-reset, set by every write */
 } Fifo;
 
