@@ -29,7 +29,8 @@ void silent(const char*, int, const char*, int, const char*, ...) {}
 snd_pcm_t* open_default(int mode) {
   snd_pcm_t* pcm = nullptr;
   // Without ALSA installed there is no device, as on a machine without a sound card.
-  if (alsa::library()) {
+  std::string missing;
+  if (alsa::library(&missing)) {
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd().snd_lib_error_set_handler(silent); });
     if (snd().snd_pcm_open(&pcm, "default", SND_PCM_STREAM_CAPTURE, mode) < 0) pcm = nullptr;
@@ -40,8 +41,10 @@ snd_pcm_t* open_default(int mode) {
   }
   static std::once_flag told;
   if (!pcm)
-    std::call_once(told, [] {
-      w32::machine::report("no sound input (ALSA has no capture device); recording without sound");
+    std::call_once(told, [&] {
+      w32::machine::report("no sound input (" +
+                           (missing.empty() ? std::string("ALSA has no capture device") : missing) +
+                           "); recording without sound");
     });
   return pcm;
 }
