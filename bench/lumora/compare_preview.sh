@@ -1,17 +1,50 @@
 #!/bin/sh
 # lumora's live preview as a user runs it, measured from outside: the program started headless
-# on the test camera (it shows 352 x 288), its CPU time (the nanoseconds its threads ran, from
+# on the test camera, its CPU time (the nanoseconds its threads ran, from
 # /proc/PID/task/*/schedstat) over a stretch of preview after it has settled, for each build
 # given, the builds taking turns.
 #
-#   compare_preview.sh SECONDS ROUNDS BUILD_DIR...     e.g. compare_preview.sh 10 3 base/build build
-# Prints ms of CPU per second for each run and the best of each build; never fails on slowness.
+#   compare_preview.sh [-s WIDTHxHEIGHT] SECONDS ROUNDS BUILD_DIR...
+#   e.g. compare_preview.sh 10 3 base/build build
+#        compare_preview.sh -s 640x480 10 3 base/build build
+# Without -s the picture is the 352 x 288 lumora asks for when it starts. Nothing of the machine
+# or of the program's settings picks another size at start, so for -s the running program is
+# given it the way its size commands do: gdb (attached once, before the measured stretch) sends
+# the capture window WM_CAP_SET_VIDEOFORMAT and has the "Live Video" window fit the new
+# picture. Each run checks that the camera took the size.
+# Prints ms of CPU per second for each run, then the best and the median of each build; never
+# fails on slowness.
 set -eu
+size=
+if [ "${1:-}" = -s ]; then
+  size=$2
+  shift 2
+fi
 seconds=$1
 rounds=$2
 shift 2
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%.0f", n}'; }
-for build in "$@"; do eval "best_$(echo "$build" | md5sum | cut -c1-8)=999999"; done
+key_of() { echo "runs_$(echo "$1" | md5sum | cut -c1-8)"; }
+
+# Gives the running program $1 the picture size $size; prints the width the camera then has.
+resize() {
+  w=${size%x*}
+  h=${size#*x}
+  gdb -p "$1" -batch -nx -ex 'set language c++' \
+    -ex 'set $h = (char*)calloc(1, 44)' \
+    -ex 'set *(int*)($h + 0) = 40' \
+    -ex "set *(int*)(\$h + 4) = $w" \
+    -ex "set *(int*)(\$h + 8) = $h" \
+    -ex 'set *(short*)($h + 12) = 1' \
+    -ex 'set *(short*)($h + 14) = 24' \
+    -ex 'call (long)SendMessageA(g_hCapWnd, 0x400 + 45, 44, (long)$h)' \
+    -ex 'call g_pLiveVideoWnd->FitToVideo(true)' \
+    -ex 'call (void)free($h)' \
+    -ex 'printf "width %d height %d\n", g_curFormat.width, g_curFormat.height' 2>/dev/null |
+    awk '/^width/ {print $2 "x" $4}'
+}
+
+for build in "$@"; do eval "$(key_of "$build")="; done
 round=0
 while [ "$round" -lt "$rounds" ]; do
   round=$((round + 1))
@@ -21,6 +54,15 @@ while [ "$round" -lt "$rounds" ]; do
       "$build/lumora/lumora" >/dev/null 2>&1 &
     pid=$!
     sleep 2
+    if [ -n "$size" ]; then
+      got=$(resize $pid)
+      if [ "$got" != "$size" ]; then
+        echo "round $round  $build: the camera shows ${got:-nothing}, not $size" >&2
+        kill $pid 2>/dev/null || true
+        exit 1
+      fi
+      sleep 2
+    fi
     a=$(cpu_ns $pid)
     sleep "$seconds"
     b=$(cpu_ns $pid)
@@ -28,14 +70,15 @@ while [ "$round" -lt "$rounds" ]; do
     wait $pid 2>/dev/null || true
     rm -rf "$root"
     ms=$(awk -v a="$a" -v b="$b" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / 1e6 / s}')
-    key=best_$(echo "$build" | md5sum | cut -c1-8)
-    eval "cur=\$$key"
-    better=$(awk -v m="$ms" -v c="$cur" 'BEGIN{print (m < c) ? 1 : 0}')
-    [ "$better" = 1 ] && eval "$key=$ms"
-    echo "round $round  $build: $ms ms CPU per second"
+    key=$(key_of "$build")
+    eval "$key=\"\$$key $ms\""
+    echo "round $round  $build: $ms ms CPU per second${size:+ at $size}"
   done
 done
 for build in "$@"; do
-  key=best_$(echo "$build" | md5sum | cut -c1-8)
-  eval "echo \"best  $build: \$$key ms CPU per second\""
+  eval "runs=\$$(key_of "$build")"
+  echo "$runs" | tr ' ' '\n' | grep . | sort -n | awk -v b="$build" '
+    {v[NR] = $1}
+    END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+         printf "best  %s: %.2f ms CPU per second (median %.2f, worst %.2f)\n", b, v[1], m, v[NR]}'
 done

@@ -12,6 +12,7 @@
 #include "afx/internal.h"
 #include "w32/advapi.h"
 #include "w32/session.h"
+#include "w32/wm.h"
 
 namespace afx {
 CWinApp*& the_app() {
@@ -96,25 +97,44 @@ BOOL CWinApp::OnIdle(LONG count) {
 }
 
 BOOL CWinApp::PumpMessage() {
-  MSG m;
-  if (!::GetMessageA(&m, nullptr, 0, 0)) return FALSE;
-  if (!PreTranslateMessage(&m)) {
-    ::TranslateMessage(&m);
-    ::DispatchMessageA(&m);
+  m_bDispatchChangedNothing = false;
+  if (!::GetMessageA(&m_msgCur, nullptr, 0, 0)) return FALSE;
+  if (!PreTranslateMessage(&m_msgCur)) {
+    ::TranslateMessage(&m_msgCur);
+    ::DispatchMessageA(&m_msgCur);
+    m_bDispatchChangedNothing = w32::wm::last_dispatch_changed_nothing();
   }
   return TRUE;
 }
 
+BOOL CWinApp::IsIdleMessage(MSG* msg) {
+  // The system repeats a mouse move where the mouse already is when windows under it change.
+  if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
+    if (msg->message == m_nMsgLast && msg->pt.x == m_ptCursorLast.x &&
+        msg->pt.y == m_ptCursorLast.y)
+      return FALSE;
+    m_ptCursorLast = msg->pt;
+    m_nMsgLast = msg->message;
+    return TRUE;
+  }
+  // Painting shows the states rather than changing them; 0x0118 is the system's own timer
+  // (the caret's blink). A capture window's preview tick says itself that it changed nothing.
+  return msg->message != WM_PAINT && msg->message != 0x0118 && !m_bDispatchChangedNothing;
+}
+
 int CWinApp::Run() {
-  LONG idle = 0;
+  bool idle = true;
+  LONG count = 0;
   for (;;) {
     MSG m;
-    while (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!OnIdle(idle++)) break;
+    while (idle && !::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(count++)) idle = false;
     }
     if (!PumpMessage()) break;
-    // Mouse moves and timers alone do not make the bars' states stale.
-    idle = 0;
+    if (IsIdleMessage(&m_msgCur)) {
+      idle = true;
+      count = 0;
+    }
   }
   return ExitInstance();
 }

@@ -43,17 +43,25 @@ void call_frame_callback(CaptureWindow& w, const Frame& f) {
 // Takes the device's current picture into the window (and onto the screen when visible).
 bool grab(CaptureWindow& w, uint32_t wait_ms) {
   if (!w.camera) return false;
+  // The window lets go of its picture while the camera makes the next one: a camera whose
+  // last frame nobody else holds then draws into that same buffer, still in the cache, and
+  // the picture is read from there.
+  const std::weak_ptr<const Frame> before = w.shown;
+  const uint64_t before_number = w.shown ? w.shown->number : 0;
+  w.shown.reset();
   std::shared_ptr<const Frame> f;
   {
     std::lock_guard<std::mutex> g(w.camera->mu);
     f = w.camera->device->frame(w32::clock::now_ms(), wait_ms);
   }
   if (!f) {
+    w.shown = before.lock();
     drop_lost_device(w, true);
     return false;
   }
-  if (f != w.shown) {
-    w.shown = f;
+  const bool same = f == before.lock() && f->number == before_number;
+  w.shown = f;
+  if (!same) {
     if (IsWindowVisible(w.hwnd)) {
       HDC dc = GetDC(w.hwnd);
       paint_window(w, dc);

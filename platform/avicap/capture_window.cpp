@@ -13,6 +13,7 @@
 #include "avicap/capture_window.h"
 #include "user/window_manager.h"
 #include "w32/machine.h"
+#include "w32/wm.h"
 
 namespace w32::avicap {
 namespace {
@@ -56,9 +57,17 @@ LRESULT CALLBACK capture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   switch (msg) {
-    case WM_TIMER:
+    case WM_TIMER: {
+      const bool connected = w->camera != nullptr;
       on_preview_timer(*w);
+      // A tick that called back into no program (no frame callback, no lost camera to report)
+      // and reached the window through its own procedure rather than a program's subclass
+      // only put a picture on the screen.
+      if (connected && w->camera && !w->frame_cb.load() &&
+          reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == capture_proc)
+        w32::wm::dispatch_changed_nothing();
       return 0;
+    }
     case WM_ERASEBKGND:
       if (w->shown) return 1;  // the picture covers it
       break;

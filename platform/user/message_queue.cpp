@@ -487,8 +487,29 @@ UINT move_request_message() {
 }
 }  // namespace w32::user
 
+namespace w32::user {
+namespace {
+// Dispatches under way on this thread, and the depth of the one whose handler said it changed
+// nothing an application sees (0: none did).
+thread_local int t_dispatch_depth = 0;
+thread_local int t_quiet_depth = 0;
+thread_local bool t_last_quiet = false;
+
+struct DispatchScope {
+  int depth = ++t_dispatch_depth;
+  DispatchScope() { t_quiet_depth = 0; }
+  ~DispatchScope() {
+    t_last_quiet = t_quiet_depth == depth;
+    t_quiet_depth = 0;
+    --t_dispatch_depth;
+  }
+};
+}  // namespace
+}  // namespace w32::user
+
 LRESULT DispatchMessageA(const MSG* m) {
   if (!m) return 0;
+  DispatchScope scope;
   if (m->message == activate_request_message()) {
     activate_window(m->hwnd, true);
     return 0;
@@ -529,6 +550,14 @@ UINT RegisterWindowMessageA(LPCSTR name) {
 }
 
 namespace w32::wm {
+
+void dispatch_changed_nothing() {
+  if (w32::user::t_dispatch_depth > 0) w32::user::t_quiet_depth = w32::user::t_dispatch_depth;
+}
+
+bool last_dispatch_changed_nothing() {
+  return w32::user::t_last_quiet;
+}
 
 IdleHandler set_idle_handler(IdleHandler handler) {
   std::lock_guard<std::mutex> g(idle_mutex());

@@ -82,20 +82,28 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool frame) {
 }
 
 bool take_paint(DWORD thread, HWND filter, MSG* out) {
-  std::lock_guard<std::recursive_mutex> g(state().mu);
-  // Parents before their children, so a child paints over a fresh background.
-  std::vector<HWND> order(state().top_level.rbegin(), state().top_level.rend());
+  State& st = state();
+  std::lock_guard<std::recursive_mutex> g(st.mu);
+  // Parents before their children, so a child paints over a fresh background. Only a visible
+  // window's children can be visible. Every message loop asks this on each turn: the list
+  // lives on.
+  thread_local std::vector<HWND> order;
+  order.assign(st.top_level.rbegin(), st.top_level.rend());
+  const size_t top_levels = order.size();
   for (size_t i = 0; i < order.size(); ++i) {
-    auto w = find(order[i]);
-    if (!w) continue;
-    if (w->thread == thread && (w->update_pending || w->nc_pending) && !w->in_paint &&
-        IsWindowVisible(order[i]) && (!filter || filter == order[i] || IsChild(filter, order[i]))) {
+    const HWND h = order[i];
+    auto it = st.windows.find(h);
+    if (it == st.windows.end()) continue;
+    const Window& w = *it->second;
+    if (i < top_levels ? !IsWindowVisible(h) : !(w.style & WS_VISIBLE)) continue;
+    if (w.thread == thread && (w.update_pending || w.nc_pending) && !w.in_paint &&
+        (!filter || filter == h || IsChild(filter, h))) {
       *out = MSG{};
-      out->hwnd = order[i];
+      out->hwnd = h;
       out->message = WM_PAINT;
       return true;
     }
-    order.insert(order.end(), w->children.rbegin(), w->children.rend());
+    order.insert(order.end(), w.children.rbegin(), w.children.rend());
   }
   return false;
 }

@@ -167,6 +167,53 @@ TEST_F(FrameworkTest, IdleUpdateEnablesWhatHasAHandlerOrAsksTheUpdateHandler) {
   EXPECT_EQ(frame()->m_bar.enabled[3], 1);
 }
 
+// A window of the platform's kind that says WM_USER changed nothing, as a capture window's
+// preview tick does.
+LRESULT CALLBACK quiet_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_USER) {
+    w32::wm::dispatch_changed_nothing();
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(FrameworkTest, TheIdleUpdateFollowsOnlyMessagesThatMayHaveChangedTheStates) {
+  struct Case {
+    UINT message;
+    POINT pt;
+    bool idle;
+  };
+  const Case cases[] = {
+      {WM_COMMAND, {0, 0}, true},   {WM_TIMER, {0, 0}, true},      {WM_PAINT, {0, 0}, false},
+      {0x0118, {0, 0}, false},  // the caret's timer
+      {WM_MOUSEMOVE, {5, 5}, true}, {WM_MOUSEMOVE, {5, 5}, false}, {WM_NCMOUSEMOVE, {5, 5}, true},
+      {WM_MOUSEMOVE, {5, 5}, true}, {WM_MOUSEMOVE, {6, 5}, true},
+  };
+  for (const Case& c : cases) {
+    MSG m{};
+    m.hwnd = frame()->m_hWnd;
+    m.message = c.message;
+    m.pt = c.pt;
+    EXPECT_EQ(app_.IsIdleMessage(&m) != FALSE, c.idle) << std::hex << c.message << " at " << c.pt.x;
+  }
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = quiet_proc;
+  wc.lpszClassName = "QuietWindow";
+  RegisterClassA(&wc);
+  HWND quiet = CreateWindowExA(0, "QuietWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_TRUE(quiet);
+  w32::wm::pump();
+  for (UINT message : {WM_USER, WM_USER + 1, WM_USER}) {
+    PostMessageA(quiet, message, 0, 0);
+    ASSERT_TRUE(app_.PumpMessage());
+    EXPECT_EQ(app_.m_msgCur.message, message);
+    EXPECT_EQ(app_.IsIdleMessage(&app_.m_msgCur) != FALSE, message != WM_USER) << message;
+  }
+  DestroyWindow(quiet);
+}
+
 TEST_F(FrameworkTest, TheProfileLivesUnderTheRegistryKeyAndKeepsRecentFiles) {
   EXPECT_EQ(app_.GetProfileInt("Main", "TimeLimit", 60), 60u);
   EXPECT_TRUE(app_.WriteProfileInt("Main", "TimeLimit", 15));

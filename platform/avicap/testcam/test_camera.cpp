@@ -156,6 +156,16 @@ class TestCamera final : public Device {
   // A buffer of the current format that nobody else holds. Its bytes outside the picture (a
   // DIB's row padding) are zero.
   Slot& free_slot() {
+    // The last frame, when only the cache still holds it, is replaced now: its buffer is the
+    // one most recently drawn and read.
+    for (auto& slot : pool_) {
+      if (slot.frame == cached_ && slot.frame.use_count() == 2) {
+        cached_.reset();
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (slot.frame->format != format_) slot = Slot{fresh_buffer()};
+        return slot;
+      }
+    }
     for (auto& slot : pool_) {
       // Only this camera hands its frames out, under the device lock, so a count of one (the
       // pool's own) cannot rise behind our back; the fence orders the last holder's reads

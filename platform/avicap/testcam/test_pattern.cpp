@@ -8,7 +8,6 @@
 #include "avicap/testcam/test_pattern.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "avicap/testcam/digit_glyphs.h"
@@ -44,6 +43,11 @@ void fill(uint8_t* bgr, ptrdiff_t stride, RECT r, uint32_t rgb, int width, int h
   const size_t bytes = static_cast<size_t>(r.right - r.left) * 3;
   for (LONG y = r.top + 1; y < r.bottom; ++y)
     std::memcpy(first + static_cast<ptrdiff_t>(y - r.top) * stride, first, bytes);
+}
+
+// value's last n decimal digits, leading zeros included, into out[0..n).
+void put_digits(char* out, int n, uint64_t value) {
+  for (int i = n - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
 }
 
 void draw_text(uint8_t* bgr, ptrdiff_t stride, int x0, int y0, int g, const char* text, int width,
@@ -139,12 +143,15 @@ void draw_foreground(const PatternSettings& s, uint64_t number, uint64_t time_ms
   RECT box = caption_box(width, height);
   fill(bgr, stride, box, kCaptionBack, width, height);
   int g = glyph_scale(height);
-  char counter[32], clock[32];
-  std::snprintf(counter, sizeof counter, "#%06llu",
-                static_cast<unsigned long long>(number % 1000000));
-  uint64_t minutes = (time_ms / 60000) % 100, seconds = (time_ms / 1000) % 60, ms = time_ms % 1000;
-  std::snprintf(clock, sizeof clock, "%02u:%02u.%03u", static_cast<unsigned>(minutes),
-                static_cast<unsigned>(seconds), static_cast<unsigned>(ms));
+  // "#000123" and "01:02.345", written digit by digit: a live camera draws them every frame.
+  char counter[8] = "#", clock[10];
+  put_digits(counter + 1, 6, number % 1000000);
+  put_digits(clock, 2, (time_ms / 60000) % 100);
+  clock[2] = ':';
+  put_digits(clock + 3, 2, (time_ms / 1000) % 60);
+  clock[5] = '.';
+  put_digits(clock + 6, 3, time_ms % 1000);
+  counter[7] = clock[9] = '\0';
   draw_text(bgr, stride, box.left + g, box.top + g, g, counter, width, height);
   draw_text(bgr, stride, box.left + g, box.top + 10 * g, g, clock, width, height);
 }

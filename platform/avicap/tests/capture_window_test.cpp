@@ -227,6 +227,53 @@ TEST_F(CaptureTest, PreviewPaintsTheCurrentFrameScaledOrNot) {
   EXPECT_GT(blue & 0xFF, 170u);
 }
 
+WNDPROC g_capture_proc;
+LRESULT CALLBACK subclass_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return CallWindowProcA(g_capture_proc, h, m, w, l);
+}
+int g_frames;
+LRESULT CALLBACK count_frame(HWND, LPVIDEOHDR) {
+  ++g_frames;
+  return 1;
+}
+
+TEST_F(CaptureTest, APreviewTickTellsTheLoopItChangedNothingUnlessAProgramRan) {
+  HWND w = make_capture();
+  capPreviewRate(w, 33);
+  ASSERT_TRUE(capPreview(w, TRUE));
+  auto tick = [&] {
+    w32::wm::advance(40);
+    MSG m{};
+    m.hwnd = w;
+    m.message = WM_TIMER;
+    m.wParam = 1;
+    DispatchMessageA(&m);
+    return w32::wm::last_dispatch_changed_nothing();
+  };
+  EXPECT_TRUE(tick());
+  // The frame callback is the program's code.
+  g_frames = 0;
+  capSetCallbackOnFrame(w, count_frame);
+  EXPECT_FALSE(tick());
+  EXPECT_GE(g_frames, 1);
+  capSetCallbackOnFrame(w, nullptr);
+  EXPECT_TRUE(tick());
+  // So is a procedure that subclassed the window.
+  g_capture_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass_proc)));
+  EXPECT_FALSE(tick());
+  SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_capture_proc));
+  EXPECT_TRUE(tick());
+  // Other messages, and a window with no driver, say nothing.
+  MSG m{};
+  m.hwnd = w;
+  m.message = WM_ERASEBKGND;
+  DispatchMessageA(&m);
+  EXPECT_FALSE(w32::wm::last_dispatch_changed_nothing());
+  capDriverDisconnect(w);
+  EXPECT_FALSE(tick());
+}
+
 std::string read_host(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -269,8 +269,12 @@ class CWinApp : public CCmdTarget {
   virtual BOOL OnIdle(LONG lCount);
   virtual int ExitInstance();
   virtual BOOL PreTranslateMessage(MSG* pMsg);
-  // Runs one message: false when WM_QUIT arrived.
+  // Runs one message (into m_msgCur): false when WM_QUIT arrived.
   BOOL PumpMessage();
+  // Whether the message PumpMessage just ran may have changed what the bars and menus show:
+  // Run's idle update follows only such messages.
+  virtual BOOL IsIdleMessage(MSG* pMsg);
+  MSG m_msgCur{};
 
   void SetRegistryKey(LPCSTR lpszRegistryKey);
   UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
@@ -323,6 +327,11 @@ class CWinApp : public CCmdTarget {
   std::string m_cmdLine;
   HKEY profile_section_key(LPCSTR lpszSection, bool create);
   void SaveStdProfileSettings();
+
+ private:
+  POINT m_ptCursorLast{-1, -1};
+  UINT m_nMsgLast = 0;
+  bool m_bDispatchChangedNothing = false;  // the platform's word on m_msgCur's dispatch
 };
 
 CWinApp* AfxGetApp();

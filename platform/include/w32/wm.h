@@ -60,6 +60,14 @@ bool run_modal_loop(HWND window, const std::function<bool()>& done,
 // How many modal loops the calling thread is inside.
 int modal_depth();
 
+// A window procedure of the platform's own, handling a message that DispatchMessageA handed it,
+// says it reached no application code and changed nothing an application could show (a
+// capture window's preview tick): the framework's loop then has no cause to refresh its
+// command states. Only the innermost dispatch under way is marked.
+void dispatch_changed_nothing();
+// Whether the calling thread's last DispatchMessageA to return was so marked.
+bool last_dispatch_changed_nothing();
+
 }  // namespace w32::wm
 
 #endif
