@@ -19,6 +19,7 @@ size=
 if [ "${1:-}" = -s ]; then
   size=$2
   shift 2
+  command -v gdb >/dev/null || { echo "-s needs gdb (apt-get install gdb)" >&2; exit 1; }
 fi
 seconds=$1
 rounds=$2

@@ -71,7 +71,7 @@ int64_t anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, Anchor
   return k.id;
 }
 
-// The same on a registry that can only be read: the anchors must be there already.
+// The same without writing: the anchor must be there already.
 int64_t find_anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, Anchors& a) {
   int64_t id = 0;
   if (LONG rc = walk(db, hive, parts, id)) throw RegError{rc};
@@ -79,38 +79,35 @@ int64_t find_anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, A
   return id;
 }
 
-// The anchors as the file holds them; RegError when one is missing.
-Anchors find_anchors(Db& db) {
+using PlaceAnchor = int64_t (*)(Db&, int64_t, std::vector<std::string_view>, Anchors&);
+
+// The three anchors, each found or made by place, with the keys they stand on.
+Anchors place_anchors(Db& db, PlaceAnchor place) {
   Anchors a;
-  read_transaction(db, [&] {
-    a.classes = find_anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
-    a.current_user = find_anchor(db, kUsersHive, {".DEFAULT"}, a);
-    a.current_config = find_anchor(
-        db, kMachineHive, {"SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}, a);
-  });
+  a.classes = place(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
+  a.current_user = place(db, kUsersHive, {".DEFAULT"}, a);
+  a.current_config =
+      place(db, kMachineHive, {"SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}, a);
   std::sort(a.fixed.begin(), a.fixed.end());
   a.fixed.erase(std::unique(a.fixed.begin(), a.fixed.end()), a.fixed.end());
   return a;
 }
 
 Anchors make_anchors(Db& db) {
-  if (db.read_only()) return find_anchors(db);
-  // Every process after the first finds them all: it only reads, so opening the registry
-  // writes nothing and leaves no change to copy when the process ends.
-  try {
-    return find_anchors(db);
-  } catch (const RegError&) {
-  }
   Anchors a;
+  // Every process after the first finds them all: it only reads, so opening the registry
+  // writes nothing and leaves no change to copy when the process ends. A registry that can
+  // only be read must have them already.
+  try {
+    read_transaction(db, [&] { a = place_anchors(db, find_anchor); });
+    return a;
+  } catch (const RegError&) {
+    if (db.read_only()) throw;
+  }
   write_transaction(db, [&] {
     ensure_hives(db);
-    a.classes = anchor(db, kMachineHive, {"SOFTWARE", "Classes"}, a);
-    a.current_user = anchor(db, kUsersHive, {".DEFAULT"}, a);
-    a.current_config = anchor(db, kMachineHive,
-                              {"SYSTEM", "CurrentControlSet", "Hardware Profiles", "Current"}, a);
+    a = place_anchors(db, anchor);
   });
-  std::sort(a.fixed.begin(), a.fixed.end());
-  a.fixed.erase(std::unique(a.fixed.begin(), a.fixed.end()), a.fixed.end());
   return a;
 }
 

@@ -50,6 +50,12 @@ int64_t seek_memory(void* opaque, int64_t offset, int whence) {
   return to;
 }
 
+// Without FFmpeg no file can be read, as a file of no known format cannot.
+bool ffmpeg_missing(HRESULT* error) {
+  if (ffmpeg::library()) return false;
+  *error = AVIERR_FILEREAD;
+  return true;
+}
 }  // namespace
 
 AviSource::~AviSource() {
@@ -67,11 +73,7 @@ std::unique_ptr<AviSource> AviSource::open_file(const std::filesystem::path& hos
     *error = AVIERR_FILEOPEN;
     return nullptr;
   }
-  // Without FFmpeg no file can be read, as a file of no known format cannot.
-  if (!ffmpeg::library()) {
-    *error = AVIERR_FILEREAD;
-    return nullptr;
-  }
+  if (ffmpeg_missing(error)) return nullptr;
   av().av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<AviSource> s(new AviSource);
   const AVInputFormat* avi = av().av_find_input_format("avi");
@@ -86,10 +88,7 @@ std::unique_ptr<AviSource> AviSource::open_file(const std::filesystem::path& hos
 
 std::unique_ptr<AviSource> AviSource::open_memory(const uint8_t* data, size_t size,
                                                   HRESULT* error) {
-  if (!ffmpeg::library()) {
-    *error = AVIERR_FILEREAD;
-    return nullptr;
-  }
+  if (ffmpeg_missing(error)) return nullptr;
   av().av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<AviSource> s(new AviSource);
   s->memory_ = {data, size, 0};

@@ -46,8 +46,4 @@ const Library* library(std::string* error) {
   return kernel::load_host_table(fill, error);
 }
 
-bool loaded() {
-  return kernel::host_library_loaded({kAvformat, kAvcodec, kAvutil, kSwscale});
-}
-
 }  // namespace w32::vfw::ffmpeg

@@ -109,9 +109,6 @@ inline const Library& av() {
   return *library();
 }
 
-// Whether this process has mapped any of FFmpeg's libraries (for the tests of the above).
-bool loaded();
-
 }  // namespace w32::vfw::ffmpeg
 
 #endif

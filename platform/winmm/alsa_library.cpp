@@ -20,8 +20,4 @@ const Library* library(std::string* error) {
   return kernel::load_host_table(fill, error);
 }
 
-bool loaded() {
-  return kernel::host_library_loaded({kSoname});
-}
-
 }  // namespace w32::winmm::alsa

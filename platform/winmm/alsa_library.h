@@ -48,9 +48,6 @@ inline const Library& snd() {
   return *library();
 }
 
-// Whether this process has mapped ALSA (for the tests of the above).
-bool loaded();
-
 }  // namespace w32::winmm::alsa
 
 #endif

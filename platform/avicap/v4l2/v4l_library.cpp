@@ -31,8 +31,4 @@ const Libv4lconvert* libv4lconvert(std::string* error) {
   return kernel::load_host_table(fill_libv4lconvert, error);
 }
 
-bool loaded() {
-  return kernel::host_library_loaded({kLibv4l2, kLibv4lconvert});
-}
-
 }  // namespace w32::avicap::v4l

@@ -51,9 +51,6 @@ inline const Libv4lconvert& convert() {
   return *libv4lconvert();
 }
 
-// Whether this process has mapped either library (for the tests of the above).
-bool loaded();
-
 }  // namespace w32::avicap::v4l
 
 #endif
