@@ -8,9 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 extern char** environ;
 
@@ -28,20 +26,43 @@ bool Xvfb::available() {
 
 Xvfb::Xvfb(int first_display) {
   if (!available()) return;
-  for (int n = first_display; n < first_display + 20 && !pid_; ++n) {
+  // Several test programs (and several checkouts) start servers at once: a free-looking number
+  // may be taken between the look and the start, so the server itself says, through
+  // -displayfd, whether it got the number; one that did not has exited, and the next is tried.
+  for (int n = first_display; n < first_display + 40 && !pid_; ++n) {
     if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-    display_ = ":" + std::to_string(n);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string display = ":" + std::to_string(n);
+    const std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-    const char* argv[] = {W32TEST_XVFB_PATH, display_.c_str(), "-screen", "0",
-                          screen.c_str(),    "-nolisten",      "tcp",     nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, W32TEST_XVFB_PATH, nullptr, nullptr, const_cast<char**>(argv), environ) ==
-        0)
-      pid_ = pid;
-    // The server is ready when its socket appears.
-    const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-    for (int i = 0; i < 100 && access(sock.c_str(), F_OK) != 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const char* argv[] = {W32TEST_XVFB_PATH, display.c_str(), "-screen", "0",
+                          screen.c_str(),    "-nolisten",     "tcp",     "-displayfd",
+                          fd.c_str(),        nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, W32TEST_XVFB_PATH, &actions, nullptr,
+                                     const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string said;
+    char buf[32];
+    for (ssize_t got; spawned && (got = read(fds[0], buf, sizeof buf)) != 0;) {
+      if (got < 0) break;
+      said.append(buf, static_cast<size_t>(got));
+      if (said.find('\n') != std::string::npos) break;
+    }
+    close(fds[0]);
+    if (!spawned) return;
+    if (said.empty() || std::atoi(said.c_str()) != n) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      continue;
+    }
+    pid_ = pid;
+    display_ = display;
   }
 }
 
