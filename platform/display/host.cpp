@@ -15,6 +15,7 @@ namespace w32::display {
 
 void stop_sdl_host();
 void stop_desktop_host();
+bool desktop_display_lost();
 
 namespace {
 
@@ -72,6 +73,8 @@ bool start_host() {
 void stop_host() {
   stop_desktop_host();
   stop_sdl_host();
+  // The program ended its session because its display went away: that is a failure.
+  if (desktop_display_lost()) std::exit(1);
 }
 
 bool sdl_loaded() {

@@ -4,6 +4,7 @@
  * for them, capture, keys and characters to the focus window. Messages are posted to each
  * window's own thread, never handled on the host's.
  */
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -151,6 +152,20 @@ void mouse_button(int x, int y, Button button, bool down) {
     }
   }
   post_mouse(h, hit, client_msg, nc_msg, pt, mouse_keys());
+}
+
+void mouse_wheel(int x, int y, int notches) {
+  POINT pt{x, y};
+  w32::user::set_cursor_pos(pt);
+  // The window under the pointer scrolls, as a desktop user expects; the default window
+  // procedure hands it on to the parents until one does.
+  LRESULT hit = HTNOWHERE;
+  HWND h = target_at(pt, &hit);
+  if (!h || !IsWindowEnabled(h)) h = GetFocus();
+  if (!h) return;
+  const int delta = std::clamp(notches, -100, 100) * WHEEL_DELTA;
+  PostMessageA(h, WM_MOUSEWHEEL, MAKEWPARAM(mouse_keys(), static_cast<WORD>(delta)),
+               MAKELPARAM(x, y));
 }
 
 void key(int vk, bool down) {

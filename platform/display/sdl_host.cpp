@@ -77,6 +77,11 @@ void run(HostThread& host) {
                        e.type == SDL_MOUSEBUTTONDOWN);
           break;
         }
+        case SDL_MOUSEWHEEL: {
+          const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          if (notches) mouse_wheel(e.wheel.mouseX, e.wheel.mouseY, notches);
+          break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
           if (int vk = sdl::vk_of(e.key.keysym.sym)) key(vk, e.type == SDL_KEYDOWN);

@@ -107,6 +107,7 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD styl
     }
     // Default positions cascade from the top-left; default size is a comfortable share.
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    w->placed = !(style & WS_CHILD) && x != CW_USEDEFAULT;
     if (x == CW_USEDEFAULT) {
       static int cascade = 0;
       x = y = (style & WS_CHILD) ? 0 : 26 * (cascade++ % 8);

@@ -4,8 +4,9 @@
  * the default button, WM_INITDIALOG and the first focus; and the modeless entry points.
  *
  * Placement follows the platform: the template's x and y place the client area relative to the
- * owner's client area (DS_ABSALIGN: the screen; DS_CENTER: the screen's middle), and a pop-up
- * dialog is moved back onto the screen if it would stick out.
+ * owner's client area (DS_ABSALIGN: the screen; DS_CENTER: the screen's middle; none, x and y
+ * both 0: centred on the owner, as the dialog manager centres a dialog with no place of its
+ * own), and a pop-up dialog is moved back onto the screen if it would stick out.
  */
 #include <algorithm>
 #include <map>
@@ -204,6 +205,12 @@ HWND create_dialog(HINSTANCE instance, const void* tmpl, HWND owner, DLGPROC pro
     GetCursorPos(&pos);
     pos.x -= size.cx / 2;
     pos.y -= size.cy / 2;
+  } else if (t.x == 0 && t.y == 0 && !(style & (WS_CHILD | DS_ABSALIGN))) {
+    // A dialog without a place of its own opens centred on its owner (the screen without one).
+    RECT o{0, 0, sw, sh};
+    if (HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr) GetWindowRect(top, &o);
+    pos.x = o.left + (o.right - o.left - size.cx) / 2;
+    pos.y = o.top + (o.bottom - o.top - size.cy) / 2;
   } else {
     pos.x += MulDiv(t.x, bx, 4);
     pos.y += MulDiv(t.y, by, 8);

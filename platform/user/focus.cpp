@@ -83,6 +83,23 @@ void activate_window(HWND hwnd, bool by_click) {
       }
     }
     t.insert(pos, hwnd);
+    // Its owned windows (dialogs, viewers) come along and stay above it, in their order.
+    std::vector<HWND> owned;
+    for (HWND o : t) {
+      if (o == hwnd) continue;
+      for (auto ow = find(o); ow && ow->owner;) {
+        if (ow->owner == hwnd) {
+          owned.push_back(o);
+          break;
+        }
+        ow = find(ow->owner);
+      }
+    }
+    if (!owned.empty()) {
+      for (HWND o : owned) t.erase(std::remove(t.begin(), t.end(), o), t.end());
+      auto at = std::find(t.begin(), t.end(), hwnd);
+      t.insert(at, owned.begin(), owned.end());
+    }
   }
   if (old && find(old)) {
     call_proc(old, WM_NCACTIVATE, FALSE, 0);

@@ -516,8 +516,7 @@ LRESULT DispatchMessageA(const MSG* m) {
   }
   if (m->message == move_request_message()) {
     // The real desktop moved the window (its window manager): the platform window follows.
-    SetWindowPos(m->hwnd, nullptr, GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    follow_desktop_move(m->hwnd, POINT{GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam)});
     return 0;
   }
   if (handle_end_session(*m)) return 0;

@@ -233,17 +233,30 @@ void move_loop(HWND hwnd, POINT start) {
   }
   SetCapture(hwnd);
   SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  // The release may come before the loop looks for it (a short click: both were queued
+  // before the capture), as a non-client release, or only as the button's state: any ends it.
+  const bool held = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+  auto released = [&] { return held && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); };
+  auto follow = [&] {
+    POINT pt;
+    GetCursorPos(&pt);
+    SetWindowPos(hwnd, nullptr, r0.left + pt.x - start.x, r0.top + pt.y - start.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
   bool done = false;
   w32::wm::run_modal_loop(
       hwnd, [&] { return done || !IsWindow(hwnd) || GetCapture() != hwnd; },
       [&](MSG& m) {
-        if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
-          POINT pt;
-          GetCursorPos(&pt);
-          SetWindowPos(hwnd, nullptr, r0.left + pt.x - start.x, r0.top + pt.y - start.y, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-          if (m.message == WM_LBUTTONUP) done = true;
+        const bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+        if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE || up) {
+          follow();
+          if (up || released()) done = true;
           return true;
+        }
+        if (released()) {
+          // Where the button went up (the cursor's place then) is where the window stays.
+          follow();
+          done = true;
         }
         return false;
       });

@@ -49,20 +49,22 @@ void on_signal(int sig) {
   errno = saved;
 }
 
-void end_for_signal(int sig) {
+bool end_session_of_process() {
   std::vector<HWND> tops;
   {
     std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
     tops = w32::user::state().top_level;
   }
-  // A program without windows has nothing to close: the signal does what it always does.
-  if (tops.empty()) {
-    end_now(sig);
-    return;
-  }
+  if (tops.empty()) return false;
   for (HWND t : tops)
     if (IsWindow(t)) SendMessageA(t, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
   w32::user::on_session_end(EWX_LOGOFF);
+  return true;
+}
+
+void end_for_signal(int sig) {
+  // A program without windows has nothing to close: the signal does what it always does.
+  if (!end_session_of_process()) end_now(sig);
 }
 
 void watch() {
@@ -79,6 +81,12 @@ void watch() {
 }
 
 }  // namespace
+
+bool end_as_signal_does() {
+  // A signal arriving meanwhile ends the program at once, as a second signal does.
+  g_count.fetch_add(1);
+  return end_session_of_process();
+}
 
 void end_on_signals() {
   static std::once_flag once;

@@ -61,6 +61,9 @@ struct Window {
   bool destroying = false;
   bool minimized = false;
   bool maximized = false;
+  // A top-level window whose place the program chose (not CW_USEDEFAULT, or moved since):
+  // a window manager of the real desktop places only the others.
+  bool placed = false;
   RECT normal_rect{};
   // Painting state.
   bool update_pending = false;
@@ -101,6 +104,10 @@ RECT screen_rect(HWND hwnd);            // window rectangle on the screen
 POINT client_origin_screen(HWND hwnd);  // top-left of the client area on the screen
 RECT nonclient_insets(DWORD style, DWORD ex_style, bool has_menu, bool is_child);
 HWND top_level_of(HWND hwnd);
+
+// Moves a top-level window where the real desktop put it: the move is not the program's, so
+// the window stays as placed or unplaced as it was.
+void follow_desktop_move(HWND hwnd, POINT to);
 
 // Calls the window's procedure with the lock released.
 LRESULT call_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);

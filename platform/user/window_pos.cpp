@@ -75,6 +75,18 @@ void invalidate_parent_area(const WindowPtr& w, RECT r) {
 
 using namespace w32::user;
 
+namespace w32::user {
+namespace {
+thread_local bool t_following_desktop = false;
+}
+
+void follow_desktop_move(HWND hwnd, POINT to) {
+  t_following_desktop = true;
+  SetWindowPos(hwnd, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  t_following_desktop = false;
+}
+}  // namespace w32::user
+
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   auto w = find(hwnd);
   if (!w) {
@@ -102,6 +114,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   {
     std::lock_guard<std::recursive_mutex> g(state().mu);
     if (!(flags & SWP_NOMOVE) && (wp.x != old.left || wp.y != old.top)) moved = true;
+    if (moved && !w->parent && !t_following_desktop) w->placed = true;
     if (!(flags & SWP_NOSIZE) && (wp.cx != old.right - old.left || wp.cy != old.bottom - old.top))
       sized = true;
     int nx = (flags & SWP_NOMOVE) ? old.left : wp.x;

@@ -8,18 +8,18 @@
  * uploaded only where it changed.
  */
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "display/desktop/mirrors.h"
+#include "display/desktop/x_desktop.h"
 #include "display/host_thread.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
 #include "w32/display.h"
+#include "w32/machine.h"
 #include "w32/user.h"
-
-namespace w32::user {
-UINT activate_request_message();
-}
 
 namespace w32::display {
 namespace {
@@ -30,13 +30,17 @@ HostThread g_host;
 // window the platform moves under it (a caption drag) does not change what the pointer means.
 struct Press {
   int buttons = 0;
-  POINT offset{0, 0};  // virtual = real screen - offset
+  POINT offset{0, 0};  // virtual = real screen / scale - offset
 };
 
 class Loop {
  public:
-  Loop(HostThread& host, const sdl::Library& sdl, SDL_Rect monitor, int refresh_hz)
-      : host_(host), sdl_(sdl), mirrors_(sdl, monitor), frame_ms_(1000 / std::max(1, refresh_hz)) {}
+  Loop(HostThread& host, const sdl::Library& sdl, SDL_Rect monitor, int refresh_hz,
+       desktop::XDesktop* x, int scale)
+      : host_(host),
+        sdl_(sdl),
+        mirrors_(sdl, monitor, x, scale),
+        frame_ms_(1000 / std::max(1, refresh_hz)) {}
 
   void run() {
     Uint64 last_present = 0, last_look = 0;
@@ -113,7 +117,8 @@ class Loop {
     if (press_.buttons > 0 && !m.full_screen) {
       int gx = 0, gy = 0;
       sdl_.SDL_GetGlobalMouseState(&gx, &gy);
-      return POINT{gx - press_.offset.x, gy - press_.offset.y};
+      const int k = mirrors_.scale();
+      return POINT{gx / k - press_.offset.x, gy / k - press_.offset.y};
     }
     return mirrors_.to_virtual(m, x, y);
   }
@@ -139,11 +144,20 @@ class Loop {
           // done since the press.
           int wx = 0, wy = 0;
           sdl_.SDL_GetWindowPosition(m->window, &wx, &wy);
-          press_.offset = m->full_screen ? POINT{0, 0} : POINT{wx - m->rect.left, wy - m->rect.top};
+          const int k = mirrors_.scale();
+          press_.offset =
+              m->full_screen ? POINT{0, 0} : POINT{wx / k - m->rect.left, wy / k - m->rect.top};
         }
         mouse_button(p.x, p.y, sdl::button_of(e.button.button), down);
         break;
       }
+      case SDL_MOUSEWHEEL:
+        if (desktop::Mirror* m = mirrors_.by_id(e.wheel.windowID)) {
+          POINT p = mirrors_.to_virtual(*m, e.wheel.mouseX, e.wheel.mouseY);
+          const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          if (notches) mouse_wheel(p.x, p.y, notches);
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (int vk = sdl::vk_of(e.key.keysym.sym)) key(vk, e.type == SDL_KEYDOWN);
@@ -168,14 +182,13 @@ class Loop {
         mirrors_.moved(w.windowID, w.data1, w.data2);
         break;
       case SDL_WINDOWEVENT_CLOSE:
-        // The window manager's close (a taskbar, Alt+F4) is the platform's close box.
-        PostMessageA(m->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // The window manager's close (a taskbar, Alt+F4) is the platform's close box; on the
+        // view of a switched screen, the close box of the window that fills it.
+        if (HWND h = m->hwnd ? m->hwnd : GetActiveWindow())
+          PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        // The real desktop activated the window (a click, the window manager): so does the
-        // platform, on the window's own thread.
-        if (!m->popup && GetActiveWindow() != m->hwnd && IsWindowEnabled(m->hwnd))
-          PostMessageA(m->hwnd, w32::user::activate_request_message(), 0, 0);
+        mirrors_.focused(w.windowID);
         break;
     }
   }
@@ -188,6 +201,24 @@ class Loop {
   bool captured_ = false;
   Press press_;
 };
+
+// The desktop's scale of every window: machine.ini's `scale` over GDK_SCALE over Xft.dpi.
+int desktop_scale(desktop::XDesktop* x) {
+  auto whole = [](const std::string& v) {
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    return !v.empty() && end && *end == 0 && n >= 1 && n <= 8 ? static_cast<int>(n) : 0;
+  };
+  const std::string set = w32::machine::setting("machine", "scale", "");
+  if (!set.empty()) {
+    if (int n = whole(set)) return n;
+    w32::machine::report_setting("scale", set, "the desktop's", "is not a whole number 1 to 8");
+  }
+  if (const char* gdk = std::getenv("GDK_SCALE"))
+    if (int n = whole(gdk)) return n;
+  const int dpi = x ? x->resource_scale() : 0;
+  return dpi > 0 ? std::min(dpi, 8) : 1;
+}
 
 void run(HostThread& host) {
   std::string error;
@@ -207,15 +238,23 @@ void run(HostThread& host) {
   }
   const int refresh =
       sdl.SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.refresh_rate > 0 ? dm.refresh_rate : 60;
-  // The virtual screen is the monitor: windows are where the program puts them.
-  set_native_size(monitor.w, monitor.h);
+  // A window that is never shown gives the X desktop's connection, for what SDL leaves out.
+  SDL_Window* probe = sdl.SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  std::unique_ptr<desktop::XDesktop> x = desktop::XDesktop::of(probe);
+  if (x) x->handle_errors();
+  const int scale = desktop_scale(x.get());
+  // The virtual screen is the monitor (in the platform's 96 dpi pixels): windows are where the
+  // program puts them.
+  set_native_size(monitor.w / scale, monitor.h / scale);
   track_damage(true);
   sdl.SDL_StartTextInput();
   {
-    Loop loop(host, sdl, monitor, refresh);
+    Loop loop(host, sdl, monitor, refresh, x.get(), scale);
     host.started(true);
     loop.run();
   }
+  x.reset();
+  if (probe) sdl.SDL_DestroyWindow(probe);
   sdl.SDL_StopTextInput();
   track_damage(false);
   set_native_size(0, 0);
@@ -229,7 +268,13 @@ bool start_desktop_host(std::string* error) {
 }
 
 void stop_desktop_host() {
+  // A host that lost its X server is held in Xlib's handler until the process ends.
+  if (desktop::x_server_lost()) return;
   g_host.stop();
+}
+
+bool desktop_display_lost() {
+  return desktop::x_server_lost();
 }
 
 }  // namespace w32::display

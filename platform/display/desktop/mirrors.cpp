@@ -10,6 +10,7 @@
 #include "display/desktop/mirrors.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gdi/fonts.h"
 #include "gdi/icons.h"
@@ -18,7 +19,8 @@
 
 namespace w32::user {
 UINT move_request_message();
-}
+UINT activate_request_message();
+}  // namespace w32::user
 
 namespace w32::display::desktop {
 namespace {
@@ -45,9 +47,10 @@ std::string utf8_of(const std::string& ansi) {
   return out;
 }
 
-// How long the platform has to follow a move of the window manager's, and how long a real
-// window's own moves after it switched to or from full screen are not taken as the user's.
-constexpr Uint64 kMoveWaitMs = 500, kSettleMs = 300;
+// How long the platform has to follow a move of the window manager's.
+constexpr Uint64 kMoveWaitMs = 500;
+// How long the focus the host asked the real desktop for is awaited as the answer.
+constexpr Uint64 kAskMs = 1000;
 
 int width(const RECT& r) {
   return r.right - r.left;
@@ -60,6 +63,7 @@ int height(const RECT& r) {
 
 Mirrors::~Mirrors() {
   for (auto& [h, m] : mirrors_) destroy(m);
+  destroy(screen_);
 }
 
 std::vector<Mirrors::Seen> Mirrors::visible_windows() const {
@@ -69,9 +73,9 @@ std::vector<Mirrors::Seen> Mirrors::visible_windows() const {
     auto w = w32::user::find(h);
     if (!w || w->destroying || w->minimized || !(w->style & WS_VISIBLE)) continue;
     if (width(w->rect) <= 0 || height(w->rect) <= 0) continue;
-    Seen s{h, w->rect, w->text, w->owner, false, false};
-    const bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
-    s.popup = (w->style & WS_POPUP) && !caption && (w->ex_style & WS_EX_TOOLWINDOW);
+    Seen s{h, w->rect, w->text, w->owner, false, false, w->placed, false};
+    s.caption = (w->style & WS_CAPTION) == WS_CAPTION;
+    s.popup = (w->style & WS_POPUP) && !s.caption && (w->ex_style & WS_EX_TOOLWINDOW);
     s.tooltip = s.popup && w->cls && w32::user::fold(w->cls->name) == "tooltips_class32";
     // A window without a title is named for its class, so it can be told apart.
     if (s.text.empty() && w->cls) s.text = w->cls->name;
@@ -82,18 +86,32 @@ std::vector<Mirrors::Seen> Mirrors::visible_windows() const {
 
 void Mirrors::sync() {
   std::vector<Seen> seen = visible_windows();
-  // Gone or hidden windows first: their owned windows may follow.
+  // A window covering the whole screen of a switched display mode makes that screen the
+  // picture of the monitor, as a monitor switched to the mode would show it.
+  const Seen* full = nullptr;
+  if (mode_switched())
+    for (const Seen& s : seen)
+      if (!full && !s.popup && s.rect.left <= 0 && s.rect.top <= 0 &&
+          s.rect.right >= screen_width() && s.rect.bottom >= screen_height())
+        full = &s;
+  update_screen_view(full != nullptr, full ? full->text : std::string());
+  // Gone or hidden windows first: their owned windows may follow. While the screen view is
+  // up, pop-ups (tool tips, menus) are part of its picture, never windows over it.
   for (auto it = mirrors_.begin(); it != mirrors_.end();) {
-    bool still =
-        std::any_of(seen.begin(), seen.end(), [&](const Seen& s) { return s.hwnd == it->first; });
+    bool still = std::any_of(seen.begin(), seen.end(), [&](const Seen& s) {
+      return s.hwnd == it->first && !(screen_.window && s.popup);
+    });
     if (still) {
       ++it;
       continue;
     }
+    if (x_focus_ == it->first) x_focus_ = nullptr;
     destroy(it->second);
     forget_damage(it->first);
     it = mirrors_.erase(it);
   }
+  // The other windows stay as they were under the screen view, and come back so.
+  if (screen_.window) return;
   // Owners before the windows they own, so a dialog can be marked as belonging to its frame.
   for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
     auto m = mirrors_.find(it->hwnd);
@@ -106,24 +124,91 @@ void Mirrors::sync() {
   for (const Seen& s : seen)
     if (mirrors_.count(s.hwnd)) order.push_back(s.hwnd);
   if (order != stacking_) {
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-      sdl_.SDL_RaiseWindow(mirrors_[*it].window);
+    restack(order);
     stacking_ = order;
   }
+  follow_activation();
+}
+
+// Without a window manager the host stacks the windows as the platform does. With one, the
+// manager stacks them (owned windows above their owners, the active one raised): raising them
+// ourselves would be activating them, one after the other. Pop-ups it leaves to us.
+void Mirrors::restack(const std::vector<HWND>& order) {
+  const bool managed = x_ && x_->managed();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Mirror& m = mirrors_[*it];
+    if (!x_)
+      sdl_.SDL_RaiseWindow(m.window);
+    else if (!managed || m.popup)
+      x_->raise(m.xid);
+  }
+}
+
+// The program activated a window of its own (SetActiveWindow, a new window shown): the real
+// desktop is asked for it, unless it is where the real input focus already is.
+void Mirrors::follow_activation() {
+  const HWND active = GetActiveWindow();
+  if (!active || active == wanted_) return;
+  auto it = mirrors_.find(active);
+  if (it == mirrors_.end() || it->second.popup) return;  // asked once it is shown
+  wanted_ = active;
+  if (active != x_focus_) ask_activation(it->second);
+}
+
+void Mirrors::ask_activation(Mirror& m) {
+  asked_ = m.hwnd;
+  asked_at_ = sdl_.SDL_GetTicks64();
+  if (!x_) {
+    sdl_.SDL_RaiseWindow(m.window);
+    return;
+  }
+  std::vector<unsigned long> ours;
+  for (const auto& [h, o] : mirrors_)
+    if (o.xid && !o.popup) ours.push_back(o.xid);
+  auto focus = mirrors_.find(x_focus_);
+  x_->activate(m.xid, focus != mirrors_.end() ? focus->second.xid : 0,
+               x_->user_time(ours.data(), ours.size()));
+}
+
+void Mirrors::focused(Uint32 id) {
+  Mirror* m = by_id(id);
+  if (!m || !m->hwnd || m->popup) return;
+  x_focus_ = m->hwnd;
+  // The focus the host asked for is no news to the program: fed back, the platform's
+  // activation and the desktop's would chase each other.
+  if (asked_ && sdl_.SDL_GetTicks64() - asked_at_ < kAskMs) {
+    if (m->hwnd == asked_) asked_ = nullptr;
+    return;
+  }
+  asked_ = nullptr;
+  const HWND active = GetActiveWindow();
+  if (m->hwnd == active) return;
+  if (!IsWindowEnabled(m->hwnd)) {
+    // A disabled window (the owner of a modal dialog) is not activated: the window the
+    // program keeps active gets the focus back, as a click on the owner activates its dialog.
+    if (auto a = mirrors_.find(active); a != mirrors_.end() && !a->second.popup)
+      ask_activation(a->second);
+    return;
+  }
+  // The user (or the window manager) activated it: so does the platform, on the window's own
+  // thread; the real desktop already agrees.
+  wanted_ = m->hwnd;
+  PostMessageA(m->hwnd, w32::user::activate_request_message(), 0, 0);
 }
 
 void Mirrors::create(const Seen& s) {
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
   if (s.popup)
     flags |= (s.tooltip ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU) | SDL_WINDOW_SKIP_TASKBAR;
-  SDL_Window* win =
-      sdl_.SDL_CreateWindow(utf8_of(s.text).c_str(), monitor_.x + s.rect.left,
-                            monitor_.y + s.rect.top, width(s.rect), height(s.rect), flags);
+  SDL_Window* win = sdl_.SDL_CreateWindow(
+      utf8_of(s.text).c_str(), monitor_.x + s.rect.left * scale_, monitor_.y + s.rect.top * scale_,
+      width(s.rect) * scale_, height(s.rect) * scale_, flags);
   if (!win) return;
   Mirror& m = mirrors_[s.hwnd];
   m.hwnd = s.hwnd;
   m.window = win;
   m.id = sdl_.SDL_GetWindowID(win);
+  m.xid = x_ ? x_->window_of(win) : 0;
   m.rect = s.rect;
   m.title = s.text;
   m.owner = s.owner;
@@ -133,9 +218,11 @@ void Mirrors::create(const Seen& s) {
     HWND owner = s.owner ? w32::user::top_level_of(s.owner) : nullptr;
     if (auto o = mirrors_.find(owner); owner && o != mirrors_.end())
       sdl_.SDL_SetWindowModalFor(win, o->second.window);
+    // A window the program never placed is the window manager's to place.
+    if (x_) x_->set_placed(m.xid, s.placed);
   }
   sdl_.SDL_ShowWindow(win);
-  update_full_screen(m);
+  if (!s.popup) keep_on_work_area(m, s);
 }
 
 void Mirrors::destroy(Mirror& m) {
@@ -158,35 +245,63 @@ void Mirrors::place(Mirror& m, const Seen& s) {
   if (!EqualRect(&want, &m.rect)) {
     const bool resized = width(want) != width(m.rect) || height(want) != height(m.rect);
     m.rect = want;
-    if (!m.full_screen) {
-      sdl_.SDL_SetWindowPosition(m.window, monitor_.x + s.rect.left, monitor_.y + s.rect.top);
-      if (resized) sdl_.SDL_SetWindowSize(m.window, width(s.rect), height(s.rect));
+    sdl_.SDL_SetWindowPosition(m.window, monitor_.x + s.rect.left * scale_,
+                               monitor_.y + s.rect.top * scale_);
+    if (resized) {
+      sdl_.SDL_SetWindowSize(m.window, width(s.rect) * scale_, height(s.rect) * scale_);
+      m.fresh = true;
     }
-    if (resized) m.fresh = true;
+    if (!m.popup && resized && !catching_up) keep_on_work_area(m, s);
   }
-  update_full_screen(m);
 }
 
-// A window covering the whole screen of a switched display mode is that mode's picture: it is
-// shown on the whole monitor, scaled, as a monitor switched to the mode would show it.
-void Mirrors::update_full_screen(Mirror& m) {
-  const bool want = !m.popup && mode_switched() && m.rect.left <= 0 && m.rect.top <= 0 &&
-                    m.rect.right >= screen_width() && m.rect.bottom >= screen_height();
-  if (want == m.full_screen) return;
-  m.full_screen = want;
-  m.fresh = true;
-  m.settled_at = sdl_.SDL_GetTicks64() + kSettleMs;
-  if (want) {
-    // Placed over the monitor ourselves (no window manager does it for us), and marked full
-    // screen for the window manager that is there.
-    sdl_.SDL_SetWindowPosition(m.window, monitor_.x, monitor_.y);
-    sdl_.SDL_SetWindowSize(m.window, monitor_.w, monitor_.h);
-    sdl_.SDL_RaiseWindow(m.window);
+// A window growing past the work area the window manager leaves (a frame made larger on a
+// small screen) moves back onto it, as the platform keeps top-level windows on the screen.
+void Mirrors::keep_on_work_area(const Mirror& m, const Seen& s) {
+  if (!s.caption || mode_switched()) return;
+  RECT area = x_ ? x_->work_area() : RECT{0, 0, 0, 0};
+  if (IsRectEmpty(&area)) area = RECT{0, 0, monitor_.w, monitor_.h};
+  OffsetRect(&area, -monitor_.x, -monitor_.y);
+  area = RECT{area.left / scale_, area.top / scale_, area.right / scale_, area.bottom / scale_};
+  POINT to{m.rect.left, m.rect.top};
+  if (m.rect.right > area.right) to.x -= m.rect.right - area.right;
+  if (m.rect.bottom > area.bottom) to.y -= m.rect.bottom - area.bottom;
+  to.x = std::max(to.x, area.left);
+  to.y = std::max(to.y, area.top);
+  if (to.x == m.rect.left && to.y == m.rect.top) return;
+  PostMessageA(m.hwnd, w32::user::move_request_message(), 0, MAKELPARAM(to.x, to.y));
+}
+
+// The view of a switched mode's screen: a real window of its own over the whole monitor,
+// marked full screen for the window manager that is there.
+void Mirrors::update_screen_view(bool wanted, const std::string& title) {
+  if (wanted == (screen_.window != nullptr)) return;
+  if (!wanted) {
+    destroy(screen_);
+    screen_ = Mirror{};
+    // The windows were left as they were; their pictures are shown again in full.
+    for (auto& [h, m] : mirrors_) m.fresh = true;
+    stacking_.clear();
+    wanted_ = nullptr;
+    return;
   }
-  sdl_.SDL_SetWindowFullscreen(m.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!want) {
-    sdl_.SDL_SetWindowSize(m.window, width(m.rect), height(m.rect));
-    sdl_.SDL_SetWindowPosition(m.window, monitor_.x + m.rect.left, monitor_.y + m.rect.top);
+  SDL_Window* win =
+      sdl_.SDL_CreateWindow(utf8_of(title).c_str(), monitor_.x, monitor_.y, monitor_.w, monitor_.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!win) return;
+  screen_.window = win;
+  screen_.id = sdl_.SDL_GetWindowID(win);
+  screen_.xid = x_ ? x_->window_of(win) : 0;
+  screen_.full_screen = true;
+  screen_.fresh = true;
+  screen_.rect = RECT{0, 0, screen_width(), screen_height()};
+  if (x_) x_->set_placed(screen_.xid, true);
+  sdl_.SDL_ShowWindow(win);
+  sdl_.SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (x_) {
+    x_->activate(screen_.xid, 0, 0);
+  } else {
+    sdl_.SDL_RaiseWindow(win);
   }
 }
 
@@ -217,9 +332,48 @@ void Mirrors::set_icon(Mirror& m) {
 }
 
 bool Mirrors::present() {
+  if (screen_.window) {
+    // The windows' damage is the screen view's: it is composed whole from the desktop.
+    for (auto& [h, m] : mirrors_) take_damage(h);
+    return present_screen_view();
+  }
   bool any = false;
   for (auto& [h, m] : mirrors_) any = present(m) || any;
   return any;
+}
+
+bool Mirrors::present_screen_view() {
+  Mirror& m = screen_;
+  const uint64_t now = generation();
+  if (!m.fresh && now == screen_generation_) return false;
+  SDL_Surface* target = sdl_.SDL_GetWindowSurface(m.window);
+  if (!target) return false;
+  screen_generation_ = now;
+  compose_desktop(m.picture);
+  m.rect = RECT{0, 0, m.picture.width, m.picture.height};
+  if (m.picture.width <= 0 || m.picture.height <= 0) return false;
+  SDL_Surface* source = sdl_.SDL_CreateRGBSurfaceWithFormatFrom(
+      m.picture.pixels.data(), m.picture.width, m.picture.height, 32, m.picture.width * 4,
+      SDL_PIXELFORMAT_RGB888);
+  if (!source) return false;
+  // The mode's picture as large as the monitor allows, its proportions kept, black around.
+  const double scale =
+      std::min(double(target->w) / m.picture.width, double(target->h) / m.picture.height);
+  m.shown.w = std::max(1, int(m.picture.width * scale));
+  m.shown.h = std::max(1, int(m.picture.height * scale));
+  m.shown.x = (target->w - m.shown.w) / 2;
+  m.shown.y = (target->h - m.shown.h) / 2;
+  if (m.fresh) {
+    for (int y = 0; y < target->h; ++y)
+      std::memset(static_cast<uint8_t*>(target->pixels) + y * target->pitch, 0,
+                  static_cast<size_t>(target->w) * target->format->BytesPerPixel);
+  }
+  SDL_Rect dst = m.shown;
+  sdl_.SDL_UpperBlitScaled(source, nullptr, target, &dst);
+  sdl_.SDL_UpdateWindowSurface(m.window);
+  sdl_.SDL_FreeSurface(source);
+  m.fresh = false;
+  return true;
 }
 
 bool Mirrors::present(Mirror& m) {
@@ -228,28 +382,22 @@ bool Mirrors::present(Mirror& m) {
   if (!all && d.rects.empty()) return false;
   SDL_Surface* target = sdl_.SDL_GetWindowSurface(m.window);
   if (!target) return false;
-  if (!m.full_screen && present_in_place(m, target, all, d.rects)) return true;
+  if (scale_ == 1 && present_in_place(m, target, all, d.rects)) return true;
   all = all || m.picture.width != width(m.rect) || m.picture.height != height(m.rect);
   if (!all)
     for (const RECT& r : d.rects) all = all || !compose_window_area(m.hwnd, m.picture, r);
   if (all) compose_window(m.hwnd, m.picture);
   if (m.picture.width <= 0 || m.picture.height <= 0) return false;
+  if (scale_ != 1) {
+    present_scaled(m, target, all, d.rects);
+    m.fresh = false;
+    return true;
+  }
   SDL_Surface* source = sdl_.SDL_CreateRGBSurfaceWithFormatFrom(
       m.picture.pixels.data(), m.picture.width, m.picture.height, 32, m.picture.width * 4,
       SDL_PIXELFORMAT_RGB888);
   if (!source) return false;
-  if (m.full_screen) {
-    // The mode's picture as large as the monitor allows, its proportions kept.
-    const double scale =
-        std::min(double(target->w) / m.picture.width, double(target->h) / m.picture.height);
-    m.shown.w = std::max(1, int(m.picture.width * scale));
-    m.shown.h = std::max(1, int(m.picture.height * scale));
-    m.shown.x = (target->w - m.shown.w) / 2;
-    m.shown.y = (target->h - m.shown.h) / 2;
-    SDL_Rect dst = m.shown;
-    sdl_.SDL_UpperBlitScaled(source, nullptr, target, &dst);
-    sdl_.SDL_UpdateWindowSurface(m.window);
-  } else if (all) {
+  if (all) {
     sdl_.SDL_UpperBlit(source, nullptr, target, nullptr);
     sdl_.SDL_UpdateWindowSurface(m.window);
   } else {
@@ -265,6 +413,51 @@ bool Mirrors::present(Mirror& m) {
   sdl_.SDL_FreeSurface(source);
   m.fresh = false;
   return true;
+}
+
+// A high-dpi desktop: every pixel of the platform's picture becomes a square of the scale's
+// side, so the picture is as sharp as the platform drew it.
+void Mirrors::present_scaled(Mirror& m, SDL_Surface* target, bool all,
+                             const std::vector<RECT>& rects) {
+  const int k = scale_;
+  const bool ours = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+                    target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+  std::vector<RECT> areas =
+      all ? std::vector<RECT>{RECT{0, 0, m.picture.width, m.picture.height}} : rects;
+  std::vector<SDL_Rect> changed;
+  for (RECT r : areas) {
+    r.left = std::max<LONG>(0, r.left);
+    r.top = std::max<LONG>(0, r.top);
+    r.right = std::min<LONG>({r.right, m.picture.width, target->w / k});
+    r.bottom = std::min<LONG>({r.bottom, m.picture.height, target->h / k});
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    if (ours) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* from = &m.picture.pixels[static_cast<size_t>(y) * m.picture.width];
+        auto* first = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                  static_cast<size_t>(y) * k * target->pitch);
+        for (int x = r.left; x < r.right; ++x)
+          for (int i = 0; i < k; ++i) first[x * k + i] = from[x] & 0x00FFFFFF;
+        for (int i = 1; i < k; ++i)
+          std::memcpy(reinterpret_cast<uint8_t*>(first) + i * target->pitch + r.left * k * 4,
+                      first + r.left * k, static_cast<size_t>(r.right - r.left) * k * 4);
+      }
+    } else {
+      SDL_Surface* source = sdl_.SDL_CreateRGBSurfaceWithFormatFrom(
+          m.picture.pixels.data(), m.picture.width, m.picture.height, 32, m.picture.width * 4,
+          SDL_PIXELFORMAT_RGB888);
+      if (!source) continue;
+      SDL_Rect from{r.left, r.top, width(r), height(r)};
+      SDL_Rect to{r.left * k, r.top * k, width(r) * k, height(r) * k};
+      sdl_.SDL_UpperBlitScaled(source, &from, target, &to);
+      sdl_.SDL_FreeSurface(source);
+    }
+    changed.push_back(SDL_Rect{r.left * k, r.top * k, width(r) * k, height(r) * k});
+  }
+  if (all)
+    sdl_.SDL_UpdateWindowSurface(m.window);
+  else if (!changed.empty())
+    sdl_.SDL_UpdateWindowSurfaceRects(m.window, changed.data(), static_cast<int>(changed.size()));
 }
 
 // The usual case: the real window's surface has our pixel layout, so the windows are composed
@@ -294,8 +487,8 @@ bool Mirrors::present_in_place(Mirror& m, SDL_Surface* target, bool all,
 
 void Mirrors::moved(Uint32 id, int x, int y) {
   Mirror* m = by_id(id);
-  if (!m || m->full_screen || m->popup || sdl_.SDL_GetTicks64() < m->settled_at) return;
-  const POINT to{x - monitor_.x, y - monitor_.y};
+  if (!m || m->full_screen || m->popup) return;
+  const POINT to{(x - monitor_.x) / scale_, (y - monitor_.y) / scale_};
   if (to.x == m->rect.left && to.y == m->rect.top) return;  // where we put it
   m->moving = true;
   m->moved_to = to;
@@ -315,6 +508,7 @@ bool Mirrors::settling() const {
 }
 
 Mirror* Mirrors::by_id(Uint32 id) {
+  if (screen_.window && screen_.id == id) return &screen_;
   for (auto& [h, m] : mirrors_)
     if (m.id == id) return &m;
   return nullptr;
@@ -324,7 +518,7 @@ POINT Mirrors::to_virtual(const Mirror& m, int x, int y) const {
   if (m.full_screen && m.shown.w > 0 && m.shown.h > 0)
     return POINT{m.rect.left + (x - m.shown.x) * width(m.rect) / m.shown.w,
                  m.rect.top + (y - m.shown.y) * height(m.rect) / m.shown.h};
-  return POINT{m.rect.left + x, m.rect.top + y};
+  return POINT{m.rect.left + x / scale_, m.rect.top + y / scale_};
 }
 
 }  // namespace w32::display::desktop

@@ -86,6 +86,8 @@ void mouse_move(int x, int y);
 void mouse_button(int x, int y, Button button, bool down);
 void key(int vk, bool down);
 void text(const std::string& utf8_or_ansi);
+// The wheel turned by notches (positive: away from the user) with the pointer at (x, y).
+void mouse_wheel(int x, int y, int notches);
 
 // "desktop", "sdl" or "headless": W32_DISPLAY / machine.ini ("auto": desktop when a display
 // is available, else headless).
@@ -94,6 +96,8 @@ std::string host_kind();
 // own. False, with the reason on standard error, when a display was asked for by name and
 // cannot be opened; "auto" falls back to headless with a note.
 bool start_host();
+// Stops the host. A desktop host whose X display was lost has ended the program's session
+// (its windows closed as for a signal): the process then ends here, with status 1.
 void stop_host();
 // Start a host whatever the setting says (tests under Xvfb). False without a display, the
 // reason in *error.

@@ -34,6 +34,9 @@ void remove_end_listener(void (*listener)(UINT flags));
 // thread, whose loop then quits; a second signal ends the process at once. For programs (the
 // framework's main installs it), not for tests.
 void end_on_signals();
+// Ends this process's part of the session as a signal does, from a thread that owns no window
+// (a display host that lost its display). False when the process has no window to close.
+bool end_as_signal_does();
 
 // Whether a process of this machine ended the session (session.end exists).
 bool ended();
