@@ -1,7 +1,8 @@
 /*
  * A trace of the messages a person's actions turn into, for looking at a running program from
  * outside (and for the tests that run programs as their own processes): W32_TRACE=messages
- * writes one line per command, shown window and session end to standard error.
+ * writes one line per command, shown window, activation, focus change, top-level window's new
+ * title and session end to standard error.
  */
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,18 @@ void trace_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENDSESSION:
       name = "WM_ENDSESSION";
       break;
+    case WM_SETFOCUS:
+      name = "WM_SETFOCUS";
+      break;
+    case WM_KILLFOCUS:
+      name = "WM_KILLFOCUS";
+      break;
+    case WM_ACTIVATE:
+      name = "WM_ACTIVATE";
+      break;
+    case WM_SETTEXT:
+      name = "WM_SETTEXT";
+      break;
     default:
       return;
   }
@@ -42,8 +55,18 @@ void trace_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     std::lock_guard<std::recursive_mutex> g(state().mu);
     if (auto w = find(hwnd)) title = w->text;
   }
-  std::fprintf(stderr, "w32 trace: %s %lu %ld to \"%s\"\n", name, static_cast<unsigned long>(wp),
-               static_cast<long>(lp), title.c_str());
+  // A new title is the one the window will have.
+  if (msg == WM_SETTEXT) {
+    if (auto w = find(hwnd); w && !w->parent && lp)
+      title = reinterpret_cast<const char*>(lp);
+    else
+      return;
+    lp = 0;
+  }
+  // The window's handle after its title: a window is activated before it takes its caption.
+  std::fprintf(stderr, "w32 trace: %s %lu %ld to \"%s\" (%lu)\n", name,
+               static_cast<unsigned long>(wp), static_cast<long>(lp), title.c_str(),
+               static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)));
   std::fflush(stderr);
 }
 

@@ -106,6 +106,7 @@ void Mirrors::sync() {
       continue;
     }
     if (x_focus_ == it->first) x_focus_ = nullptr;
+    if (it->second.had_focus) wanted_ = x_focus_ = nullptr;
     destroy(it->second);
     forget_damage(it->first);
     it = mirrors_.erase(it);
@@ -172,7 +173,13 @@ void Mirrors::ask_activation(Mirror& m) {
 
 void Mirrors::focused(Uint32 id) {
   Mirror* m = by_id(id);
-  if (!m || !m->hwnd || m->popup) return;
+  if (!m || !m->hwnd) return;
+  if (m->popup) {
+    // SDL gives a pop-up menu the keyboard; when it goes, the focus goes back to the root,
+    // not to our window: the active window is asked for again then.
+    m->had_focus = true;
+    return;
+  }
   x_focus_ = m->hwnd;
   // The focus the host asked for is no news to the program: fed back, the platform's
   // activation and the desktop's would chase each other.

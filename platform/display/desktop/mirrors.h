@@ -30,6 +30,7 @@ struct Mirror {
   std::string title;
   HWND owner = nullptr;
   bool popup = false;
+  bool had_focus = false;    // a pop-up the real desktop gave the input focus
   bool full_screen = false;  // the view of a switched mode's screen (no platform window)
   bool fresh = true;         // the whole picture must be presented
   gdi::Surface picture;      // the composed window, at its own size

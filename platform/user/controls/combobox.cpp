@@ -588,6 +588,10 @@ LRESULT CALLBACK combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* c = state_of<Combo>(h);
   if (msg == WM_NCCREATE) {
     if (!c) SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new Combo(h)));
+    // A combo box's scroll bars are its list's: the box itself has none beside it.
+    const LONG st = GetWindowLongA(h, GWL_STYLE);
+    if (st & (WS_VSCROLL | WS_HSCROLL))
+      SetWindowLongA(h, GWL_STYLE, st & ~(WS_VSCROLL | WS_HSCROLL));
     return DefWindowProcA(h, msg, wp, lp);
   }
   if (!c) return DefWindowProcA(h, msg, wp, lp);
