@@ -36,9 +36,11 @@ Xvfb::Xvfb(int first_display) {
     const std::string display = ":" + std::to_string(n);
     const std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    // -noreset: what a test put on the screen (a root window's resources) stays when its last
+    // client leaves, as on a user's desktop.
     const char* argv[] = {W32TEST_XVFB_PATH, display.c_str(), "-screen", "0",
-                          screen.c_str(),    "-nolisten",     "tcp",     "-displayfd",
-                          fd.c_str(),        nullptr};
+                          screen.c_str(),    "-nolisten",     "tcp",     "-noreset",
+                          "-displayfd",      fd.c_str(),      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

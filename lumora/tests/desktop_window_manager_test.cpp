@@ -353,34 +353,33 @@ TEST_P(DesktopWindowManagerTest, FullScreenShowsOnlyThePictureAndEscapeBringsThe
   }));
   ASSERT_TRUE(x.click(before->x + at.full_screen.x, before->y + at.full_screen.y));
 
-  // The switched 640 x 480 screen on the 1280 x 1024 monitor: the camera's picture over the
-  // whole width and as much of the height as its proportions allow (960 rows), black above and
-  // below, and nothing of the frame's caption, toolbar or status bar.
+  // The switched 640 x 480 screen on the 1280 x 1024 monitor: the camera's picture, its
+  // proportions kept, over the whole width and 960 of the 1024 rows (the most 4:3 allows),
+  // black bands above and below. Its first rows are the camera's bars and its last the
+  // camera's grey ramp: nothing of the frame's caption, toolbar or status bar is on the screen.
   const int W = w32test::Xvfb::kWidth, H = w32test::Xvfb::kHeight;
   const int shown = W * 3 / 4, top = (H - shown) / 2;
-  auto rows_with_bars = [&] {
-    int n = 0;
-    for (int y = 0; y < H; y += 4) n += shows_bars(s, y, 0, W) ? 4 : 0;
-    return n;
+  int rows = 0;
+  auto black_row = [&](int y) {
+    for (int x0 = 0; x0 < W; x0 += 8)
+      if ((s.at(x0, y) & 0xFFFFFF) != 0) return false;
+    return true;
   };
-  auto chrome = [&] {
-    // The frame's caption blue, its grey (the camera's grey bar is a little darker).
-    int n = 0;
-    for (int y = 0; y < H; y += 2)
-      for (int x0 = 0; x0 < W; x0 += 2) {
-        const uint32_t c = s.at(x0, y) & 0xFFFFFF;
-        n += c == 0x000080 || c == 0xC0C0C0 || c == 0xD4D0C8;
-      }
-    return n;
+  auto only_the_picture = [&] {
+    rows = 0;
+    for (int y = 0; y < H; ++y) rows += !black_row(y);
+    for (int y = 0; y < top - 1; ++y)
+      if (!black_row(y)) return false;
+    for (int y = top + shown + 1; y < H; ++y)
+      if (!black_row(y)) return false;
+    // The ramp runs from black to white across the picture's last row.
+    const uint32_t dark = s.at(8, top + shown - 3) & 0xFF,
+                   light = s.at(W - 8, top + shown - 3) & 0xFF;
+    return rows >= shown - 8 && shows_bars(s, top + 4, 0, W) && dark < 0x30 && light > 0xD0;
   };
   EXPECT_TRUE(x.eventually(
-      [&] {
-        return x.grab(shot) && w32::gdi::read_png(shot, s) && rows_with_bars() >= shown * 9 / 10 &&
-               chrome() == 0 && (s.at(W / 2, top / 2) & 0xFFFFFF) == 0 &&
-               (s.at(W / 2, H - top / 2) & 0xFFFFFF) == 0;
-      },
-      20000ms))
-      << rows_with_bars() << " rows of picture, " << chrome() << " pixels of chrome";
+      [&] { return x.grab(shot) && w32::gdi::read_png(shot, s) && only_the_picture(); }, 20000ms))
+      << rows << " rows of picture";
   // Its picture is the camera's, as wide as the monitor.
   int left = W, right = 0;
   const int row = top + shown / 4;
