@@ -17,6 +17,7 @@
 #include "w32/wm.h"
 #include "w32test/desktop_session.h"
 #include "w32test/fresh_machine.h"
+#include "x_error_probe.h"
 
 namespace {
 
@@ -139,6 +140,62 @@ TEST_F(DesktopHostTest, WindowsAreXWindowsAndAFullScreenModeFillsTheMonitor) {
   w32::display::stop_host();
   unsetenv("DISPLAY");
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+}
+
+TEST_F(DesktopHostTest, OnlyWindowsTheProgramPlacedSayWhereTheyGo) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  w32test::DesktopSession x(212);
+  ASSERT_TRUE(x.ok());
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = Plain;
+  wc.lpszClassName = "HostPlaces";
+  RegisterClassA(&wc);
+  std::string error;
+  ASSERT_TRUE(w32::display::start_desktop_host(&error)) << error;
+  struct Case {
+    const char* title;
+    int x;
+    bool moved_later, placed;
+  };
+  const Case cases[] = {{"Default place", CW_USEDEFAULT, false, false},
+                        {"Own place", 140, false, true},
+                        {"Moved later", CW_USEDEFAULT, true, true}};
+  for (const Case& c : cases) {
+    HWND h = CreateWindowExA(0, "HostPlaces", c.title, WS_OVERLAPPEDWINDOW, c.x, 100, 200, 150,
+                             nullptr, nullptr, nullptr, nullptr);
+    if (c.moved_later) SetWindowPos(h, nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(h, SW_SHOW);
+    w32::wm::pump();
+    const unsigned long xw = x.find_window(c.title);
+    ASSERT_NE(xw, 0u) << c.title;
+    auto hints = x.x_tool("xprop", {"-id", std::to_string(xw), "WM_NORMAL_HINTS"});
+    ASSERT_TRUE(hints) << c.title;
+    EXPECT_EQ(hints->find("user specified location") != std::string::npos, c.placed)
+        << c.title << ": " << *hints;
+    EXPECT_EQ(hints->find("program specified location"), std::string::npos) << c.title;
+    DestroyWindow(h);
+  }
+  w32::wm::pump();
+  w32::display::stop_host();
+  unsetenv("DISPLAY");
+}
+
+// A request of the host's that fails at the X server (a window gone before the event reached
+// it) is an error Xlib reports to the process; the host's handler survives it.
+TEST_F(DesktopHostTest, AnXProtocolErrorDoesNotEndTheProgram) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  w32test::DesktopSession x(214);
+  ASSERT_TRUE(x.ok());
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::string error;
+  ASSERT_TRUE(w32::display::start_desktop_host(&error)) << error;
+  ASSERT_TRUE(w32test::send_to_missing_window(x.display()));
+  SUCCEED() << "still running";
+  w32::display::stop_host();
+  unsetenv("DISPLAY");
 }
 
 }  // namespace

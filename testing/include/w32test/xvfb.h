@@ -26,6 +26,8 @@ class Xvfb {
 
   bool ok() const { return pid_ != 0; }
   const std::string& display() const { return display_; }
+  // The server's process (a test may end it under its programs).
+  int pid() const { return pid_; }
   // Writes the whole screen to a PNG file; false when ffmpeg could not.
   bool grab(const std::filesystem::path& png) const;
 
