@@ -229,6 +229,17 @@ TEST_P(DesktopWindowManagerTest, ASnapshotSavedAsJpegByMouseAndTheSavePromptByCl
     EXPECT_FALSE(g->x == 0 && g->y == 0) << "the window manager did not place it";
   }
   ASSERT_TRUE(focus_on(x, frame, kCaption, log));
+  // A short click on the caption drags nothing: the pointer moving afterwards leaves the frame.
+  ASSERT_TRUE(x.click(g->x + 60, g->y + 10));
+  ASSERT_TRUE(
+      x.xdotool({"mousemove", "--sync", std::to_string(g->x + 260), std::to_string(g->y + 200)}));
+  EXPECT_FALSE(x.eventually(
+      [&] {
+        auto now = x.geometry(frame);
+        return now && (now->x != g->x || now->y != g->y);
+      },
+      1500ms))
+      << "the frame follows the pointer";
 
   // A snapshot: its viewer opens and is the active window.
   const fs::path shot = machine_.root() / "screen.png";

@@ -454,4 +454,42 @@ TEST_F(DialogTest, TemplatesOfThePlatformsExtendedFormRead) {
   DestroyWindow(d);
 }
 
+// A dialog whose template gives no place opens centred on its owner (on the screen without
+// one); a template's own place is from the owner's client area.
+TEST_F(DialogTest, ADialogWithoutAPlaceOfItsOwnIsCentredOnItsOwner) {
+  HWND owner = CreateWindowExA(0, "#32770", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 600,
+                               500, nullptr, nullptr, nullptr, nullptr);
+  struct Case {
+    short x, y;
+    bool owned;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{0, 0, false}, Case{10, 20, true}}) {
+    w32::dlg::Template t = settings_template();
+    t.x = c.x;
+    t.y = c.y;
+    const std::vector<uint8_t> bytes = t.build();
+    HWND d = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                        c.owned ? owner : nullptr, RecordingProc, 0);
+    ASSERT_NE(d, nullptr);
+    RECT dr, o;
+    GetWindowRect(d, &dr);
+    if (c.owned)
+      GetWindowRect(owner, &o);
+    else
+      o = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (c.x == 0 && c.y == 0) {
+      EXPECT_EQ(dr.left, o.left + (o.right - o.left - (dr.right - dr.left)) / 2) << c.owned;
+      EXPECT_EQ(dr.top, o.top + (o.bottom - o.top - (dr.bottom - dr.top)) / 2) << c.owned;
+    } else {
+      POINT client{0, 0};
+      ClientToScreen(owner, &client);
+      EXPECT_GT(dr.left, client.x);
+      EXPECT_GT(dr.top, client.y);
+      EXPECT_LT(dr.left, client.x + 40);
+    }
+    DestroyWindow(d);
+  }
+  DestroyWindow(owner);
+}
+
 }  // namespace

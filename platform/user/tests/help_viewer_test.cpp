@@ -223,4 +223,31 @@ TEST_F(HelpViewerTest, TheBrowserGetsEscapedPagesThroughTheDesktopsOpener) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(opened).parent_path() / "shot.png"));
 }
 
+// A topic longer than its pane scrolls with the wheel turned over it, and back.
+TEST_F(HelpViewerTest, TheTopicScrollsWithTheWheel) {
+  std::string text = "%help 1\n%title Long Help\n%topic contents Contents\n";
+  for (int i = 0; i < 120; ++i) text += "Line " + std::to_string(i) + " of a long topic.\n\n";
+  const char long_file[] = "C:\\Program Files\\Cam\\LONG.HLP";
+  machine_.write_file(long_file, text);
+  ASSERT_TRUE(WinHelpA(owner_, long_file, HELP_CONTENTS, 0));
+  w32::wm::pump();
+  HWND pane = GetDlgItem(viewer(), w32::help::kTopicPane);
+  ASSERT_NE(pane, nullptr);
+  RECT r;
+  GetWindowRect(pane, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  EXPECT_EQ(GetScrollPos(pane, SB_VERT), 0);
+  w32::display::mouse_wheel(x, y, -2);
+  w32::wm::pump();
+  const int down = GetScrollPos(pane, SB_VERT);
+  EXPECT_GT(down, 0);
+  w32::display::mouse_wheel(x, y, 1);
+  w32::wm::pump();
+  EXPECT_GT(GetScrollPos(pane, SB_VERT), 0);
+  EXPECT_LT(GetScrollPos(pane, SB_VERT), down);
+  w32::display::mouse_wheel(x, y, 5);
+  w32::wm::pump();
+  EXPECT_EQ(GetScrollPos(pane, SB_VERT), 0);
+}
+
 }  // namespace

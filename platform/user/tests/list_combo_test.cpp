@@ -217,4 +217,25 @@ TEST_F(ListComboTest, DropDownListWithTheMouseAndTheKeyboard) {
   EXPECT_EQ(SendMessageA(c, CB_GETDROPPEDSTATE, 0, 0), FALSE);
 }
 
+// The wheel scrolls the list under the pointer by three lines a notch, and only that list.
+TEST_F(ListComboTest, TheWheelScrollsTheListUnderThePointer) {
+  HWND l = make("ListBox", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, 1, 10, 100);
+  HWND other = make("ListBox", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, 2, 150, 100);
+  for (HWND list : {l, other})
+    for (int i = 0; i < 40; ++i)
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+  RECT r;
+  GetWindowRect(l, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  struct Step {
+    int notches, top;
+  };
+  for (const Step& s : {Step{-1, 3}, Step{-2, 9}, Step{1, 6}, Step{5, 0}, Step{1, 0}}) {
+    w32::display::mouse_wheel(x, y, s.notches);
+    w32test::pump_ui();
+    EXPECT_EQ(SendMessageA(l, LB_GETTOPINDEX, 0, 0), s.top) << s.notches;
+  }
+  EXPECT_EQ(SendMessageA(other, LB_GETTOPINDEX, 0, 0), 0);
+}
+
 }  // namespace

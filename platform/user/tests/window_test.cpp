@@ -225,4 +225,25 @@ TEST_F(WindowTest, FocusMovesWithKillAndSetFocus) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
+// Activating a window brings the windows it owns along, above it, in their order.
+TEST_F(WindowTest, OwnedWindowsStayAboveTheirActivatedOwner) {
+  auto top = [](const char* title, HWND owner) {
+    return CreateWindowExA(0, "STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100,
+                           owner, nullptr, nullptr, nullptr);
+  };
+  HWND frame = top("Frame", nullptr);
+  HWND viewer = top("Viewer", frame);
+  HWND dialog = top("Dialog", viewer);
+  HWND other = top("Other", nullptr);
+  SetActiveWindow(other);
+  EXPECT_EQ(GetTopWindow(nullptr), other);
+  SetActiveWindow(frame);
+  std::vector<HWND> order;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == frame || h == viewer || h == dialog || h == other) order.push_back(h);
+  EXPECT_EQ(order, (std::vector<HWND>{dialog, viewer, frame, other}));
+  EXPECT_EQ(GetActiveWindow(), frame);
+  for (HWND h : {dialog, viewer, frame, other}) DestroyWindow(h);
+}
+
 }  // namespace
