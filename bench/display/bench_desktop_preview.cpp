@@ -1,7 +1,8 @@
 /*
  * What showing the live picture on a real desktop costs: lumora's preview on the test camera,
  * measured in one process, first with nothing shown (headless) and then with the desktop host
- * presenting the frame as a window of an X display, in turns, at 352 x 288 and 640 x 480.
+ * presenting the frame as a window of an X display, at the desktop's scale of 1 and of 2 (each
+ * pixel shown as 2 x 2), in turns, at 352 x 288 and 640 x 480.
  * The figure is CPU time per second of preview (all threads of the process: the program, the
  * capture service and the host); the X server's own work is not counted.
  *
@@ -75,23 +76,33 @@ pid_t start_xvfb(const char* display) {
   return pid;
 }
 
+double on_desktop(double seconds, int scale) {
+  w32::machine::set_setting("machine", "scale", std::to_string(scale));
+  std::string error;
+  if (!w32::display::start_desktop_host(&error)) {
+    std::printf("the desktop host did not start: %s\n", error.c_str());
+    return 0;
+  }
+  const double cost = measure(seconds);
+  w32::display::stop_host();
+  return cost;
+}
+
 void compare(const char* size, double seconds) {
-  double headless = 0, desktop = 0;
-  // Two turns each, alternating, so a drift of the machine's load hits both alike.
+  double headless = 0, desktop = 0, doubled = 0;
+  // Two turns each, alternating, so a drift of the machine's load hits all alike.
   for (int turn = 0; turn < 2; ++turn) {
     headless += measure(seconds);
-    std::string error;
-    if (!w32::display::start_desktop_host(&error)) {
-      std::printf("the desktop host did not start: %s\n", error.c_str());
-      return;
-    }
-    desktop += measure(seconds);
-    w32::display::stop_host();
+    desktop += on_desktop(seconds, 1);
+    doubled += on_desktop(seconds, 2);
   }
   headless /= 2;
   desktop /= 2;
-  std::printf("live preview %s: headless %.1f ms CPU/s, desktop host %.1f ms CPU/s: %.2fx\n", size,
-              headless, desktop, desktop / headless);
+  doubled /= 2;
+  std::printf(
+      "live preview %s: headless %.1f ms CPU/s, desktop host %.1f ms CPU/s: %.2fx; at scale 2 "
+      "%.1f ms CPU/s: %.2fx\n",
+      size, headless, desktop, desktop / headless, doubled, doubled / headless);
 }
 
 }  // namespace
