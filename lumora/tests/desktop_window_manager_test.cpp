@@ -6,7 +6,8 @@
  * window manager's active window, the program's own activation), no focus changes chasing each
  * other while the Save As dialog is open, the frame placed by the window manager and dialogs
  * centred on their owners; full screen showing only the camera's picture on the monitor; and
- * the desktop's scale of 2 (machine.ini, Xft.dpi) doubling every window with input mapped back.
+ * the desktop's scale of 2 (machine.ini, Xft.dpi) doubling every window with input mapped back;
+ * a playback window's Play button.
  */
 #include <gtest/gtest.h>
 
@@ -19,12 +20,15 @@
 
 #include "gdi/surface.h"
 #include "jpeg_readback.h"
+#include "playback/playback_wnd.h"
 #include "shell/resource_ids.h"
 #include "stills_test_support.h"
 #include "video/capture_state.h"
 #include "w32/dlgs.h"
+#include "w32/wm.h"
 #include "w32test/desktop_session.h"
 #include "w32test/responders.h"
+#include "w32test/test_capture.h"
 
 namespace lumora_test {
 namespace {
@@ -482,6 +486,100 @@ TEST_P(DesktopWindowManagerTest, AScaleOfTwoDoublesTheWindowsAndAClickOnTheDoubl
     EXPECT_EQ(vg->height, 2 * at.viewer.cy) << how;
     x.stop(pid);
   }
+}
+
+TEST_P(DesktopWindowManagerTest, APlaybackWindowPlaysAgainWhenItsPlayButtonIsClicked) {
+  if (skip()) GTEST_SKIP() << "Xvfb, xdotool or the window manager missing";
+  // The playback button, and the playback window's Play button, laid out in this process.
+  StartWithCamera();
+  const RECT f = window_rect(frame()->m_hWnd);
+  POINT playback{-1, -1};
+  for (int i = 0; i < 12; ++i)
+    if (frame()->m_wndToolBar.GetItemID(i) == ID_PLAYBACK) {
+      CRect r;
+      frame()->m_wndToolBar.GetItemRect(i, &r);
+      frame()->m_wndToolBar.ClientToScreen(&r);
+      playback = POINT{(r.left + r.right) / 2 - f.left, (r.top + r.bottom) / 2 - f.top};
+    }
+  ASSERT_GT(playback.x, 0);
+  ASSERT_TRUE(w32test::record_test_capture("C:\\Live3.AVI", {}));
+  POINT play{};
+  RECT picture{};  // the media window's picture, from the playback window's corner
+  {
+    auto* w = new CPlaybackWnd("C:\\Live3.AVI", 0, frame());
+    ASSERT_NE(w->m_hMCIWnd, nullptr);
+    w32::wm::pump();
+    const RECT pw = window_rect(w->m_hWnd);
+    HWND button = ::FindWindowExA(w->m_hMCIWnd, nullptr, "Button", nullptr);
+    ASSERT_NE(button, nullptr);
+    const RECT b = window_rect(button);
+    play = POINT{(b.left + b.right) / 2 - pw.left, (b.top + b.bottom) / 2 - pw.top};
+    const RECT m = window_rect(w->m_hMCIWnd);
+    picture = RECT{m.left - pw.left, m.top - pw.top, m.right - pw.left, b.top - pw.top};
+    w->SendMessage(WM_CLOSE);
+    w32::wm::pump();
+  }
+
+  const fs::path root = machine_.root() / "program-machine";
+  const fs::path folder = install(root);
+  fs::copy_file(machine_.host("C:\\Live3.AVI"), root / "drive_c" / "Live3.AVI");
+  w32test::DesktopSession x(managed() ? 255 : 252, GetParam());
+  ASSERT_TRUE(x.ok());
+  const fs::path log = machine_.root() / "program.log";
+  const pid_t pid =
+      x.start((folder / "lumora").string(), root,
+              {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_TRACE=messages"}, {}, log);
+  ASSERT_NE(pid, 0);
+  const unsigned long frame_window = x.find_window(kCaption);
+  ASSERT_NE(frame_window, 0u) << read_all(log);
+  std::optional<w32test::ScreenRect> g;
+  ASSERT_TRUE(x.eventually([&] {
+    g = x.geometry(frame_window);
+    return g && g->width > 0;
+  }));
+  ASSERT_TRUE(x.eventually(
+      [&] {
+        if (!x.find_windows("Open").empty()) return true;
+        x.click(g->x + playback.x, g->y + playback.y);
+        return x.find_window("Open", 3000ms) != 0;
+      },
+      30000ms, 500ms))
+      << "no Open dialog";
+  ASSERT_TRUE(x.type("C:\\Live3.AVI") && x.key("Return"));
+  const unsigned long w = x.find_window("Live3.AVI", 10000ms);
+  ASSERT_NE(w, 0u) << read_all(log);
+  ASSERT_TRUE(focus_on(x, w, "Live3.AVI", log));
+  const auto pg = x.geometry(w);
+  ASSERT_TRUE(pg);
+
+  // The capture plays to its end: the picture stands still.
+  const fs::path shot = machine_.root() / "screen.png";
+  w32::gdi::Surface s;
+  auto picture_now = [&] {
+    std::vector<uint32_t> p;
+    if (!x.grab(shot) || !w32::gdi::read_png(shot, s)) return p;
+    for (int y = pg->y + picture.top; y < pg->y + picture.bottom; y += 2)
+      for (int x0 = pg->x + picture.left; x0 < pg->x + picture.right; x0 += 2)
+        p.push_back(s.at(x0, y));
+    return p;
+  };
+  std::vector<uint32_t> still = picture_now();
+  ASSERT_TRUE(x.eventually(
+      [&] {
+        std::vector<uint32_t> now = picture_now();
+        const bool same = !now.empty() && now == still;
+        still = now;
+        return same && bars_in(s, pg->x + picture.left, pg->y + picture.top, pg->x + picture.right,
+                               pg->y + picture.bottom);
+      },
+      20000ms, 700ms))
+      << "the playback did not come to its end";
+  // Play, clicked: the picture moves again, and the playback window stays the active one.
+  ASSERT_TRUE(x.click(pg->x + play.x, pg->y + play.y));
+  EXPECT_TRUE(x.eventually([&] { return picture_now() != still; }, 5000ms, 100ms))
+      << "Play did not play";
+  EXPECT_TRUE(focus_on(x, w, "Live3.AVI", log));
+  EXPECT_EQ(x.stop(pid), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DesktopWindowManagerTest, testing::Values("", "openbox"),
