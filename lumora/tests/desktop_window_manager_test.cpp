@@ -81,8 +81,8 @@ int count_of(const std::string& text, const std::string& what) {
 // Where things are, measured on the same program laid out in this process (headless).
 struct Places {
   int frame_width = 0, frame_height = 0;
-  POINT snapshot{}, full_screen{};  // toolbar buttons, from the frame's top-left corner
-  POINT file_menu{};                // the viewer's File menu, from the viewer's corner
+  POINT snapshot{}, full_screen{}, options{};  // toolbar buttons, from the frame's corner
+  POINT file_menu{};                           // the viewer's File menu, from the viewer's corner
   SIZE viewer{};
   POINT type_arrow{}, jpeg_item{}, save_button{};  // from the Save As dialog's corner
   SIZE save_as{};
@@ -111,6 +111,7 @@ class DesktopWindowManagerTest : public StillsTest,
     };
     p.snapshot = button(ID_SNAPSHOT);
     p.full_screen = button(ID_FULL_SCREEN);
+    p.options = button(ID_OPTIONS);
     const RECT cap = window_rect(g_hCapWnd);
     p.capture_window =
         RECT{cap.left - f.left, cap.top - f.top, cap.right - f.left, cap.bottom - f.top};
@@ -244,6 +245,22 @@ TEST_P(DesktopWindowManagerTest, ASnapshotSavedAsJpegByMouseAndTheSavePromptByCl
       },
       1500ms))
       << "the frame follows the pointer";
+
+  // Options > Capture setting: the dialog opens centred on the frame, has the focus, and gives
+  // it back to the frame when it closes.
+  ASSERT_TRUE(x.click(g->x + at.options.x, g->y + at.options.y));
+  ASSERT_NE(x.find_window("#32768", 5000ms), 0u) << "no Options menu";
+  ASSERT_TRUE(x.xdotool({"key", "--delay", "50", "Down", "Down", "Down", "Down", "Return"}));
+  const unsigned long setting = x.find_window("Capture setting", 10000ms);
+  ASSERT_NE(setting, 0u) << "no Capture setting dialog";
+  ASSERT_TRUE(focus_on(x, setting, "Capture setting", log));
+  const auto cg = x.geometry(setting);
+  ASSERT_TRUE(cg);
+  EXPECT_NEAR(cg->x, std::max(0, g->x + (g->width - cg->width) / 2), 1);
+  EXPECT_NEAR(cg->y, std::max(0, g->y + (g->height - cg->height) / 2), 1);
+  ASSERT_TRUE(x.key("Escape"));
+  ASSERT_TRUE(x.eventually([&] { return x.find_windows("Capture setting").empty(); }));
+  ASSERT_TRUE(focus_on(x, frame, kCaption, log));
 
   // A snapshot: its viewer opens and is the active window.
   const fs::path shot = machine_.root() / "screen.png";
