@@ -301,6 +301,11 @@ TEST_P(DesktopWindowManagerTest, ASnapshotSavedAsJpegByMouseAndTheSavePromptByCl
   EXPECT_FALSE(x.eventually([&] { return count_of(read_all(log), "FOCUS ") - before > 6; }, 5000ms))
       << count_of(read_all(log), "FOCUS ") - before << " focus changes";
 
+  // A click on the viewer it belongs to (disabled while the dialog is open) leaves the
+  // keyboard with the dialog.
+  ASSERT_TRUE(x.click(vg->x + vg->width - 30, vg->y + vg->height - 20));
+  EXPECT_TRUE(focus_on(x, save_as, "Save As", log));
+
   // The type drop-down opens by a click, JPEG is chosen by another, Save by a third.
   ASSERT_TRUE(x.click(sg->x + at.type_arrow.x, sg->y + at.type_arrow.y));
   if (!x.find_window("ComboLBox", 5000ms)) {

@@ -182,6 +182,41 @@ TEST_F(DesktopHostTest, OnlyWindowsTheProgramPlacedSayWhereTheyGo) {
   unsetenv("DISPLAY");
 }
 
+// A window growing past the screen's work area (here the monitor: no window manager says
+// otherwise) is moved back onto it, as the platform keeps top-level windows on the screen.
+TEST_F(DesktopHostTest, AWindowGrowingPastTheWorkAreaMovesBackOntoIt) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  w32test::DesktopSession x(216);
+  ASSERT_TRUE(x.ok());
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = Plain;
+  wc.lpszClassName = "HostGrowing";
+  RegisterClassA(&wc);
+  std::string error;
+  ASSERT_TRUE(w32::display::start_desktop_host(&error)) << error;
+  const int W = w32test::Xvfb::kWidth, H = w32test::Xvfb::kHeight;
+  HWND h = CreateWindowExA(0, "HostGrowing", "Growing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, W - 400,
+                           H - 300, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  w32::wm::pump();
+  ASSERT_NE(x.find_window("Growing"), 0u);
+  SetWindowPos(h, nullptr, 0, 0, 500, 450, SWP_NOMOVE | SWP_NOZORDER);
+  RECT r{};
+  EXPECT_TRUE(x.eventually([&] {
+    w32::wm::pump();
+    GetWindowRect(h, &r);
+    return r.right == W && r.bottom == H;
+  })) << r.left
+      << "," << r.top << " " << r.right << "," << r.bottom;
+  EXPECT_EQ(r.right - r.left, 500);
+  EXPECT_EQ(r.bottom - r.top, 450);
+  DestroyWindow(h);
+  w32::wm::pump();
+  w32::display::stop_host();
+  unsetenv("DISPLAY");
+}
+
 // A request of the host's that fails at the X server (a window gone before the event reached
 // it) is an error Xlib reports to the process; the host's handler survives it.
 TEST_F(DesktopHostTest, AnXProtocolErrorDoesNotEndTheProgram) {
