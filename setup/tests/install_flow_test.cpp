@@ -1,8 +1,8 @@
 /*
  * The whole install run and the uninstall run in one process, in both platform modes: the
  * wizard clicked through, the files in their folders, kestrane.ini, the program group, the
- * registration; then the second uninstall stage taking it away again, the libraries and the
- * folder that holds them staying.
+ * registration; then the second uninstall stage taking it away again, libraries included, a
+ * file of the user's own and the folder that holds it staying.
  */
 #include <fstream>
 
@@ -50,7 +50,7 @@ class InstallFlowTest : public SetupTest {
   }
 };
 
-TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyWhatThePartKeeps) {
+TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyTheUsersOwnFiles) {
   make_distribution();
   const std::string dest = "C:\\Skivra-USB 300";
   std::string shown;
@@ -108,10 +108,10 @@ TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyWhatThePartKeeps) {
     run_frame();
     EXPECT_TRUE(removed);
   }
-  for (const char* f : {"UNINSTAL.EXE", "LUMORA.EXE", "LUMORA.HLP"})
+  for (const char* f : {"UNINSTAL.EXE", "LUMORA.EXE", "LUMORA.HLP", "reelrec.dll", "audenc.dll",
+                        "plexer.dll", "videnc.dll", "fifokit.dll", "grabwin.dll"})
     EXPECT_FALSE(exists(dest + "\\" + f)) << f;
-  for (const char* f : {"reelrec.dll", "grabwin.dll", "settings.txt"})
-    EXPECT_TRUE(exists(dest + "\\" + f)) << "not in the lists: " << f;
+  EXPECT_TRUE(exists(dest + "\\settings.txt")) << "the user's own file, and the folder with it";
   EXPECT_FALSE(exists("C:\\WINDOWS\\INF\\Other\\ROVEREP.INF"));
   EXPECT_FALSE(exists(drivers() + "\\Ktcamd.SYS"));
   EXPECT_FALSE(fs::exists(group));

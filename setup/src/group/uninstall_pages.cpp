@@ -1,13 +1,18 @@
 /*
  * The uninstall sheet; see uninstall_pages.h.
  *
- * The uninstaller deletes only what its lists name, and only inside the machine: the
- * installation folder comes from an ini file another program could have written, so a folder
- * that resolves to nothing, or to somewhere outside the machine's drives, makes its rows be
- * skipped. "DestPath" is read whole; a cut-off folder would name another place.
+ * The uninstaller deletes only what its lists and the copy list name, and only inside the
+ * machine: the installation folder comes from an ini file another program could have written,
+ * so a folder that resolves to nothing, or to somewhere outside the machine's drives, makes its
+ * rows be skipped. "DestPath" is read whole; a cut-off folder would name another place.
+ *
+ * Every file the copy list put into the installation folder goes too (the application's
+ * libraries are in no removal list); a file of the user's own keeps the folder.
  */
 #include "group/uninstall_pages.h"
 
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/main_frame.h"
@@ -27,17 +32,35 @@
 namespace setup {
 namespace {
 
-bool InsideMachine(const std::string& folder) {
-  std::filesystem::path host;
-  if (folder.empty() || !w32::path::to_host(folder, host)) return false;
-  std::error_code ec;
-  std::filesystem::path root = std::filesystem::weakly_canonical(w32::machine::root(), ec);
-  std::filesystem::path where = std::filesystem::weakly_canonical(host, ec);
+bool Within(const std::filesystem::path& where, const std::filesystem::path& root) {
   auto r = root.begin();
   auto w = where.begin();
   for (; r != root.end(); ++r, ++w)
     if (w == where.end() || *r != *w) return false;
   return true;
+}
+
+// Inside one of the machine's mapped drives, wherever on the host that drive lives (C: may be
+// any absolute folder). A drive that maps the host's whole file system (Z:) is the machine's
+// window onto the host, not a place of its own, and never counts. Links are followed before
+// the test, so none leads out.
+bool InsideMachine(const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::path host;
+  if (folder.empty() || !w32::path::to_host(folder, host)) return false;
+  std::error_code ec;
+  const fs::path where = fs::weakly_canonical(host, ec);
+  if (ec) return false;
+  const DWORD drives = w32::machine::mapped_drives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!(drives & (1u << (letter - 'A')))) continue;
+    std::optional<fs::path> root = w32::machine::drive_root(letter);
+    if (!root) continue;
+    fs::path r = fs::weakly_canonical(*root, ec);
+    if (ec || r == r.root_path()) continue;
+    if (Within(where, r)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -129,6 +152,9 @@ void CUninstallDlg::RunUninstallSteps() {
     dispatch_pending_messages();
   }
   if (install_usable) {
+    for (const CopyRecord& r : CopyList())
+      if (r.folder_code == 5 && std::strcmp(r.group_item, kDoNotCopy) != 0)
+        ::DeleteFileA((install + "\\" + r.target).c_str());
     const std::string root = install.substr(0, 1) + ":\\";
     ::SetCurrentDirectoryA(root.c_str());
     ::RemoveDirectoryA(install.c_str());
