@@ -124,12 +124,16 @@ TEST_P(InstallFlowTest, AnUninstallRunNeverShowsTheMainFrame) {
   app_.m_bUninstall = 1;
   app_.m_lpCmdLine = "C:\\Nothing";
   w32test::Responders r;
+  bool answered = false;
   r.when("#32770", "Remove Programs From Your Computer", [&](HWND sheet) {
+    answered = true;
     EXPECT_FALSE(IsWindowVisible(app_.m_pMainWnd->m_hWnd));
     // The page has no Cancel button; the sheet ends when told to.
     PropSheet_PressButton(sheet, PSBTN_CANCEL);
   });
   run_frame();
+  EXPECT_TRUE(answered) << "the uninstall sheet ran";
+  EXPECT_FALSE(frame_ever_shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InstallFlowTest, ::testing::Values("win98", "win2000"), ModeName);
