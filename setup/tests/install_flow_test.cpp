@@ -120,6 +120,44 @@ TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyTheUsersOwnFiles) {
   EXPECT_FALSE(exists("C:\\WINDOWS\\kestrane.ini")) << "KESTRANE.INI is in the 2000 list";
 }
 
+TEST_P(InstallFlowTest, TheSessionEndingDuringTheCopyEndsTheInstallThere) {
+  make_distribution();
+  ::DeleteFileA("C:\\DISK\\Ktcamd.SY_");
+  std::string shown;
+  w32test::Responders r;
+  answer_install(r, &shown);
+  bool completed = false;
+  r.when("#32770", "Setup Complete", [&](HWND sheet) {
+    completed = true;
+    click_button(sheet, ID_WIZFINISH);
+  });
+  // The host ends the session (a log-off, SIGTERM) while the copy waits on its message box.
+  r.when("#32770", "Setup", [](HWND box) {
+    ASSERT_TRUE(::ExitWindowsEx(EWX_LOGOFF, 0));
+    click_button(box, IDIGNORE);
+  });
+  run_frame();
+  const std::string dest = "C:\\Skivra-USB 300";
+  EXPECT_TRUE(exists(dest + "\\UNINSTAL.EXE")) << "copied before the session ended";
+  EXPECT_FALSE(exists(dest + "\\LUMORA.EXE")) << "no file after it";
+  EXPECT_FALSE(completed);
+  EXPECT_FALSE(
+      fs::exists(machine_.host(w32::machine::programs_menu_directory() + "\\Skivra-USB 300")));
+  EXPECT_FALSE(has_key(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\OMSCAN"));
+}
+
+TEST_P(InstallFlowTest, TheSessionEndingDuringTheUninstallEndsIt) {
+  machine_.write_file("C:\\Cam\\LUMORA.EXE", "program");
+  ::WritePrivateProfileStringA("DestPath", "DestPath", "C:\\Cam", "kestrane.ini");
+  app_.m_bUninstall = 1;
+  app_.m_lpCmdLine = "C:\\Cam";
+  w32test::Responders r;
+  r.when("#32770", "Remove Programs From Your Computer",
+         [](HWND) { ASSERT_TRUE(::ExitWindowsEx(EWX_LOGOFF, 0)); });
+  run_frame();
+  EXPECT_TRUE(exists("C:\\Cam\\LUMORA.EXE")) << "ended before its steps ran";
+}
+
 TEST_P(InstallFlowTest, AnUninstallRunNeverShowsTheMainFrame) {
   app_.m_bUninstall = 1;
   app_.m_lpCmdLine = "C:\\Nothing";

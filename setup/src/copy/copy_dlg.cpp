@@ -98,6 +98,7 @@ void CCopyDlg::OnPaint() {
 
 void CCopyDlg::CopyFiles() {
   using namespace setup;
+  const HWND own = m_hWnd;
   CSetupApp* app = SetupApp();
   const bool win2000 = app->m_bWin2000 != 0;
   m_strSourceDir = app->m_szSourceDir;
@@ -163,6 +164,8 @@ void CCopyDlg::CopyFiles() {
     m_nPercent = CopyPercent(m_nCopiedBytes);
     InvalidateRect(&m_rcBar);
     dispatch_pending_messages();
+    // The session ended while the messages ran (its windows are gone): no further file.
+    if (!::IsWindow(own)) return;
   }
 
   const DWORD start = ::GetTickCount();

@@ -90,6 +90,8 @@ bool UninstallFolderOfCode(int code, bool win2000, const std::string& page_folde
 }
 
 void RunUninstallSheet(CMainFrame* frame) {
+  // The session's end may destroy (and so delete) the frame while the sheet runs.
+  const HWND own = frame->m_hWnd;
   CSetupApp* app = SetupApp();
   CUninstallDlg removal(app->m_lpCmdLine ? app->m_lpCmdLine : "");
   CUninstallCompleteDlg complete;
@@ -98,7 +100,7 @@ void RunUninstallSheet(CMainFrame* frame) {
   sheet.AddPage(&removal);
   sheet.AddPage(&complete);
   sheet.DoModal();
-  frame->PostMessage(WM_CLOSE);
+  if (::IsWindow(own)) ::PostMessageA(own, WM_CLOSE, 0, 0);
 }
 
 }  // namespace setup
@@ -137,6 +139,7 @@ void CUninstallDlg::RunUninstallSteps() {
   using namespace setup;
   const bool win2000 = SetupApp()->m_bWin2000 != 0;
   const std::vector<RemovalRow>& rows = UninstallList(win2000);
+  const HWND page = m_hWnd;
   std::string folder, install;
   bool usable = false, install_usable = false;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -150,6 +153,8 @@ void CUninstallDlg::RunUninstallSteps() {
         static_cast<int>(100u * static_cast<unsigned>(i + 1) / static_cast<unsigned>(rows.size()));
     InvalidateRect(&m_rcBar);
     dispatch_pending_messages();
+    // The session ended (its windows are gone): the program is to end, not to go on.
+    if (page && !::IsWindow(page)) return;
   }
   if (install_usable) {
     for (const CopyRecord& r : CopyList())
