@@ -31,6 +31,7 @@ class VersionTest : public w32test::MachineTest {
   void compress(const std::string& platform_path, const std::string& bytes,
                 const std::string& compressed) {
     machine_.write_file(platform_path, bytes);
+    fs::create_directories(machine_.host("C:\\Target"));
     fs::path host = machine_.host(platform_path);
     std::string cmd = "mscompress '" + host.string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -97,6 +98,35 @@ TEST_F(VersionTest, FailuresReportTheBitsOfWhatWentWrong) {
   EXPECT_EQ(w32::version::install_failure_bits(ENOSPC), DWORD(VIF_OUTOFSPACE));
   EXPECT_EQ(w32::version::install_failure_bits(EDQUOT), DWORD(VIF_OUTOFSPACE));
   EXPECT_EQ(w32::version::install_failure_bits(ENOMEM), DWORD(VIF_OUTOFMEMORY));
+}
+
+TEST_F(VersionTest, ADamagedCompressedSourceIsRefusedAndLeavesNothing) {
+  compress("C:\\DISK\\LUMORA.EXE", sample(50000), "LUMORA.EX_");
+  const std::string whole = machine_.read_file("C:\\DISK\\LUMORA.EX_");
+  ASSERT_GT(whole.size(), 200u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"cut inside the header", whole.substr(0, 5)},
+      {"header only", whole.substr(0, 14)},
+      {"100 bytes", whole.substr(0, 100)},
+      {"half", whole.substr(0, whole.size() / 2)},
+      {"all but one byte", whole.substr(0, whole.size() - 1)},
+  };
+  for (const Case& c : cases) {
+    machine_.write_file("C:\\DISK\\DAMAGED.EX_", c.bytes);
+    EXPECT_EQ(install("DAMAGED.EX_", "DAMAGED.EXE", "C:\\DISK", "C:\\Target"),
+              DWORD(VIF_CANNOTREADSRC))
+        << c.what;
+    EXPECT_TRUE(fs::is_empty(machine_.host("C:\\Target"))) << c.what << ": nothing is left";
+  }
+  // The whole file installs; an empty file that does not claim to be compressed is copied.
+  machine_.write_file("C:\\DISK\\EMPTY.TXT", "");
+  EXPECT_EQ(install("LUMORA.EX_", "LUMORA.EXE", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_EQ(machine_.read_file("C:\\Target\\LUMORA.EXE"), sample(50000));
+  EXPECT_EQ(install("EMPTY.TXT", "EMPTY.TXT", "C:\\DISK", "C:\\Target"), 0u);
 }
 
 TEST_F(VersionTest, ARunningProgramIsABusyTarget) {
