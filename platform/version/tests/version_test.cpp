@@ -4,8 +4,10 @@
  * modules' sections).
  */
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "w32/kernel.h"
@@ -127,6 +130,34 @@ TEST_F(VersionTest, ADamagedCompressedSourceIsRefusedAndLeavesNothing) {
   EXPECT_EQ(install("LUMORA.EX_", "LUMORA.EXE", "C:\\DISK", "C:\\Target"), 0u);
   EXPECT_EQ(machine_.read_file("C:\\Target\\LUMORA.EXE"), sample(50000));
   EXPECT_EQ(install("EMPTY.TXT", "EMPTY.TXT", "C:\\DISK", "C:\\Target"), 0u);
+}
+
+TEST_F(VersionTest, TheNextInstallRemovesTemporaryFilesOfDeadProcessesOnly) {
+  machine_.write_file("C:\\DISK\\A.TXT", "new");
+  // A killed installer's file: nobody holds it any more (its lock died with it).
+  machine_.write_file("C:\\Target\\VIF1A2B.TMP", "half");
+  machine_.write_file("C:\\Target\\vif00ff.tmp", "half");
+  // One another installer is writing now (it holds the lock), and files of other names.
+  machine_.write_file("C:\\Target\\VIF7777.TMP", "in use");
+  machine_.write_file("C:\\Target\\VIF12.TMP", "not a temporary name");
+  machine_.write_file("C:\\Target\\VIFNOTES.TMP", "not a temporary name");
+  fs::path live = machine_.host("C:\\Target\\VIF7777.TMP");
+  int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_EQ(install("A.TXT", "A.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  close(held);
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(machine_.host("C:\\Target")))
+    left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"A.TXT", "VIF12.TMP", "VIF7777.TMP", "VIFNOTES.TMP"}));
+  // A temporary copy handed to the caller stays the caller's for the life of the process.
+  char temp[MAX_PATH] = {};
+  UINT len = sizeof temp;
+  ASSERT_TRUE(VerInstallFileA(0, "A.TXT", "A.TXT", "C:\\DISK", "C:\\Target", nullptr, temp, &len) &
+              VIF_TEMPFILE);
+  EXPECT_EQ(install("A.TXT", "B.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_TRUE(fs::exists(machine_.host("C:\\Target\\" + std::string(temp))));
 }
 
 TEST_F(VersionTest, ARunningProgramIsABusyTarget) {
