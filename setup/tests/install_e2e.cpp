@@ -2,7 +2,7 @@
  * The distribution as a person uses it, on an X server of its own: SETUP.EXE from build/dist
  * run on a fresh machine and clicked through (Next, Yes, Next, Finish); the
  * installed camera program started from the group's desktop entry shows the test camera; the
- * uninstaller started from its entry removes what its lists name and the group. A listing of
+ * uninstaller started from its entry removes what it installed and the group. A listing of
  * the machine before and after shows what stays.
  */
 #include <gtest/gtest.h>
@@ -280,11 +280,8 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
   for (const auto& [f, size] : before)
     if (!after.count(f)) removed.insert(f);
   std::set<std::string> expected_added = {
-      "drive_c/Skivra-USB 300/reelrec.dll", "drive_c/Skivra-USB 300/audenc.dll",
-      "drive_c/Skivra-USB 300/plexer.dll",  "drive_c/Skivra-USB 300/videnc.dll",
-      "drive_c/Skivra-USB 300/fifokit.dll", "drive_c/Skivra-USB 300/grabwin.dll",
-      "drive_c/WINDOWS/uninstal.exe",       "drive_c/WINDOWS/system.ini",
-      "drive_c/WINDOWS/SYSTEM32/w32run",    "drive_c/WINDOWS/SYSTEM32/libw32.so"};
+      "drive_c/WINDOWS/uninstal.exe", "drive_c/WINDOWS/system.ini",
+      "drive_c/WINDOWS/SYSTEM32/w32run", "drive_c/WINDOWS/SYSTEM32/libw32.so"};
   std::set<std::string> unexpected;
   for (const auto& f : added)
     if (!expected_added.count(f)) unexpected.insert(f);
@@ -294,8 +291,8 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
     return s;
   }();
   EXPECT_TRUE(removed.empty());
-  for (const char* f : {"drive_c/Skivra-USB 300/reelrec.dll", "drive_c/WINDOWS/uninstal.exe"})
-    EXPECT_TRUE(after.count(f)) << f;
+  EXPECT_TRUE(after.count("drive_c/WINDOWS/uninstal.exe"));
+  EXPECT_FALSE(fs::exists(program_folder)) << "the libraries went, and the folder with them";
 }
 
 }  // namespace
