@@ -36,16 +36,19 @@ void RunInstallSequence(CMainFrame* frame) {
     if (copy.DoModal() == IDOK && alive()) {
       CIconsDlg icons;
       icons.Show();
-      CreateProgramGroup(destination.m_strDestination);
+      const bool grouped = CreateProgramGroup(destination.m_strDestination);
       icons.DestroyWindow();
 
-      if (alive()) {
+      // A write the user gave up on ends the install as an aborted copy does: setup never
+      // says it has finished when it has not.
+      if (grouped && alive()) {
         CCompleteDlg complete;
         CPropertySheet closing(kProductName);
         closing.SetWizardMode();
-        RegisterStillImageDevice();
-        closing.AddPage(&complete);
-        closing.DoModal();
+        if (RegisterStillImageDevice() && alive()) {
+          closing.AddPage(&complete);
+          closing.DoModal();
+        }
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "copy/copy_list.h"
 #include "copy/install_result.h"
 #include "copy/progress_bar.h"
+#include "copy/write_failure.h"
 #include "res/resource_ids.h"
 #include "w32/kernel.h"
 #include "w32/winver.h"
@@ -115,9 +116,13 @@ void CCopyDlg::CopyFiles() {
     // The copy knows codes 0 to 7 and 11; any other keeps the folder of the record before.
     if ((rec.folder_code >= 0 && rec.folder_code <= 7) || rec.folder_code == 11)
       FolderOfCode(rec.folder_code, folders, win2000, m_strDestination, target_dir);
-    if (rec.folder_code == 5 && win2000)
-      ::WritePrivateProfileStringA("DestPath", "DestPath", m_strDestination.c_str(),
-                                   "kestrane.ini");
+    if (rec.folder_code == 5 && win2000 && !WriteOrAsk(folders.windows + "\\kestrane.ini", [&] {
+          return ::WritePrivateProfileStringA("DestPath", "DestPath", m_strDestination.c_str(),
+                                              "kestrane.ini") != FALSE;
+        })) {
+      m_bAbort = 1;
+      break;
+    }
     if (rec.folder_code == 6 || rec.folder_code == 7) EnsureFolder(folders.windows + "\\TWAIN_32");
     if (rec.folder_code == 7) EnsureFolder(folders.windows + "\\TWAIN_32\\KT");
 
@@ -149,7 +154,14 @@ void CCopyDlg::CopyFiles() {
         break;
       }
       // The next disk.
-      ::WritePrivateProfileStringA("src", "src", m_strSourceDir.c_str(), "temp.ini");
+      if (!WriteOrAsk(folders.windows + "\\temp.ini", [&] {
+            return ::WritePrivateProfileStringA("src", "src", m_strSourceDir.c_str(), "temp.ini") !=
+                   FALSE;
+          })) {
+        m_bAbort = 1;
+        leave = true;
+        break;
+      }
       CNextDiskDlg disk(2, this);
       if (disk.DoModal() == IDOK) {
         m_strSourceDir = disk.m_strPath;
