@@ -3,7 +3,8 @@
  * machine's drive) can take only `free_bytes` more; writes beyond that fail with ENOSPC as on a
  * real small file system, and the folder counts as a file system of its own (nothing is linked
  * or renamed into it from outside). The stand-in lives in the library w32test_full_disk, which
- * the test program links; a child program gets it through full_disk_environment().
+ * the test program links; a child program gets it with LD_PRELOAD of that library and the
+ * folder and the free bytes in W32TEST_FULL_DISK_FOLDER and W32TEST_FULL_DISK_FREE.
  */
 #ifndef W32TEST_FULL_DISK_H
 #define W32TEST_FULL_DISK_H
