@@ -9,6 +9,7 @@
 #include <set>
 
 #include "copy/copy_list.h"
+#include "registration/still_image_registration.h"
 #include "setup_test_support.h"
 #include "w32/machine.h"
 #include "w32/prsht.h"
@@ -98,6 +99,32 @@ TEST_P(FullDiskTest, WhatDoesNotFitAfterTheCopyIsToldAndLeavesNothingHalfWritten
                  !c.completed)
         << "no registration after Abort";
   }
+}
+
+TEST_P(FullDiskTest, ARegistrationThatDoesNotFitIsToldAndRetried) {
+  std::vector<std::string> boxes;
+  w32test::Responders r;
+  r.when(
+      "#32770", "Setup",
+      [&](HWND box) {
+        boxes.push_back(box_text(box));
+        click_button(box, boxes.size() == 1 ? IDRETRY : IDABORT);
+      },
+      0);
+  {
+    // The whole machine full, the registry in use already (as the removal before the copy
+    // uses it) and the Windows folder's ini files.
+    has_key(HKEY_LOCAL_MACHINE, "SOFTWARE");
+    w32test::FullDisk disk(machine_.root(), 0);
+    EXPECT_FALSE(setup::RegisterStillImageDevice());
+  }
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Out of disk space.", "Out of disk space."}));
+  EXPECT_TRUE(leftovers().empty()) << *leftovers().begin();
+  boxes.clear();
+  EXPECT_TRUE(setup::RegisterStillImageDevice()) << "with room again";
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(get_sz(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\OMSCAN", "Group"),
+            "Base");
 }
 
 // The same on a real small file system, where the test may mount one (as root).
