@@ -146,16 +146,29 @@ TEST_P(InstallFlowTest, TheSessionEndingDuringTheCopyEndsTheInstallThere) {
   EXPECT_FALSE(has_key(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\OMSCAN"));
 }
 
+void CALLBACK EndTheSession(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::ExitWindowsEx(EWX_LOGOFF, 0);
+}
+
 TEST_P(InstallFlowTest, TheSessionEndingDuringTheUninstallEndsIt) {
   machine_.write_file("C:\\Cam\\LUMORA.EXE", "program");
   ::WritePrivateProfileStringA("DestPath", "DestPath", "C:\\Cam", "kestrane.ini");
+  set_sz(HKEY_LOCAL_MACHINE, "SOFTWARE\\KESTRANE\\Lumora", "x", "1");
   app_.m_bUninstall = 1;
   app_.m_lpCmdLine = "C:\\Cam";
   w32test::Responders r;
-  r.when("#32770", "Remove Programs From Your Computer",
-         [](HWND) { ASSERT_TRUE(::ExitWindowsEx(EWX_LOGOFF, 0)); });
+  // The host ends the session while the page removes the files (its steps start after 1.5 s
+  // and let the messages run after each row).
+  // Set once the page is up, the timer falls due with the page's but queued behind it.
+  r.when("#32770", "Remove Programs From Your Computer", [](HWND sheet) {
+    w32test::pump_ui(sheet);
+    ::SetTimer(nullptr, 0, 1500, EndTheSession);
+  });
   run_frame();
-  EXPECT_TRUE(exists("C:\\Cam\\LUMORA.EXE")) << "ended before its steps ran";
+  EXPECT_TRUE(::w32::session::ended());
+  EXPECT_TRUE(exists("C:\\Cam\\LUMORA.EXE")) << "its row comes after the first";
+  EXPECT_TRUE(has_key(HKEY_LOCAL_MACHINE, "SOFTWARE\\KESTRANE\\Lumora")) << "nothing after it";
 }
 
 TEST_P(InstallFlowTest, AnUninstallRunNeverShowsTheMainFrame) {

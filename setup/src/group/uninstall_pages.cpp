@@ -125,7 +125,9 @@ BOOL CUninstallDlg::OnInitDialog() {
 void CUninstallDlg::OnTimer(UINT_PTR id) {
   if (id != 102) return;
   KillTimer(102);
+  const HWND own = m_hWnd;
   RunUninstallSteps();
+  if (!::IsWindow(own)) return;  // the session ended while the steps ran
   ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UNINSTALL_DONE), SW_SHOW);
   ::ShowWindow(::GetDlgItem(GetSheet()->m_hWnd, IDC_SHEET_NEXT), SW_SHOW);
 }
@@ -171,6 +173,7 @@ void CUninstallDlg::RunUninstallSteps() {
   ::RemoveDirectoryA((f.windows + "\\TWAIN_32\\ZARID").c_str());
   DeleteProgramGroup();
   UninstallInfSweep();
+  if (page && !::IsWindow(page)) return;
   UninstallRegistrySweep();
 }
 
