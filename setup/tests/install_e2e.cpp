@@ -296,3 +296,53 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host ending the program (SIGTERM) while setup copies: it ends there, as a log-off ends it,
+// without crashing on the windows the session's end destroyed.
+TEST_F(InstallE2E, SigtermWhileSetupCopiesEndsItThere) {
+  DesktopSession s(191);
+  ASSERT_TRUE(s.ok());
+  // A medium whose program file is missing: the copy waits on its message box there.
+  const fs::path medium = root_ / "medium";
+  fs::copy(SETUP_DIST_DIR, medium, fs::copy_options::recursive);
+  fs::remove(medium / "LUMORA.EX_");
+  pid_t setup = s.start((medium / "SETUP.EXE").string(), root_, env());
+  ASSERT_NE(setup, 0);
+  std::vector<unsigned char> screen;
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_term_welcome.png");
+        screen = pixels(shots_ / "e2e_term_welcome.png");
+        return grey_pixels(screen) > 50000;
+      },
+      20000ms, 200ms))
+      << "the wizard did not show";
+  click_button(s, screen, 1, "Next");
+  screen = wait_change(s, screen, "e2e_term_license.png");
+  click_button(s, screen, 1, "Yes");
+  screen = wait_change(s, screen, "e2e_term_destination.png");
+  click_button(s, screen, 1, "Next");
+  const fs::path program_folder = host("Skivra-USB 300");
+  // The record before the missing one (the machine's folder names keep their own case).
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        return fs::exists(host("WINDOWS/SYSTEM32/DRIVERS/Ktcamd.SYS")) ||
+               fs::exists(host("WINDOWS/SYSTEM32/Drivers/Ktcamd.SYS"));
+      },
+      30000ms))
+      << "the copy did not reach the missing file";
+  screen = wait_change(s, screen, "e2e_term_cannot_read.png");
+  kill(setup, SIGTERM);
+  auto status = s.wait_exit(setup, 30000ms);
+  ASSERT_TRUE(status.has_value()) << "setup did not end";
+  EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_TRUE(fs::exists(program_folder / "UNINSTAL.EXE"));
+  EXPECT_FALSE(fs::exists(program_folder / "LUMORA.HLP")) << "no file after the session ended";
+  EXPECT_FALSE(
+      fs::exists(host("Documents and Settings/Administrator/Start Menu/Programs/"
+                      "Skivra-USB 300")));
+}
+
+}  // namespace
