@@ -22,6 +22,7 @@ const char* environment_name(std::string_view key) {
   if (key == "audio") return "W32_AUDIO";
   if (key == "display") return "W32_DISPLAY";
   if (key == "language") return "W32_LANG";
+  if (key == "files") return "W32_FILES";
   return nullptr;
 }
 
