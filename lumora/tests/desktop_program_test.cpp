@@ -73,6 +73,25 @@ std::optional<int> wait_for(pid_t pid, std::chrono::milliseconds timeout) {
 
 using LumoraProgramTest = LumoraTest;
 
+// Run over ssh, with no display at all, the program tells once that nothing will be shown and
+// how to see it, and goes on running.
+TEST_F(LumoraProgramTest, WithoutAnyDisplayItSaysOnceThatItRunsHeadless) {
+  const auto root = machine_.root() / "program";
+  const auto log = machine_.root() / "program.log";
+  pid_t pid = spawn({"W32_ROOT=" + root.string(), "HOME=" + root.string(), "W32_CAPTURE=testcam",
+                     "W32_AUDIO=none", "W32_TRACE=messages"},
+                    log);
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(eventually_contains(log, "WM_SHOWWINDOW 1 0 to \"Lumora\"")) << read_all(log);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(wait_for(pid, 15000ms));
+  const std::string said = read_all(log);
+  const std::string notice = "lumora: no display (DISPLAY is not set): running headless";
+  EXPECT_NE(said.find(notice), std::string::npos) << said;
+  EXPECT_EQ(said.find(notice), said.rfind(notice)) << said;
+  EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
+}
+
 TEST_F(LumoraProgramTest, SigtermEndsTheSessionSoTheSettingsAreSavedAndTheExitIsClean) {
   const auto root = machine_.root() / "program";
   const auto log = machine_.root() / "program.log";
