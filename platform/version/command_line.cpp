@@ -22,19 +22,6 @@ struct BlockFacts {
   std::string description;
 };
 
-// A string of the block's first translation, or empty.
-std::string block_string(const std::vector<uint8_t>& block, const char* key) {
-  void* p = nullptr;
-  UINT n = 0;
-  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &p, &n) || n < 4) return "";
-  WORD lang_cp[2];
-  std::memcpy(lang_cp, p, 4);
-  char path[80];
-  std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", lang_cp[0], lang_cp[1], key);
-  if (!VerQueryValueA(block.data(), path, &p, &n) || !p) return "";
-  return std::string(static_cast<const char*>(p), strnlen(static_cast<const char*>(p), n));
-}
-
 BlockFacts facts_of(const fs::path& file) {
   BlockFacts f;
   const std::vector<uint8_t> block = w32::version::find_block(file);
@@ -50,8 +37,8 @@ BlockFacts facts_of(const fs::path& file) {
                   info.dwFileVersionLS & 0xFFFF);
     f.version = v;
   }
-  f.product = block_string(block, "ProductName");
-  f.description = block_string(block, "CompanyName");
+  f.product = w32::version::block_string(block, "ProductName");
+  f.description = w32::version::block_string(block, "CompanyName");
   return f;
 }
 
