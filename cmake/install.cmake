@@ -44,23 +44,27 @@ add_custom_command(OUTPUT ${W32_ICON_THEME}/256x256/apps/lumora.png
                    COMMAND lumora_icons ${W32_ICON_THEME} lumora
                    DEPENDS lumora_icons
                    COMMENT "Drawing lumora's icon for the desktop's icon theme")
-# The man page as the desktop installs it: compressed, reproducibly.
-set(W32_MAN_PAGE ${CMAKE_BINARY_DIR}/desktop/lumora.1.gz)
-add_custom_command(OUTPUT ${W32_MAN_PAGE}
-                   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/desktop/lumora.1 > ${W32_MAN_PAGE}
-                   DEPENDS ${CMAKE_SOURCE_DIR}/docs/desktop/lumora.1 VERBATIM)
+# The man pages as the desktop installs them: compressed, reproducibly.
+set(W32_MAN_PAGES)
+foreach(page lumora setup)
+  set(out ${CMAKE_BINARY_DIR}/desktop/${page}.1.gz)
+  add_custom_command(OUTPUT ${out}
+                     COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/desktop/${page}.1 > ${out}
+                     DEPENDS ${CMAKE_SOURCE_DIR}/docs/desktop/${page}.1 VERBATIM)
+  list(APPEND W32_MAN_PAGES ${out})
+endforeach()
 set(W32_CHANGELOG ${CMAKE_BINARY_DIR}/desktop/changelog.gz)
 add_custom_command(OUTPUT ${W32_CHANGELOG}
                    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/desktop/changelog > ${W32_CHANGELOG}
                    DEPENDS ${CMAKE_SOURCE_DIR}/docs/desktop/changelog VERBATIM)
 add_custom_target(desktop_files ALL
-                  DEPENDS ${W32_ICON_THEME}/256x256/apps/lumora.png ${W32_MAN_PAGE} ${W32_CHANGELOG})
+                  DEPENDS ${W32_ICON_THEME}/256x256/apps/lumora.png ${W32_MAN_PAGES} ${W32_CHANGELOG})
 
 install(DIRECTORY ${W32_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/${W32_DESKTOP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/${W32_DESKTOP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${W32_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${W32_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/copyright ${W32_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrane-camera)
