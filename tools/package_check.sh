@@ -33,7 +33,8 @@ if grep -q '^E:' "$work/lintian.txt"; then echo "lintian reports errors"; exit 1
 man -l "$root"/usr/share/man/man1/lumora.1.gz 2>&1 >/dev/null | (! grep .) || {
   echo "the man page does not render cleanly"; exit 1; }
 for size in 16 24 32 48 64 128 256; do
-  test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/lumora.png"
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/lumora.png
+  [ "$(identify -format %wx%h "$icon")" = "${size}x${size}" ] || { echo "bad icon $icon"; exit 1; }
 done
 
 export PATH=$root/usr/bin:$PATH HOME=$work/home
