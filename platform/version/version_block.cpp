@@ -123,8 +123,11 @@ std::vector<uint8_t> find_block(const fs::path& host_file) {
   }
 }
 
-std::string block_string(const std::vector<uint8_t>& block, const char* key) {
-  if (block.empty()) return "";
+std::string block_string(const std::vector<uint8_t>& found, const char* key) {
+  if (found.empty()) return "";
+  // Laid out as GetFileVersionInfoA lays it: the A form of a text is made after the block.
+  std::vector<uint8_t> block(found.size() * 3, 0);
+  std::memcpy(block.data(), found.data(), found.size());
   void* p = nullptr;
   UINT n = 0;
   if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &p, &n) || n < 4) return "";
