@@ -159,7 +159,9 @@ int main(int argc, char** argv) {
     ours.print("ms");
     if (reference == nullptr) continue;
     theirs.print("ms");
-    bench::print_ratio(ours, theirs, "at most 0.30x the plain one-pass implementation");
+    bench::print_ratio(ours, theirs,
+                       size.width == 1920 ? "at most 0.30x the plain one-pass implementation"
+                                          : "none at this size (set for 1920 x 1080)");
     std::printf("  same bytes out: %s\n", same ? "yes" : "NO");
   }
 
