@@ -8,9 +8,9 @@
 namespace w32test {
 
 std::vector<std::string> mapped_backends() {
-  static const char* const kBackends[] = {"libSDL2",   "libavformat", "libavcodec",
-                                          "libavutil", "libswscale",  "libswresample",
-                                          "libasound", "libv4l2",     "libv4lconvert"};
+  static const char* const kBackends[] = {
+      "libSDL2",   "libavformat", "libavcodec",    "libavutil",     "libswscale",  "libswresample",
+      "libasound", "libv4l2",     "libv4lconvert", "libfontconfig", "libfreetype", "libpng16"};
   std::vector<std::string> found;
   std::ifstream maps("/proc/self/maps");
   for (std::string line; std::getline(maps, line);) {

@@ -1,6 +1,7 @@
 /*
- * The heavy back-ends (SDL2, FFmpeg, ALSA, libv4l2) this test process has mapped, read from
- * /proc/self/maps: for tests that a program maps a back-end only once it needs it.
+ * The heavy back-ends (SDL2, FFmpeg, ALSA, libv4l2, the font and PNG libraries) this test
+ * process has mapped, read from /proc/self/maps: for tests that a program maps a back-end only
+ * once it needs it.
  */
 #ifndef W32TEST_MAPPED_LIBRARIES_H
 #define W32TEST_MAPPED_LIBRARIES_H
