@@ -151,6 +151,8 @@ void CEnhanceSnapshotDlg::OnStartSeries() {
   }
   m_strFolder = folder;
   UpdateData(FALSE);
+  // A series whose pictures cannot be stored would run on showing nothing: say so instead.
+  if (!FolderIsWritable(m_hWnd, m_strFolder)) return;
   // A text that names no entry stores the pictures as BMP, which keeps every pixel.
   HWND list = ::GetDlgItem(m_hWnd, IDC_FORMAT);
   if (::SendMessageA(list, CB_FINDSTRING, static_cast<WPARAM>(-1),

@@ -176,5 +176,34 @@ TEST_F(FilePlacesTest, AFolderThatTakesNoFileIsNamedWithTheReason) {
   }
 }
 
+TEST_F(FilePlacesTest, ASeriesIntoAFolderThatTakesNoFileDoesNotStart) {
+  StartWithCamera();
+  std::ofstream(home_ / "taken") << "a file, not a folder";
+  const std::string folder = platform(home_ / "taken" / "series");
+  w32test::Responders r;
+  std::string said;
+  r.when("#32770", "Kestrane Skivra-USB 300", [&](HWND box) {
+    said = box_text(box);
+    w32test::click_button(box, IDOK);
+  });
+  bool stop_enabled = true;
+  r.when("#32770", "Enhance Still Image Capture Setting", [&](HWND dlg) {
+    w32test::click_button(dlg, IDC_SNAP_EVERY);
+    ::SetWindowTextA(::GetDlgItem(dlg, IDC_TOTAL), "2");
+    ::SetWindowTextA(::GetDlgItem(dlg, IDC_INTERVAL), "10");
+    ::SetWindowTextA(::GetDlgItem(dlg, IDC_FOLDER), folder.c_str());
+    w32test::click_button(dlg, IDC_START_SERIES);
+    stop_enabled = ::IsWindowEnabled(::GetDlgItem(dlg, IDC_STOP_SERIES)) != 0;
+    w32test::click_button(dlg, IDCANCEL);
+  });
+  testing::internal::CaptureStderr();
+  frame()->SendMessage(WM_COMMAND, ID_ENHANCE_SNAPSHOT, 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find((home_ / "taken" / "series").string()), std::string::npos) << said << err;
+  EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+  EXPECT_FALSE(stop_enabled) << "the series started";
+  EXPECT_EQ(frame()->m_bSeriesRunning, 0);
+}
+
 }  // namespace
 }  // namespace lumora_test
