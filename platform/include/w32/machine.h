@@ -89,7 +89,8 @@ bool full(std::string_view path, std::string& out, DWORD* error = nullptr);
 // rest keep the case given, so a file created there gets the name as written.
 bool to_host(std::string_view path, std::filesystem::path& out, DWORD* error = nullptr);
 
-// The platform path of a host path: under a mapped drive's folder it is that drive, else Z:.
+// The platform path of a host path: the drive whose folder holds it (the deepest such folder);
+// empty when no mapped drive holds it.
 std::string from_host(const std::filesystem::path& host);
 
 // The process's current folder (a platform path), initially the host's working folder.
