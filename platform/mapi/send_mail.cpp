@@ -2,10 +2,15 @@
  * MAPISendMail: the message the program hands over, delivered where the machine's "mail"
  * setting says (see w32/mapi.h).
  *
- * The desktop's composer is started without a shell, each attachment as its own argument,
- * so no file name can change the command. The composer reads attachments after this call has
- * returned and the program may already have deleted them (the framework's temporary files),
- * so it is given copies kept in the outbox.
+ * The desktop's composer is started without a shell, each attachment as its own argument.
+ * That is not enough: the launcher between us and the composer may fold its arguments into one
+ * option string of its own (quotes, commas and "=" passing through), so a file name could still
+ * add a recipient or a body. The composer therefore never sees a name of the user's: it is
+ * given copies, kept in the outbox, under names made only of letters, digits and "._-" (the
+ * composer reads attachments after this call has returned and the program may already have
+ * deleted them, the framework's temporary files, so the copies are needed anyway). The
+ * launcher has no way to give an attachment another name than its file's, so the recipient
+ * sees the safe name; the outbox's messages keep the original one in their MIME headers.
  */
 #include <fcntl.h>
 #include <spawn.h>
@@ -104,6 +109,17 @@ ULONG to_outbox(const Message& m) {
   return write_new(folder / (stem + ".eml"), text) ? SUCCESS_SUCCESS : MAPI_E_DISK_FULL;
 }
 
+// A name for a copy that no launcher can read as anything but a file name.
+std::string safe_file_name(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    out += (u < 0x80 && std::isalnum(u)) || c == '.' || c == '_' || c == '-' ? c : '_';
+  }
+  if (out.find_first_not_of('.') == std::string::npos) return "attachment";
+  return out;
+}
+
 ULONG to_composer(const Message& m) {
   fs::path folder;
   if (!outbox_folder(folder)) return MAPI_E_FAILURE;
@@ -111,14 +127,19 @@ ULONG to_composer(const Message& m) {
   std::error_code ec;
   fs::create_directories(copies, ec);
   std::vector<std::string> args = {"xdg-email", "--utf8"};
-  if (!m.subject.empty()) args.insert(args.end(), {"--subject", w32::mapi::header_text(m.subject)});
+  // A subject the program left out is the attachment's name: the safe one, for the same reason.
+  std::string subject = m.subject.empty() && !m.attachments.empty()
+                            ? safe_file_name(m.attachments.front().name)
+                            : w32::mapi::header_text(m.subject);
+  if (!subject.empty()) args.insert(args.end(), {"--subject", subject});
   if (!m.body.empty()) args.insert(args.end(), {"--body", m.body});
-  for (const Attachment& a : m.attachments) {
-    std::string safe = w32::mapi::header_text(a.name);
-    for (char& c : safe)
-      if (c == '/') c = '_';
-    if (safe.empty() || safe == "." || safe == "..") safe = "attachment";
-    fs::path copy = copies / safe;
+  for (size_t i = 0; i < m.attachments.size(); ++i) {
+    const Attachment& a = m.attachments[i];
+    // Each copy in a folder of its own: two attachments of one name (or of two names made the
+    // same) stay two files.
+    fs::path folder = copies / std::to_string(i + 1);
+    fs::create_directories(folder, ec);
+    fs::path copy = folder / safe_file_name(a.name);
     if (!write_new(copy, a.bytes)) return MAPI_E_ATTACHMENT_OPEN_FAILURE;
     args.insert(args.end(), {"--attach", copy.string()});
   }
@@ -175,6 +196,7 @@ ULONG WINAPI MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage msg, FLAGS, ULONG) {
     if (!read_all(host, a.bytes)) return MAPI_E_ATTACHMENT_OPEN_FAILURE;
     m.attachments.push_back(std::move(a));
   }
+  if (how != "outbox") return to_composer(m);
   if (m.subject.empty() && !m.attachments.empty()) m.subject = m.attachments.front().name;
-  return how == "outbox" ? to_outbox(m) : to_composer(m);
+  return to_outbox(m);
 }

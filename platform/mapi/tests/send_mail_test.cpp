@@ -72,6 +72,29 @@ class MailTest : public w32test::MachineTest {
     return out;
   }
 
+  // Sends through a stand-in composer on the path, which records what it was started with:
+  // one argument a line.
+  std::vector<std::string> send_to_composer(const char* path, const char* display, ULONG* result) {
+    w32::machine::set_setting("machine", "mail", "auto");
+    fs::path bin = machine_.root() / "bin";
+    fs::create_directories(bin);
+    fs::path log = machine_.root() / "composer.log";
+    fs::remove(log);
+    {
+      std::ofstream s(bin / "xdg-email");
+      s << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << log.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+    *result = send(path, display);
+    setenv("PATH", old_path.c_str(), 1);
+    std::ifstream in(log);
+    std::vector<std::string> args;
+    for (std::string l; std::getline(in, l);) args.push_back(l);
+    return args;
+  }
+
   void write_movie() {
     std::string bytes;
     for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7 + (i >> 8));
@@ -148,6 +171,40 @@ TEST_F(MailTest, TheDesktopComposerGetsACopyOfTheAttachment) {
   EXPECT_EQ(copy.filename(), "VMail.AVI");
   EXPECT_EQ(sha256(copy), sha256(machine_.host("C:\\App\\VMail.AVI")));
   EXPECT_NE(std::find(args.begin(), args.end(), "--subject"), args.end());
+}
+
+// The composer's launcher may fold its arguments into one option string where quotes, commas
+// and "=" pass on: no name of the user's reaches it, only a copy under a name of letters,
+// digits and "._-" with the same bytes, and a subject made from that name.
+TEST_F(MailTest, TheComposerNeverSeesTheUsersFileName) {
+  write_movie();
+  struct Case {
+    const char* display;
+    const char* copy;
+  } cases[] = {
+      {"a',to='someone@example.invalid',body='x.bmp",
+       "a__to__someone_example.invalid__body__x.bmp"},
+      {"Snap 001.bmp", "Snap_001.bmp"},
+      {"--attach=..\\..\\x.avi", "--attach_.._.._x.avi"},
+      {"\xC3\xBC ber.avi", "___ber.avi"},
+      {"..", "attachment"},
+      {"VMail_2-1.AVI", "VMail_2-1.AVI"},
+  };
+  for (const Case& c : cases) {
+    ULONG r = 0;
+    std::vector<std::string> args = send_to_composer("C:\\App\\VMail.AVI", c.display, &r);
+    ASSERT_EQ(r, static_cast<ULONG>(SUCCESS_SUCCESS)) << c.display;
+    auto at = std::find(args.begin(), args.end(), "--attach");
+    ASSERT_TRUE(at != args.end() && at + 1 != args.end()) << c.display;
+    fs::path copy = *(at + 1);
+    EXPECT_EQ(copy.filename(), c.copy);
+    EXPECT_EQ(sha256(copy), sha256(machine_.host("C:\\App\\VMail.AVI"))) << c.display;
+    auto subject = std::find(args.begin(), args.end(), "--subject");
+    ASSERT_TRUE(subject != args.end() && subject + 1 != args.end()) << c.display;
+    EXPECT_EQ(*(subject + 1), c.copy);
+    for (const std::string& a : args)
+      EXPECT_EQ(a.find_first_of("',= "), std::string::npos) << c.display << ": " << a;
+  }
 }
 
 }  // namespace
