@@ -13,11 +13,13 @@
  * sees the safe name; the outbox's messages keep the original one in their MIME headers.
  */
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -100,13 +102,47 @@ bool write_new(const fs::path& p, const std::string& bytes) {
   return ::close(fd) == 0 && done == bytes.size();
 }
 
+constexpr std::string_view kPartial = ".partial-";
+
+// Messages that a process ended in the middle of writing: their writer is gone.
+void remove_dead_partials(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t at = name.rfind(kPartial);
+    if (at == std::string::npos) continue;
+    const std::string pid = name.substr(at + kPartial.size());
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+      std::error_code gone;
+      fs::remove(it->path(), gone);
+    }
+  }
+}
+
+// A message a mail program may pick up is complete: it is written under a name no reader
+// takes for a message and gets its own name only once all of it is on the disk.
 ULONG to_outbox(const Message& m) {
   fs::path folder;
   if (!outbox_folder(folder)) return MAPI_E_FAILURE;
+  remove_dead_partials(folder);
   std::string stem = unique_stem();
   std::string boundary = "----=_Part_" + stem;
   std::string text = w32::mapi::compose(m, boundary, rfc2822_date());
-  return write_new(folder / (stem + ".eml"), text) ? SUCCESS_SUCCESS : MAPI_E_DISK_FULL;
+  const fs::path file = folder / (stem + ".eml");
+  fs::path part = file;
+  part += std::string(kPartial) + std::to_string(::getpid());
+  std::error_code ec;
+  if (!write_new(part, text)) {
+    fs::remove(part, ec);
+    return MAPI_E_DISK_FULL;
+  }
+  fs::rename(part, file, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    return MAPI_E_FAILURE;
+  }
+  return SUCCESS_SUCCESS;
 }
 
 // A name for a copy that no launcher can read as anything but a file name.
@@ -140,7 +176,10 @@ ULONG to_composer(const Message& m) {
     fs::path folder = copies / std::to_string(i + 1);
     fs::create_directories(folder, ec);
     fs::path copy = folder / safe_file_name(a.name);
-    if (!write_new(copy, a.bytes)) return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    if (!write_new(copy, a.bytes)) {
+      fs::remove(copy, ec);
+      return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    }
     args.insert(args.end(), {"--attach", copy.string()});
   }
   // An address is never taken for one of the composer's options.

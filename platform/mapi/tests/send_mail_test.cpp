@@ -5,6 +5,8 @@
  * add headers or options.
  */
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "w32/mapi.h"
 #include "w32test/command_output.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/small_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -205,6 +208,51 @@ TEST_F(MailTest, TheComposerNeverSeesTheUsersFileName) {
     for (const std::string& a : args)
       EXPECT_EQ(a.find_first_of("',= "), std::string::npos) << c.display << ": " << a;
   }
+}
+
+// The outbox on a disk that fills: the send fails as a full disk, and no message is left that
+// a mail program would take for complete (nor any part of one); with room again it works.
+TEST_F(MailTest, AFullOutboxLeavesNoTruncatedMessage) {
+  w32::machine::set_setting("machine", "mail", "outbox");
+  write_movie();  // about 100 KB, the message about 140 KB
+  w32test::SmallDisk disk(machine_.host("C:\\Outbox"), 256 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(disk.fill(40 * 1024));
+  EXPECT_EQ(send("C:\\App\\VMail.AVI", "VMail.AVI"), static_cast<ULONG>(MAPI_E_DISK_FULL));
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(disk.folder()))
+    if (e.path().filename() != ".small-disk-filler") left.push_back(e.path().filename());
+  EXPECT_TRUE(left.empty()) << left.front();
+
+  disk.empty();
+  ASSERT_EQ(send("C:\\App\\VMail.AVI", "VMail.AVI"), static_cast<ULONG>(SUCCESS_SUCCESS));
+  auto files = outbox();
+  ASSERT_EQ(files.size(), 1u);
+  std::string parsed = run(std::string(PYTHON3_PATH) + " -c \"$(cat <<'PY'\n" + kParse +
+                           "PY\n)\" '" + files[0].string() + "'");
+  EXPECT_NE(
+      parsed.find("file=VMail.AVI video/x-msvideo " + sha256(machine_.host("C:\\App\\VMail.AVI"))),
+      std::string::npos)
+      << parsed;
+}
+
+// A message a killed process was writing is removed by the next send; one another process of
+// the machine is writing now stays.
+TEST_F(MailTest, APartialMessageOfAProcessThatEndedIsRemoved) {
+  w32::machine::set_setting("machine", "mail", "outbox");
+  write_movie();
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string of_dead = "message-1.eml.partial-" + std::to_string(dead);
+  const std::string of_live = "message-2.eml.partial-" + std::to_string(getppid());
+  machine_.write_file("C:\\Outbox\\" + of_dead, "From: half");
+  machine_.write_file("C:\\Outbox\\" + of_live, "From: half");
+  ASSERT_EQ(send("C:\\App\\VMail.AVI", "VMail.AVI"), static_cast<ULONG>(SUCCESS_SUCCESS));
+  EXPECT_FALSE(fs::exists(machine_.host("C:\\Outbox") / of_dead));
+  EXPECT_TRUE(fs::exists(machine_.host("C:\\Outbox") / of_live));
+  EXPECT_EQ(outbox().size(), 1u);
 }
 
 }  // namespace
