@@ -216,7 +216,8 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   const auto log = machine_.root() / "desktop.log";
   const std::vector<std::string> env = {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam",
                                         "W32_TRACE=messages"};
-  pid_t pid = x.start(LUMORA_EXE, machine_.root() / "camera", env, {}, log);
+  pid_t pid = x.start(installed_program(machine_.root() / "camera").string(),
+                      machine_.root() / "camera", env, {}, log);
   ASSERT_NE(pid, 0);
 
   // The frame is a window of its own, of the frame's size.
@@ -269,7 +270,7 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   // A message box (the driver the settings name is not there) is a window above the frame.
   store_string("szDriverName", "No Such Camera");
   const auto log2 = machine_.root() / "message.log";
-  pid = x.start(LUMORA_EXE, machine_.root(), env, {}, log2);
+  pid = x.start(installed_program(machine_.root()).string(), machine_.root(), env, {}, log2);
   ASSERT_NE(pid, 0);
   std::vector<unsigned long> windows;
   ASSERT_TRUE(x.eventually([&] {
