@@ -111,6 +111,14 @@ class CaptureDesktopTest : public LumoraTest {
                                  file.string() + "'")
                          .c_str());
   }
+  static std::string listing(const fs::path& folder) {
+    std::string files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      files +=
+          e.path().filename().string() + " (" + std::to_string(fs::file_size(e.path(), ec)) + ") ";
+    return files;
+  }
   static double seconds_since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
   }
@@ -150,9 +158,10 @@ TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
   ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
   // Two seconds of pictures on the disk (the writer holds back about a second more).
   const fs::path file = folder / "Live0.AVI";
-  ASSERT_TRUE(w32test::DesktopSession::eventually([&] { return video_packets(file) >= 60; },
-                                                  20000ms, 200ms))
-      << "the capture file does not grow";
+  int packets = 0;
+  ASSERT_TRUE(w32test::DesktopSession::eventually(
+      [&] { return (packets = video_packets(file)) >= 60; }, 20000ms, 200ms))
+      << "the capture file does not grow: " << packets << " pictures, " << listing(folder);
   ASSERT_TRUE(session.click(bx, by));
   const double took = seconds_since(asked);
 
@@ -197,9 +206,10 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
   // The record window is shown at the picture's place; the file grows as it records.
   const fs::path file = folder / "clip.mpg";
-  ASSERT_TRUE(
-      w32test::DesktopSession::eventually([&] { return duration_of(file) >= 3.0; }, 20000ms, 200ms))
-      << "the MPEG file does not grow";
+  double seen = 0;
+  ASSERT_TRUE(w32test::DesktopSession::eventually([&] { return (seen = duration_of(file)) >= 3.0; },
+                                                  20000ms, 200ms))
+      << "the MPEG file does not grow: " << seen << " s, " << listing(folder);
   // The record window holds the mouse: a click anywhere ends the recording.
   ASSERT_TRUE(session.click(bx + 400, by + 300));
   const double took = seconds_since(asked);
@@ -217,9 +227,7 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
       kill(again, SIGKILL);
   }
 
-  std::string files;
-  for (const auto& e : fs::directory_iterator(folder)) files += e.path().filename().string() + " ";
-  ASSERT_TRUE(fs::exists(file)) << files;
+  ASSERT_TRUE(fs::exists(file)) << listing(folder);
   const std::string probe = probe_streams(file.string());
   EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
