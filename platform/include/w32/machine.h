@@ -33,7 +33,8 @@ void reopen(const std::filesystem::path& root);
 // register here to be reset by reopen().
 void add_reopen_listener(void (*listener)());
 
-// A setting of machine.ini, after the environment's override. Sections: "machine", "drives".
+// A setting of machine.ini, after the environment's override; a key the file lacks has the
+// value a new machine's file holds, else fallback. Sections: "machine", "drives".
 std::string setting(std::string_view section, std::string_view key, std::string_view fallback = "");
 // Writes a setting into machine.ini (the running program sees it at once).
 void set_setting(std::string_view section, std::string_view key, std::string_view value);
