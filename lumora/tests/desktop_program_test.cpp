@@ -20,6 +20,7 @@
 #include "shell/resource_ids.h"
 #include "w32/machine.h"
 #include "w32test/desktop_session.h"
+#include "w32test/small_disk.h"
 
 namespace lumora_test {
 namespace {
@@ -31,6 +32,12 @@ std::string read_all(const std::filesystem::path& file) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 // Waits until the file holds the text (the program's trace or its messages).
@@ -118,6 +125,36 @@ TEST_F(LumoraProgramTest, SigtermEndsTheSessionSoTheSettingsAreSavedAndTheExitIs
   }
 }
 
+// The same end on a machine whose disk is full: the settings cannot be written, and the program
+// says so once instead of ending as if they were saved.
+TEST_F(LumoraProgramTest, SettingsAFullDiskCannotTakeAreSaidOnceAtTheEnd) {
+  w32test::SmallDisk disk(machine_.root() / "disk", 16 * 1024 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  const auto root = disk.folder() / "program";
+  const std::vector<std::string> env = {
+      "W32_ROOT=" + root.string(), "HOME=" + root.string(), "W32_DISPLAY=headless",
+      "W32_CAPTURE=testcam",       "W32_AUDIO=none",        "W32_TRACE=messages"};
+  std::string said;
+  for (int run = 0; run < 2; ++run) {
+    // The first run makes the machine and its settings; the second finds the disk full.
+    if (run == 1) {
+      ASSERT_TRUE(disk.fill());
+    }
+    const auto log = machine_.root() / ("program" + std::to_string(run) + ".log");
+    pid_t pid = spawn(env, log);
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(eventually_contains(log, "WM_SHOWWINDOW 1 0 to \"Lumora\"")) << read_all(log);
+    kill(pid, SIGTERM);
+    auto status = wait_for(pid, 15000ms);
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << read_all(log);
+    said = read_all(log);
+    const size_t told = count_of(said, "a changed setting was not saved");
+    EXPECT_EQ(told, run == 0 ? 0u : 1u) << said.substr(said.size() > 2000 ? said.size() - 2000 : 0);
+  }
+  EXPECT_NE(said.find("the disk is full"), std::string::npos);
+}
+
 TEST_F(LumoraProgramTest, ADisplayAskedForThatCannotBeOpenedIsAnErrorNotAHeadlessRun) {
   for (const char* kind : {"desktop", "sdl"}) {
     const auto root = machine_.root() / kind;
@@ -198,7 +235,8 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   const auto log = machine_.root() / "desktop.log";
   const std::vector<std::string> env = {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam",
                                         "W32_TRACE=messages"};
-  pid_t pid = x.start(LUMORA_EXE, machine_.root() / "camera", env, {}, log);
+  pid_t pid = x.start(installed_program(machine_.root() / "camera").string(),
+                      machine_.root() / "camera", env, {}, log);
   ASSERT_NE(pid, 0);
 
   // The frame is a window of its own, of the frame's size.
@@ -251,7 +289,7 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   // A message box (the driver the settings name is not there) is a window above the frame.
   store_string("szDriverName", "No Such Camera");
   const auto log2 = machine_.root() / "message.log";
-  pid = x.start(LUMORA_EXE, machine_.root(), env, {}, log2);
+  pid = x.start(installed_program(machine_.root()).string(), machine_.root(), env, {}, log2);
   ASSERT_NE(pid, 0);
   std::vector<unsigned long> windows;
   ASSERT_TRUE(x.eventually([&] {

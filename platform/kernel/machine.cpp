@@ -74,6 +74,19 @@ const char* kDefaultIni =
     "C=drive_c\r\n"
     "Z=/\r\n";
 
+// What a new machine holds stands in for every key a machine.ini lacks: a file a person wrote
+// with only a [machine] section still has its drives. An empty value ("Z=") is kept as given.
+const IniDocument& defaults() {
+  static const IniDocument* d = new IniDocument(IniDocument::parse(kDefaultIni));
+  return *d;
+}
+
+std::optional<std::string> lookup(const IniDocument& ini, std::string_view section,
+                                  std::string_view key) {
+  auto v = ini.get(section, key);
+  return v ? v : defaults().get(section, key);
+}
+
 void create_layout(const fs::path& root) {
   std::error_code ec;
   fs::create_directories(root / "drive_c/WINDOWS/SYSTEM", ec);
@@ -92,10 +105,10 @@ const char* env_override(std::string_view section, std::string_view key);
 void lay_out(State& s) {
   auto value = [&](std::string_view key, const char* fallback) {
     if (const char* v = env_override("machine", key)) return std::string(v);
-    auto v = s.ini.get("machine", key);
+    auto v = lookup(s.ini, "machine", key);
     return v ? *v : std::string(fallback);
   };
-  auto c = s.ini.get("drives", "C");
+  auto c = lookup(s.ini, "drives", "C");
   fs::path drive_c = c ? fs::path(*c) : fs::path("drive_c");
   if (drive_c.is_relative()) drive_c = s.root / drive_c;
   w32::kernel::lay_out_machine(drive_c, value("version", "win2000"), value("language", "auto"));
@@ -184,7 +197,7 @@ std::string setting(std::string_view section, std::string_view key, std::string_
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
   refresh(s);
-  auto v = s.ini.get(section, key);
+  auto v = lookup(s.ini, section, key);
   return v ? *v : std::string(fallback);
 }
 

@@ -491,4 +491,51 @@ TEST(FileTitle, IsTheNameAfterTheFolder) {
   EXPECT_LT(GetFileTitleA("C:\\App\\", buf, sizeof buf), 0);
 }
 
+// A buffer of exactly the size needed takes the name; one byte less takes nothing, and no
+// byte past the size given is ever written.
+TEST(FileTitle, ABufferOfExactlyTheNeededSizeAndOneLess) {
+  const char* path = "C:\\App\\Pic0.BMP";
+  const WORD need = 9;  // "Pic0.BMP" and its terminator
+  struct Case {
+    WORD size;
+    short result;
+    const char* held;
+  } cases[] = {
+      {need, 0, "Pic0.BMP"}, {need - 1, need, ""}, {1, need, ""}, {need + 1, 0, "Pic0.BMP"}};
+  for (const Case& c : cases) {
+    char buf[32];
+    std::memset(buf, 0, sizeof buf);
+    std::memset(buf + c.size, '#', sizeof buf - c.size);
+    EXPECT_EQ(GetFileTitleA(path, buf, c.size), c.result) << c.size;
+    EXPECT_EQ(std::string(buf, strnlen(buf, c.size)), c.held) << c.size;
+    for (size_t i = c.size; i < sizeof buf; ++i) ASSERT_EQ(buf[i], '#') << c.size << " at " << i;
+  }
+}
+
+TEST_F(FileDialogTest, AFileBufferOfExactlyTheNeededSizeAndOneLess) {
+  const std::string chosen = "C:\\App\\notes.txt";
+  const DWORD need = static_cast<DWORD>(chosen.size() + 1);
+  for (DWORD size : {need, need - 1}) {
+    OPENFILENAMEA o = save_ofn("x");
+    o.lpstrDefExt = nullptr;
+    o.nMaxFile = size;
+    std::memset(file_ + 1, '#', sizeof file_ - 1);
+    file_[0] = 0;
+    w32test::Responders r;
+    r.when("#32770", "Save As", [&](HWND d) {
+      SetDlgItemTextA(d, edt1, chosen.c_str());
+      w32test::click_button(d, IDOK);
+    });
+    const bool saved = GetSaveFileNameA(&o);
+    if (size == need) {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(std::string(file_), chosen);
+    } else {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    }
+    for (size_t i = size; i < sizeof file_; ++i) ASSERT_EQ(file_[i], '#') << size << " at " << i;
+  }
+}
+
 }  // namespace

@@ -33,7 +33,8 @@ void reopen(const std::filesystem::path& root);
 // register here to be reset by reopen().
 void add_reopen_listener(void (*listener)());
 
-// A setting of machine.ini, after the environment's override. Sections: "machine", "drives".
+// A setting of machine.ini, after the environment's override; a key the file lacks has the
+// value a new machine's file holds, else fallback. Sections: "machine", "drives".
 std::string setting(std::string_view section, std::string_view key, std::string_view fallback = "");
 // Writes a setting into machine.ini (the running program sees it at once).
 void set_setting(std::string_view section, std::string_view key, std::string_view value);
@@ -100,7 +101,8 @@ bool full(std::string_view path, std::string& out, DWORD* error = nullptr);
 // rest keep the case given, so a file created there gets the name as written.
 bool to_host(std::string_view path, std::filesystem::path& out, DWORD* error = nullptr);
 
-// The platform path of a host path: under a mapped drive's folder it is that drive, else Z:.
+// The platform path of a host path: the drive whose folder holds it (the deepest such folder);
+// empty when no mapped drive holds it.
 std::string from_host(const std::filesystem::path& host);
 
 // The process's current folder (a platform path), initially the host's working folder.
