@@ -27,6 +27,11 @@ std::string DesktopFolder(w32::machine::DesktopFolder which, const std::string& 
   std::error_code ec;
   fs::create_directories(host, ec);  // a failure is told when a file is to be written there
   std::string folder = w32::path::from_host(host);
+  if (folder.empty()) {
+    // A machine without the drive Z: may hold no drive that reaches the desktop's folder.
+    w32::machine::report(host.string() + " is on no drive of the machine; using " + program);
+    return program;
+  }
   while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
   return folder;
 }
