@@ -168,16 +168,16 @@ void IniDocument::remove_section(std::string_view section) {
   lines_ = std::move(kept);
 }
 
-std::string IniDocument::text() const {
+std::string IniDocument::text(LineEnd end) const {
   std::string out;
   for (const Line& l : lines_) {
     out += l.raw;
-    out += "\r\n";
+    out += end == LineEnd::Lf ? "\n" : "\r\n";
   }
   return out;
 }
 
-bool IniDocument::save(const std::filesystem::path& file) const {
+bool IniDocument::save(const std::filesystem::path& file, LineEnd end) const {
   // Written beside the file and renamed over it, so the file is always whole. A failing write
   // (a full disk) leaves nothing behind, and errno says why.
   std::filesystem::path tmp = file;
@@ -187,7 +187,7 @@ bool IniDocument::save(const std::filesystem::path& file) const {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     errno = 0;
-    out << text();
+    out << text(end);
     out.flush();
     if (!out) err = errno ? errno : EIO;
     if (!err) {
