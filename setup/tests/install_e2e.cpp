@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -343,6 +344,83 @@ TEST_F(InstallE2E, SigtermWhileSetupCopiesEndsItThere) {
   EXPECT_FALSE(
       fs::exists(host("Documents and Settings/Administrator/Start Menu/Programs/"
                       "Skivra-USB 300")));
+}
+
+// The bytes the copy list takes once installed: a compressed file's length from its header.
+uint64_t installed_bytes(const fs::path& medium) {
+  uint64_t total = 0;
+  for (const auto& e : fs::directory_iterator(medium)) {
+    const std::string name = e.path().filename().string();
+    if (name == "libw32.so" || name == "w32run") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    unsigned char head[14] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() == 14 && std::memcmp(head, "SZDD", 4) == 0)
+      total += head[10] | head[11] << 8 | head[12] << 16 | static_cast<uint64_t>(head[13]) << 24;
+    else
+      total += e.file_size();
+  }
+  return total;
+}
+
+// Drive C: nearly full (the small-disk stand-in preloaded into setup): the copy fits, the
+// platform's library the group's entries start does not. Setup says "Out of disk space." and,
+// answered with Abort, ends by itself, leaving no empty entry and no temporary file.
+TEST_F(InstallE2E, OnANearlyFullDiskSetupSaysSoAndAbortEndsItWithNothingHalfWritten) {
+  DesktopSession s(192);
+  ASSERT_TRUE(s.ok());
+  const fs::path dist = SETUP_DIST_DIR;
+  const uint64_t free = installed_bytes(dist) + 200 * 1024;
+  ASSERT_LT(free, fs::file_size(dist / "libw32.so"));
+  fs::create_directories(root_ / "drive_c");
+  std::vector<std::string> e = env();
+  e.push_back(std::string("LD_PRELOAD=") + SETUP_FULL_DISK_LIBRARY);
+  e.push_back("W32TEST_FULL_DISK_FOLDER=" + fs::canonical(root_ / "drive_c").string());
+  e.push_back("W32TEST_FULL_DISK_FREE=" + std::to_string(free));
+  pid_t setup = s.start((dist / "SETUP.EXE").string(), root_, e);
+  ASSERT_NE(setup, 0);
+  std::vector<unsigned char> screen;
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_full_welcome.png");
+        screen = pixels(shots_ / "e2e_full_welcome.png");
+        return grey_pixels(screen) > 50000;
+      },
+      20000ms, 200ms))
+      << "the wizard did not show";
+  click_button(s, screen, 1, "Next");
+  screen = wait_change(s, screen, "e2e_full_license.png");
+  click_button(s, screen, 1, "Yes");
+  screen = wait_change(s, screen, "e2e_full_destination.png");
+  click_button(s, screen, 1, "Next");
+  const fs::path program_folder = host("Skivra-USB 300");
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] { return fs::exists(program_folder / "grabwin.dll"); }, 30000ms))
+      << "the copy did not fit";
+  // "Out of disk space." with Abort, Retry and Ignore: Abort (its mnemonic) until setup ends.
+  std::optional<int> status;
+  DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_full_out_of_space.png");
+        s.key("a");
+        return (status = s.wait_exit(setup, 500ms)).has_value();
+      },
+      30000ms, 100ms);
+  ASSERT_TRUE(status.has_value()) << "setup went on as if it had finished";
+  EXPECT_TRUE(WIFEXITED(*status));
+  std::vector<std::string> left;
+  for (const auto& f : fs::recursive_directory_iterator(root_ / "drive_c")) {
+    const std::string name = f.path().filename().string();
+    if (!f.is_regular_file()) continue;
+    if (name.find(".tmp") != std::string::npos || name.find(".new") != std::string::npos ||
+        (name.rfind("VIF", 0) == 0 && f.path().extension() == ".TMP") ||
+        (f.path().extension() == ".desktop" && f.file_size() == 0))
+      left.push_back(fs::relative(f.path(), root_).string());
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+  EXPECT_FALSE(fs::exists(
+      host("Documents and Settings/Administrator/Start Menu/Programs/Skivra-USB 300/"
+           "Skivra-USB 300.desktop")));
 }
 
 }  // namespace

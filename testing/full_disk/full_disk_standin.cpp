@@ -8,7 +8,8 @@
  * It stands between the program and the C library's write calls: linked into a test program
  * (its symbols come before the C library's) or loaded with LD_PRELOAD into a child, where
  * W32TEST_FULL_DISK_FOLDER and W32TEST_FULL_DISK_FREE arm it. Unarmed, every call goes straight
- * through. Space freed by deleting is not given back; the tests fill a disk once.
+ * through. A file of the folder that is removed, or replaced by a rename, gives its bytes back
+ * (the last name of a file only), as a file system frees a deleted file's blocks.
  */
 #include <dlfcn.h>
 #include <errno.h>
@@ -85,6 +86,32 @@ void charge(ssize_t written) {
   if (written <= 0) return;
   std::lock_guard<std::mutex> g(g_mu);
   g_free -= static_cast<uint64_t>(written) < g_free ? static_cast<uint64_t>(written) : g_free;
+}
+
+// The bytes a name of the small disk frees when it goes: its size when it is the file's last
+// name. Caller holds g_mu.
+uint64_t freed_by(int dirfd, const char* p) {
+  struct stat st {};
+  if (!g_armed || !watched_path(dirfd, p) || fstatat(dirfd, p, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+// Runs a call that removes or replaces a name, giving back what it freed when it succeeds.
+template <typename Call>
+int freeing(int dirfd, const char* p, Call call) {
+  uint64_t bytes = 0;
+  {
+    std::lock_guard<std::mutex> g(g_mu);
+    bytes = freed_by(dirfd, p);
+  }
+  int r = call();
+  if (r == 0 && bytes) {
+    std::lock_guard<std::mutex> g(g_mu);
+    g_free += bytes;
+  }
+  return r;
 }
 
 bool crosses_in(int olddirfd, const char* from, int newdirfd, const char* to) {
@@ -220,7 +247,7 @@ int rename(const char* from, const char* to) {
     errno = EXDEV;
     return -1;
   }
-  return next(from, to);
+  return freeing(AT_FDCWD, to, [&] { return next(from, to); });
 }
 
 int renameat(int fromdir, const char* from, int todir, const char* to) {
@@ -229,7 +256,7 @@ int renameat(int fromdir, const char* from, int todir, const char* to) {
     errno = EXDEV;
     return -1;
   }
-  return next(fromdir, from, todir, to);
+  return freeing(todir, to, [&] { return next(fromdir, from, todir, to); });
 }
 
 int renameat2(int fromdir, const char* from, int todir, const char* to, unsigned int flags) {
@@ -238,7 +265,7 @@ int renameat2(int fromdir, const char* from, int todir, const char* to, unsigned
     errno = EXDEV;
     return -1;
   }
-  return next(fromdir, from, todir, to, flags);
+  return freeing(todir, to, [&] { return next(fromdir, from, todir, to, flags); });
 }
 
 int link(const char* from, const char* to) {
@@ -258,6 +285,21 @@ int linkat(int fromdir, const char* from, int todir, const char* to, int flags) 
     return -1;
   }
   return next(fromdir, from, todir, to, flags);
+}
+
+int unlink(const char* p) {
+  static auto next = real<int (*)(const char*)>("unlink");
+  return freeing(AT_FDCWD, p, [&] { return next(p); });
+}
+
+int unlinkat(int dirfd, const char* p, int flags) {
+  static auto next = real<int (*)(int, const char*, int)>("unlinkat");
+  return freeing(dirfd, p, [&] { return next(dirfd, p, flags); });
+}
+
+int remove(const char* p) {
+  static auto next = real<int (*)(const char*)>("remove");
+  return freeing(AT_FDCWD, p, [&] { return next(p); });
 }
 
 }  // extern "C"

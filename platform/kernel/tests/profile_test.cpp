@@ -138,7 +138,9 @@ TEST_F(ProfileTest, AWriteThatDoesNotFitKeepsTheFileAndLeavesNoTemporary) {
     EXPECT_FALSE(WritePrivateProfileStringA("SourceControl", "src", "C:\\WINDOWS\\default.src",
                                             "Twacker.ini"));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-    EXPECT_FALSE(WritePrivateProfileStringA("New", "key", "value", "New.ini"));
+    // The failed write's temporary gave its bytes back; a new file larger than them fails too.
+    EXPECT_FALSE(
+        WritePrivateProfileStringA("New", "key", std::string(100, 'v').c_str(), "New.ini"));
   }
   EXPECT_EQ(machine_.read_file("C:\\WINDOWS\\Twacker.ini"), kIni);
   for (const auto& e : std::filesystem::directory_iterator(machine_.host("C:\\WINDOWS"))) {
