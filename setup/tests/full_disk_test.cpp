@@ -4,8 +4,6 @@
  * the copy's messages and buttons, Abort ends the install without "Setup Complete", and nothing
  * half-written stays under any name.
  */
-#include <sys/mount.h>
-
 #include <set>
 
 #include "copy/copy_list.h"
@@ -15,6 +13,7 @@
 #include "w32/prsht.h"
 #include "w32test/full_disk.h"
 #include "w32test/responders.h"
+#include "w32test/small_disk.h"
 #include "w32test/ui_input.h"
 
 namespace {
@@ -128,29 +127,12 @@ TEST_P(FullDiskTest, ARegistrationThatDoesNotFitIsToldAndRetried) {
 }
 
 // The same on a real small file system, where the test may mount one (as root).
-class SmallTmpfs {
- public:
-  SmallTmpfs(const fs::path& where, const char* size) : where_(where) {
-    fs::create_directories(where);
-    const std::string options = std::string("size=") + size;
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-  }
-  ~SmallTmpfs() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-};
-
 TEST_P(FullDiskTest, OnARealSmallFileSystemWhatDoesNotFitIsToldAndLeavesNothing) {
   // Drive C: on a tmpfs of 4 MB: the medium and the copied files fit, the platform's library
   // for the group's entries does not.
   const fs::path small = machine_.root() / "small_c";
-  SmallTmpfs tmpfs(small, "4m");
-  if (!tmpfs.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  w32test::SmallDisk disk(small, 4 << 20);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   w32::machine::set_setting("drives", "C", small.string());
   ASSERT_TRUE(exists("C:\\WINDOWS"));
   make_distribution();

@@ -5,6 +5,9 @@
  * or renamed into it from outside). The stand-in lives in the library w32test_full_disk, which
  * the test program links; a child program gets it with LD_PRELOAD of that library and the
  * folder and the free bytes in W32TEST_FULL_DISK_FOLDER and W32TEST_FULL_DISK_FREE.
+ *
+ * It works wherever the tests run; w32test/small_disk.h mounts a real tmpfs instead where the
+ * test may mount one.
  */
 #ifndef W32TEST_FULL_DISK_H
 #define W32TEST_FULL_DISK_H
