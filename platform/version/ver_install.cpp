@@ -162,7 +162,8 @@ DWORD VerInstallFileA(DWORD flags, LPCSTR src_name, LPCSTR dest_name, LPCSTR src
     if (dir) return VIF_CANNOTREADSRC;
     // A name ending in "_" says the file is compressed, and no compressed file is empty.
     const std::string name = src_name;
-    if (st.st_size == 0 && !name.empty() && name.back() == '_') return VIF_CANNOTREADSRC;
+    if (S_ISREG(st.st_mode) && st.st_size == 0 && !name.empty() && name.back() == '_')
+      return VIF_CANNOTREADSRC;
   }
   std::error_code ec;
   if (!w32::path::to_host(dest_dir, dest_folder) || !fs::is_directory(dest_folder, ec))

@@ -160,6 +160,50 @@ TEST_F(VersionTest, TheNextInstallRemovesTemporaryFilesOfDeadProcessesOnly) {
   EXPECT_TRUE(fs::exists(machine_.host("C:\\Target\\" + std::string(temp))));
 }
 
+TEST_F(VersionTest, AnInstallerKilledWhileItExpandsLeavesATemporaryTheNextInstallRemoves) {
+  // The installer in its own process reads a source that never ends: a pipe the test holds.
+  machine_.write_file("C:\\DISK\\A.TXT", "new");
+  const fs::path pipe = machine_.host("C:\\DISK\\SLOW.EX_");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  const int held = open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const fs::path target = machine_.host("C:\\Target");
+  fs::create_directories(target);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back("W32_ROOT=" + machine_.root().string());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = INSTALL_PROBE_PROGRAM;
+  char* argv[] = {program.data(), const_cast<char*>("C:\\DISK"), const_cast<char*>("SLOW.EX_"),
+                  const_cast<char*>("C:\\Target"), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  auto temporaries = [&] {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(target))
+      if (e.path().filename().string().rfind("VIF", 0) == 0) out.insert(e.path().filename());
+    return out;
+  };
+  // Its temporary file shows once it expands; it then waits for the pipe.
+  bool started = false;
+  for (int i = 0; i < 10000 && !started; ++i) {
+    started = !temporaries().empty();
+    if (!started) usleep(1000);
+  }
+  ASSERT_TRUE(started) << "the installer made no temporary file";
+  const std::set<std::string> its = temporaries();
+  EXPECT_EQ(install("A.TXT", "A.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_EQ(temporaries(), its) << "a living installer's file stays";
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(held);
+  EXPECT_EQ(temporaries(), its) << "the killed installer left it";
+  EXPECT_EQ(install("A.TXT", "B.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_TRUE(temporaries().empty()) << "the next install removed it";
+}
+
 TEST_F(VersionTest, ARunningProgramIsABusyTarget) {
   fs::path target = machine_.host("C:\\Target\\BUSY.EXE");
   fs::create_directories(target.parent_path());
