@@ -110,7 +110,15 @@ void CMpegWnd::StopIfRecording() {
   if (!m_bRecording) return;
   StopRecording();
   m_bRecording = 0;
-  if (m_hCapture) VFW_DisconnectDriver(m_hCapture);
+  ReleaseCaptureWindow();
+}
+
+void CMpegWnd::ReleaseCaptureWindow() {
+  if (!m_hCapture) return;
+  VFW_DisconnectDriver(m_hCapture);
+  // Each recording makes its own capture window: the one of a finished recording goes.
+  if (::IsWindow(m_hCapture)) ::DestroyWindow(m_hCapture);
+  m_hCapture = nullptr;
 }
 
 void CMpegWnd::ReportRecordingEnd() {
@@ -134,7 +142,7 @@ void CMpegWnd::OnTimer(UINT_PTR nIDEvent) {
     SetTimer(TIMER_MPEG_TIDY, 500);
   } else if (nIDEvent == TIMER_MPEG_TIDY) {
     KillTimer(TIMER_MPEG_TIDY);
-    VFW_DisconnectDriver(m_hCapture);
+    ReleaseCaptureWindow();
     ShowWindow(SW_HIDE);
     m_bRecording = 0;
     if (g_pLiveVideoWnd && g_pLiveVideoWnd->m_hWnd)

@@ -8,6 +8,8 @@
 #ifndef LUMORA_CAPTURE_MPEG_WND_H
 #define LUMORA_CAPTURE_MPEG_WND_H
 
+#include <string>
+
 #include "afx/afxwin.h"
 
 #define TIMER_MPEG_END 9052
@@ -47,10 +49,16 @@ class CMpegWnd : public CWnd {
   void StopRecording();
   // After a stop: a full disk or a failed start is told, a failed start's file removed.
   void ReportRecordingEnd();
+  // The recording's capture window lets its driver go and is destroyed.
+  void ReleaseCaptureWindow();
 };
 
 // The profile's time limit in milliseconds for a stored number of seconds: values that are
 // not positive or would overflow take the default of 5 seconds.
 UINT MpegTimeLimitMs(int nSeconds);
+
+// Whether a capture into this file is an MPEG recording: its extension is ".mpg" in any
+// letter case; every other name is captured as AVI.
+bool NamesMpegFile(const std::string& path);
 
 #endif

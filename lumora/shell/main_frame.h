@@ -13,6 +13,7 @@
 #define LUMORA_SHELL_MAIN_FRAME_H
 
 #include <string>
+#include <vector>
 
 #include "afx/afxext.h"
 #include "afx/afxwin.h"
@@ -198,8 +199,10 @@ class CMainFrame : public CFrameWnd {
   void RestoreAfterCapture();
   // A capture the service would not start: the user is told, the toolbar comes back.
   void CaptureCannotStart();
-  // After an MPEG recording ended by its time limit.
+  // After an MPEG recording ended by its time limit: the picture comes back in the format
+  // it had before the recording (m_recordingVideoFormat).
   void ReconnectLivePicture();
+  std::vector<unsigned char> m_recordingVideoFormat;
   LRESULT OnCaptureEvent(WPARAM wParam, LPARAM lParam);
   void EnterFullScreen();
   std::string m_strCaptureError;  // told once the capture has ended

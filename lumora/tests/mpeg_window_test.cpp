@@ -60,6 +60,29 @@ class MpegWindowTest : public CaptureTest {
   bool exists(const std::string& path) const {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
+  std::string format_of(const std::string& platform_path) const {
+    return run_command(std::string(FFPROBE_PATH) +
+                       " -v error -show_entries format=format_name -of csv=p=0 '" +
+                       host(platform_path) + "'");
+  }
+  int record_window_children() const {
+    int n = 0;
+    for (HWND c = GetWindow(mpeg()->m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
+    return n;
+  }
+  // An MPEG recording of the profile's time limit (one second), run until the main window
+  // has its picture back.
+  void record_limited(const std::string& name) {
+    app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
+    app_->WriteProfileInt("Main", "TimeLimit", 1);
+    record(name);
+    ASSERT_TRUE(mpeg()->m_bRecording);
+    advance_slowly(1000);
+    Advance(500);
+    Advance(10);
+    ASSERT_FALSE(mpeg()->m_bRecording);
+    ASSERT_TRUE(CaptureWindowExists());
+  }
 };
 
 TEST_F(MpegWindowTest, TheWindowIsMadeHiddenWhereTheScreenWidthSays) {
@@ -144,6 +167,53 @@ TEST_F(MpegWindowTest, ATimeLimitStopsTheRecordingAndTheMainPictureComesBack) {
   mpeg()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   EXPECT_FALSE(DrainUntilQuit());
   EXPECT_FALSE(Ended());
+}
+
+TEST_F(MpegWindowTest, AfterATimeLimitThePictureComesBackInTheFormatOfBefore) {
+  StartConnected();
+  const std::string caption = pane(ID_INDICATOR_FORMAT);
+  const int step = frame()->m_nSizeIndex;
+  ASSERT_NE(caption.find("352x288"), std::string::npos) << caption;
+  record_limited("sized.mpg");
+  EXPECT_EQ(pane(ID_INDICATOR_FORMAT), caption);
+  EXPECT_EQ(frame()->m_nSizeIndex, step);
+  BITMAPINFOHEADER h{};
+  ASSERT_TRUE(capGetVideoFormat(g_hCapWnd, &h, sizeof h));
+  EXPECT_EQ(h.biWidth, 352);
+  EXPECT_EQ(h.biHeight, 288);
+  EXPECT_EQ(width(window_rect(g_hCapWnd)), 352);
+}
+
+TEST_F(MpegWindowTest, AfterARecordingEveryCaptureWritesWhatItsNameSays) {
+  StartConnected();
+  record_limited("first.mpg");
+  // The suggested name records an AVI file, and an upper-case ".MPG" an MPEG one.
+  record("Live0.AVI");
+  EXPECT_EQ(frame()->m_bMpegMode, 0);
+  ASSERT_TRUE(run_until([&] { return frame()->m_bCapturing == 1; }));
+  advance_slowly(1000);
+  command(ID_FULL_MOTION_CAPTURE);
+  ASSERT_TRUE(run_until([&] { return frame()->m_bCapturing == 0; }));
+  EXPECT_EQ(format_of("C:\\Lumora\\Live0.AVI"), "avi\n");
+  record_limited("CLIP.MPG");
+  EXPECT_EQ(format_of("C:\\Lumora\\CLIP.MPG"), "mpeg\n");
+}
+
+TEST_F(MpegWindowTest, EachRecordingsCaptureWindowGoesWithItsEnd) {
+  StartConnected();
+  EXPECT_EQ(record_window_children(), 0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
+    app_->WriteProfileInt("Main", "TimeLimit", 1);
+    record("again.mpg", IDYES);
+    EXPECT_EQ(record_window_children(), 1);
+    advance_slowly(1000);
+    Advance(510);
+    EXPECT_FALSE(mpeg()->m_bRecording);
+    EXPECT_EQ(record_window_children(), 0);
+    EXPECT_EQ(mpeg()->m_hCapture, nullptr);
+  }
 }
 
 TEST_F(MpegWindowTest, ARecorderThatCannotStartLeavesNoFileBehind) {
