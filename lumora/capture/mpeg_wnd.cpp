@@ -3,8 +3,8 @@
  *
  * Beyond the recording itself the window makes sure of three things: a recording stopped by
  * the time limit gives the main window its live picture and toolbar back, a file the disk cut
- * short is reported with how far it got, and a recorder that could not start leaves no file
- * behind.
+ * short ends the recording as the time limit does and is reported with how far it got, and a
+ * recorder that could not start leaves no file behind.
  */
 #include "capture/mpeg_wnd.h"
 
@@ -32,6 +32,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kDefaultTimeLimit = 5;
+constexpr UINT kWatchMs = 250;
 
 std::string ApplicationTitle() {
   CWinApp* app = AfxGetApp();
@@ -93,6 +94,7 @@ void CMpegWnd::Start(RECT rcCapture) {
   MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
   Invalidate(TRUE);
 
+  if (m_bRecorderStarted) SetTimer(TIMER_MPEG_WATCH, kWatchMs);
   CWinApp* app = AfxGetApp();
   if (app && app->GetProfileInt("Main", "EnableTimeLimit", 0) != 0)
     SetTimer(TIMER_MPEG_END, MpegTimeLimitMs(static_cast<int>(
@@ -101,6 +103,7 @@ void CMpegWnd::Start(RECT rcCapture) {
 
 void CMpegWnd::StopRecording() {
   KillTimer(TIMER_MPEG_END);
+  KillTimer(TIMER_MPEG_WATCH);
   quorra_mpeg1_recorder_stop();
   ::ReleaseCapture();
   ReportRecordingEnd();
@@ -137,6 +140,11 @@ void CMpegWnd::ReportRecordingEnd() {
 }
 
 void CMpegWnd::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == TIMER_MPEG_WATCH) {
+    // Nothing more reaches the file: the recording ends now, not at the user's click.
+    if (quorra_mpeg1_recorder_written_whole()) return;
+    nIDEvent = TIMER_MPEG_END;
+  }
   if (nIDEvent == TIMER_MPEG_END) {
     StopRecording();
     SetTimer(TIMER_MPEG_TIDY, 500);

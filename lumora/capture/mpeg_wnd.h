@@ -4,6 +4,8 @@
  * its own, runs the recorder on that window and holds the mouse, so that a click anywhere ends
  * the recording (and restarts the program). With "EnableTimeLimit" in the profile it also stops
  * by itself after "TimeLimit" seconds and then hands the main window its live picture back.
+ * A recording whose file can take no more (a full disk) ends at once in the same way, and the
+ * user is told how far it got.
  */
 #ifndef LUMORA_CAPTURE_MPEG_WND_H
 #define LUMORA_CAPTURE_MPEG_WND_H
@@ -14,6 +16,7 @@
 
 #define TIMER_MPEG_END 9052
 #define TIMER_MPEG_TIDY 9053
+#define TIMER_MPEG_WATCH 9054  // while recording: a file writer that failed ends the recording
 
 class CMpegWnd : public CWnd {
  public:

@@ -18,6 +18,7 @@
 #include "w32/machine.h"
 #include "w32/wm.h"
 #include "w32test/file_size_limit.h"
+#include "w32test/tmpfs_disk.h"
 
 namespace w32::user {
 void on_session_end(UINT flags);  // the platform's, as the session signals call it
@@ -276,6 +277,42 @@ TEST_F(MpegWindowTest, ADiskThatFillsIsToldWithTheTimeTheRecordingWasCutAt) {
   EXPECT_GE(cut, 1u);
   EXPECT_LT(cut, 8u);
   // What reached the disk plays.
+  const std::string errors = run_command(std::string(FFMPEG_PATH) + " -v error -i '" +
+                                         host("C:\\Lumora\\full.mpg") + "' -f null - 2>&1");
+  EXPECT_EQ(errors.find("Invalid"), std::string::npos) << errors;
+  const std::string probe = probe_streams(host("C:\\Lumora\\full.mpg"));
+  EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
+}
+
+TEST_F(MpegWindowTest, ARecordingOntoAFullDiskEndsWhenItsFileCanTakeNoMore) {
+  StartConnected();
+  // A real disk of 640 KB under the program's folder: about three seconds of the recording.
+  w32test::TmpfsDisk disk(machine_.host("C:\\Lumora"), 640 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  // No time limit: only the user's click would end this recording.
+  record("full.mpg");
+  ASSERT_TRUE(mpeg()->m_bRecording);
+  w32test::Responders r;
+  answer_boxes(r, IDOK, "");
+  for (int ms = 0; boxes_.empty() && ms < 20000; ms += 100) advance_slowly(100);
+  ASSERT_EQ(boxes_.size(), 1u);
+  const unsigned cut = MpegStreamSeconds("C:\\Lumora\\full.mpg");
+  char want[80];
+  std::snprintf(want, sizeof want, "The disk is full; the recording was cut at 0:%02u.", cut);
+  EXPECT_EQ(boxes_[0], want);
+  EXPECT_GE(cut, 1u);
+  EXPECT_LE(cut, 5u);
+  // The recording has ended as a time limit ends it: the mouse is free, the window goes and
+  // the main window has its picture back.
+  EXPECT_NE(GetCapture(), mpeg()->m_hWnd);
+  Advance(500);
+  Advance(10);
+  EXPECT_FALSE(mpeg()->m_bRecording);
+  EXPECT_FALSE(IsWindowVisible(mpeg()->m_hWnd));
+  EXPECT_TRUE(CaptureWindowExists());
+  EXPECT_TRUE(frame()->m_bEnableSnapshot);
+  advance_slowly(3000);
+  EXPECT_EQ(boxes_.size(), 1u) << "told once";
   const std::string errors = run_command(std::string(FFMPEG_PATH) + " -v error -i '" +
                                          host("C:\\Lumora\\full.mpg") + "' -f null - 2>&1");
   EXPECT_EQ(errors.find("Invalid"), std::string::npos) << errors;
