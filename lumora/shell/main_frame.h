@@ -107,7 +107,8 @@ class CMainFrame : public CFrameWnd {
   int m_bTimedPending = 0;
   std::string m_strTimedTarget;
   int m_nTimedFormat = 0;
-  int m_nSeriesPicture = 0;  // the series picture counter, for the whole run
+  int m_nSeriesPicture = 0;  // the number of the series' last picture name, for the whole run
+  int m_nSeriesTaken = 0;    // pictures toward the series' total; 0 again when one completes
   // One picture of a series: base is the file name without extension; format 0 JPEG, 1 BMP.
   void TimedSnapshot(const std::string& base, int format);
 

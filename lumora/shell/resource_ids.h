@@ -135,4 +135,8 @@
 #define IDS_PATH_TOO_LONG 61261
 #define IDS_DISK_FULL_CUT 61262
 
+// ---- still pictures that could not be written ----
+#define IDS_PICTURE_NOT_WRITTEN 61270  // followed by a line with the file
+#define IDS_SERIES_STOPPED 61271
+
 #endif
