@@ -170,6 +170,7 @@ void CMpegWnd::OnLButtonDown(UINT nFlags, POINT point) {
     CWnd* main = AfxGetMainWnd();
     // The frame's end deletes this object: nothing of it is touched after the close.
     if (main) main->SendMessage(WM_CLOSE);
+    // The program's own name: the platform runs it again in this process once it has ended.
     ::WinExec("Lumora", SW_SHOW);
     return;
   }

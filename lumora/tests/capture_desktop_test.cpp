@@ -3,7 +3,7 @@
  * button, the Save dialog answered with Enter, three seconds, the button again, and the AVI
  * file in the program's folder read by ffprobe; and a name ending in "mpg" typed instead, the
  * record window clicked after four seconds, the MPEG file read by ffprobe and decoded by
- * ffmpeg, and the program running again.
+ * ffmpeg, and the program running again in the same process.
  */
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -100,6 +102,14 @@ class CaptureDesktopTest : public LumoraTest {
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
   }
 
+  // Whether the process runs an image the platform started: its environment has the command
+  // line the platform tells its programs.
+  static bool started_by_platform(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    const std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return env.find(std::string("W32_CMDLINE=Lumora") + '\0') != std::string::npos;
+  }
+
   // Other processes running the installed program (the restarted one).
   static pid_t find_program(const fs::path& exe, pid_t except) {
     for (const auto& e : fs::directory_iterator("/proc")) {
@@ -175,18 +185,17 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   // The record window holds the mouse: a click anywhere ends the recording.
   ASSERT_TRUE(session.click(bx + 400, by + 300));
 
-  EXPECT_TRUE(session.wait_exit(pid, 20000ms).has_value()) << "the first program did not end";
-  pid_t again = 0;
-  EXPECT_TRUE(w32test::DesktopSession::eventually([&] { return (again = find_program(exe, pid)); },
-                                                  15000ms))
+  // The program starts again in its own process, as a program started from a terminal is
+  // still that terminal's: the same process id, still this test's child, now the image the
+  // platform started (told its command line), with its window and picture back.
+  EXPECT_TRUE(w32test::DesktopSession::eventually(
+      [&] { return started_by_platform(pid) && !session.find_windows("Kestrane desktop").empty(); },
+      20000ms))
       << "the program did not start again";
-  if (again) {
-    // Started by the program itself: it holds this test's output open until it ends.
-    kill(again, SIGTERM);
-    if (!w32test::DesktopSession::eventually(
-            [&] { return !fs::exists("/proc/" + std::to_string(again) + "/exe"); }, 3000ms))
-      kill(again, SIGKILL);
-  }
+  EXPECT_TRUE(screen_shows(session, bx, by + 120, [](uint32_t c) { return c != 0x008080; }));
+  EXPECT_FALSE(session.wait_exit(pid, 0ms).has_value()) << "the program ended";
+  EXPECT_EQ(find_program(exe, pid), 0) << "another process runs the program";
+  session.stop(pid);
 
   const fs::path file = folder / "clip.mpg";
   std::string files;
