@@ -66,6 +66,7 @@ CMpegWnd::~CMpegWnd() {
 
 void CMpegWnd::Start(RECT rcCapture) {
   m_bRecording = 1;
+  m_bStopOwed = 1;
   if (VFW_InitializeCaptureWindow(m_hWnd, 1, 0, 0, 320, 240, &m_hCapture, m_nDriverIndex,
                                   m_dCaptureRate) == 1)
     VFW_SetOverlay(m_hCapture);
@@ -102,6 +103,10 @@ void CMpegWnd::Start(RECT rcCapture) {
 }
 
 void CMpegWnd::StopRecording() {
+  // Once per recording: a close in the half second before the tidy-up finds it stopped, and
+  // its file (complete, or cut by the disk) is not taken for what a failed start left.
+  if (!m_bStopOwed) return;
+  m_bStopOwed = 0;
   KillTimer(TIMER_MPEG_END);
   KillTimer(TIMER_MPEG_WATCH);
   quorra_mpeg1_recorder_stop();

@@ -40,6 +40,7 @@ class CMpegWnd : public CWnd {
   int m_bRecording = 0;
   HWND m_hCapture = nullptr;
   int m_bRecorderStarted = 0;  // the recorder's start succeeded
+  int m_bStopOwed = 0;         // started and not yet stopped (the recorder and its report)
   DWORD m_dwStartMs = 0;
 
   void OnTimer(UINT_PTR nIDEvent);

@@ -230,6 +230,17 @@ TEST_F(MpegWindowTest, ARecorderThatCannotStartLeavesNoFileBehind) {
   EXPECT_FALSE(exists("C:\\Lumora\\nosound.mpg"));
 }
 
+TEST_F(MpegWindowTest, ClosingTheProgramRightAfterTheTimeLimitKeepsTheFile) {
+  StartConnected();
+  app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
+  app_->WriteProfileInt("Main", "TimeLimit", 2);
+  record("kept.mpg");
+  advance_slowly(2000);
+  ASSERT_TRUE(mpeg()->m_bRecording) << "stopped, not yet tidied up";
+  EXPECT_TRUE(CloseAndEnd());
+  EXPECT_NEAR(seconds_of("C:\\Lumora\\kept.mpg"), 2.0, 1.0);
+}
+
 TEST_F(MpegWindowTest, ClosingTheProgramWhileRecordingCompletesTheFile) {
   StartConnected();
   record("closed.mpg");
