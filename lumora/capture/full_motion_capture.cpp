@@ -13,6 +13,7 @@
 #include "capture/capture_setting_dlg.h"
 #include "capture/capture_status.h"
 #include "capture/mpeg_wnd.h"
+#include "shell/file_places.h"
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
@@ -51,8 +52,9 @@ bool NamesMpegFile(const std::string& path) {
 }
 
 std::string CMainFrame::SuggestCaptureName() const {
+  const std::string folder = VideosFolder();
   for (unsigned n = 0;; ++n) {
-    const std::string path = AppFolderPath(m_settings.szAviName + std::to_string(n) + ".AVI");
+    const std::string path = InFolder(folder, m_settings.szAviName + std::to_string(n) + ".AVI");
     if (!CanOpenForReading(path)) return path;
   }
 }

@@ -80,6 +80,7 @@ const w32::res::StringEntry kGerman[] = {
     {IDS_PICTURE_NOT_WRITTEN,
      "Das Bild konnte nicht geschrieben werden; der Datenträger ist vielleicht voll:"},
     {IDS_SERIES_STOPPED, "Die Serie wurde angehalten."},
+    {IDS_FOLDER_NOT_WRITABLE, "In den Ordner %s kann nicht geschrieben werden:\n%s."},
 
     {IDS_TITLE_VIDEO_SOURCE, "Videoquelle"},
     {IDS_TITLE_VIDEO_FORMAT, "Videoformat"},

@@ -82,6 +82,7 @@ const w32::res::StringEntry kEnglish[] = {
     {IDS_DISK_FULL_CUT, "The disk is full; the recording was cut at %u:%02u."},
     {IDS_PICTURE_NOT_WRITTEN, "The picture could not be written; the disk may be full:"},
     {IDS_SERIES_STOPPED, "The series has stopped."},
+    {IDS_FOLDER_NOT_WRITABLE, "Can't write into the folder %s:\n%s."},
 
     // Titles of the capture driver's dialogs.
     {IDS_TITLE_VIDEO_SOURCE, "Video Source"},

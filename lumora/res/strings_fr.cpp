@@ -73,6 +73,7 @@ const w32::res::StringEntry kFrench[] = {
     {IDS_DISK_FULL_CUT, "Le disque est plein ; l'enregistrement a été coupé à %u:%02u."},
     {IDS_PICTURE_NOT_WRITTEN, "L'image n'a pas pu être écrite ; le disque est peut-être plein :"},
     {IDS_SERIES_STOPPED, "La série a été arrêtée."},
+    {IDS_FOLDER_NOT_WRITABLE, "Impossible d'écrire dans le dossier %s :\n%s."},
     {IDS_TITLE_VIDEO_SOURCE, "Source vidéo"},
     {IDS_TITLE_VIDEO_FORMAT, "Format vidéo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -69,6 +69,7 @@ const w32::res::StringEntry kSimplifiedChinese[] = {
     {IDS_DISK_FULL_CUT, "磁盘已满；录制在 %u:%02u 处中断。"},
     {IDS_PICTURE_NOT_WRITTEN, "无法写入图片；磁盘可能已满："},
     {IDS_SERIES_STOPPED, "连续拍摄已停止。"},
+    {IDS_FOLDER_NOT_WRITABLE, "无法写入文件夹 %s：\n%s。"},
     {IDS_TITLE_VIDEO_SOURCE, "视频源"},
     {IDS_TITLE_VIDEO_FORMAT, "视频格式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

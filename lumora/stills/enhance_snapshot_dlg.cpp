@@ -12,7 +12,9 @@
 #include "shell/main_frame.h"
 #include "shell/pelion_app.h"
 #include "shell/resource_ids.h"
+#include "shell/file_places.h"
 #include "stills/still_files.h"
+#include "w32/machine.h"
 
 CEnhanceSnapshotDlg* g_pEnhanceSnapshotDlg = nullptr;
 
@@ -52,6 +54,10 @@ bool JpegOffered(const CMainFrame& frame) {
 CEnhanceSnapshotDlg::CEnhanceSnapshotDlg(CMainFrame* pFrame)
     : CDialog(IDD_ENHANCE_SNAPSHOT, pFrame), m_pFrame(pFrame) {
   m_strFormat = JpegOffered(*pFrame) ? kJpeg : kBmp;
+  // On the desktop a series starts among the user's pictures; the program's own machine keeps
+  // its folder on drive C:.
+  if (w32::machine::user_files() == w32::machine::UserFiles::Desktop)
+    m_strFolder = PicturesFolder();
   g_pEnhanceSnapshotDlg = this;
 }
 
@@ -147,6 +153,8 @@ void CEnhanceSnapshotDlg::OnStartSeries() {
   }
   m_strFolder = folder;
   UpdateData(FALSE);
+  // A series whose pictures cannot be stored would run on showing nothing: say so instead.
+  if (!FolderIsWritable(m_hWnd, m_strFolder)) return;
   // A text that names no entry stores the pictures as BMP, which keeps every pixel.
   HWND list = ::GetDlgItem(m_hWnd, IDC_FORMAT);
   if (::SendMessageA(list, CB_FINDSTRING, static_cast<WPARAM>(-1),

@@ -6,6 +6,7 @@
  */
 #include <string>
 
+#include "shell/file_places.h"
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "stills/bitmap_browser.h"
@@ -18,9 +19,9 @@
 namespace {
 
 // The temporary file of snapshot number n: only the prefix's file-name part counts, in the
-// application folder.
-std::string TemporaryName(const std::string& prefix, int n) {
-  return ApplicationFolder() + "\\" + FileNamePart(prefix + std::to_string(n)) + ".TMP";
+// pictures' folder.
+std::string TemporaryName(const std::string& folder, const std::string& prefix, int n) {
+  return folder + "\\" + FileNamePart(prefix + std::to_string(n)) + ".TMP";
 }
 
 }  // namespace
@@ -33,10 +34,13 @@ void CMainFrame::OnSnapshot() {
     return;
   }
   const std::string& prefix = m_settings.szBmpName;
+  // A folder that takes no file would leave the button doing nothing: the user is told instead.
+  const std::string folder = PicturesFolder();
+  if (!FolderIsWritable(m_hWnd, folder)) return;
   int n = 0;
   std::string temporary;
   for (;; ++n) {
-    temporary = TemporaryName(prefix, n);
+    temporary = TemporaryName(folder, prefix, n);
     if (!StillFileExists(temporary) && !StillFileExists(ReplaceExtension(temporary, ".BMP"))) break;
   }
   if (CaptureWindowExists() && !capFileSaveDIB(g_hCapWnd, temporary.c_str())) {

@@ -1,10 +1,11 @@
 /*
  * Recording as a person does it, with the real program on its own X display: the capture
- * button, the Save dialog answered with Enter, three seconds, the button again, and the AVI
- * file in the program's folder read by ffprobe; and a name ending in "mpg" typed instead, the
- * record window clicked after four seconds, the MPEG file read by ffprobe and decoded by
- * ffmpeg, and the program running again in the same process; and an MPEG recording onto a
- * disk that fills, which ends by itself with its message.
+ * button, the Save dialog answered with Enter, the button again once the file holds two
+ * seconds of pictures, and the AVI file in the program's folder read by ffprobe; and a name
+ * ending in "mpg" typed instead, the record window clicked once the file holds three seconds,
+ * the MPEG file read by ffprobe and decoded by ffmpeg, and the program running again in the
+ * same process; and an MPEG recording onto a disk that fills, which ends by itself with its
+ * message. The lengths are checked against the time the recording really took.
  */
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "capture_test_support.h"
 #include "gdi/surface.h"
@@ -100,6 +100,34 @@ class CaptureDesktopTest : public LumoraTest {
   int list_x_ = 0, list_y_ = 0;
   uint32_t last_seen_ = 0;
 
+  // What ffprobe finds in a file still being written: its video packets, and its length.
+  static int video_packets(const fs::path& file) {
+    if (!fs::exists(file)) return 0;
+    return std::atoi(run_command(std::string(FFPROBE_PATH) +
+                                 " -v quiet -select_streams v:0 -count_packets -show_entries "
+                                 "stream=nb_read_packets -of csv=p=0 '" +
+                                 file.string() + "'")
+                         .c_str());
+  }
+  static double duration_of(const fs::path& file) {
+    if (!fs::exists(file)) return 0;
+    return std::atof(run_command(std::string(FFPROBE_PATH) +
+                                 " -v quiet -show_entries format=duration -of csv=p=0 '" +
+                                 file.string() + "'")
+                         .c_str());
+  }
+  static std::string listing(const fs::path& folder) {
+    std::string files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      files +=
+          e.path().filename().string() + " (" + std::to_string(fs::file_size(e.path(), ec)) + ") ";
+    return files;
+  }
+  static double seconds_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+
   static double number_after(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
@@ -143,12 +171,18 @@ TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
 
   ASSERT_TRUE(session.click(bx, by));
   ASSERT_TRUE(save_dialog_open(session, true)) << "no Save dialog";
+  const auto asked = std::chrono::steady_clock::now();
   ASSERT_TRUE(session.key("Return"));
   ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
-  std::this_thread::sleep_for(3000ms);
-  ASSERT_TRUE(session.click(bx, by));
-
+  // Two seconds of pictures on the disk (the writer holds back about a second more).
   const fs::path file = folder / "Live0.AVI";
+  int packets = 0;
+  ASSERT_TRUE(w32test::DesktopSession::eventually(
+      [&] { return (packets = video_packets(file)) >= 60; }, 20000ms, 200ms))
+      << "the capture file does not grow: " << packets << " pictures, " << listing(folder);
+  ASSERT_TRUE(session.click(bx, by));
+  const double took = seconds_since(asked);
+
   std::string probe;
   EXPECT_TRUE(w32test::DesktopSession::eventually(
       [&] {
@@ -160,12 +194,11 @@ TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
   EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("r_frame_rate=1000000/33333"), std::string::npos) << probe;
   const double frames = number_after(probe, "nb_read_frames=");
-  EXPECT_GT(frames, 60) << probe;
-  EXPECT_LT(frames, 150) << probe;
-  const std::string length =
-      run_command(std::string(FFPROBE_PATH) +
-                  " -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'");
-  EXPECT_NEAR(std::atof(length.c_str()), 3.0, 1.2) << length;
+  EXPECT_GE(frames, 60) << probe;
+  EXPECT_LE(frames, 30 * (took + 0.5)) << probe;
+  const double length = duration_of(file);
+  EXPECT_GE(length, 2.0);
+  EXPECT_LE(length, took + 0.5) << "the recording took " << took << " s";
 }
 
 TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
@@ -186,12 +219,18 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(session.key("BackSpace"));
   // Typed at a person's pace: a loaded machine must not lose a letter of the name.
   ASSERT_TRUE(session.xdotool({"type", "--delay", "80", "clip.mpg"}));
+  const auto asked = std::chrono::steady_clock::now();
   ASSERT_TRUE(session.key("Return"));
   ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
-  // The record window is shown at the picture's place.
-  std::this_thread::sleep_for(4000ms);
+  // The record window is shown at the picture's place; the file grows as it records.
+  const fs::path file = folder / "clip.mpg";
+  double seen = 0;
+  ASSERT_TRUE(w32test::DesktopSession::eventually([&] { return (seen = duration_of(file)) >= 3.0; },
+                                                  20000ms, 200ms))
+      << "the MPEG file does not grow: " << seen << " s, " << listing(folder);
   // The record window holds the mouse: a click anywhere ends the recording.
   ASSERT_TRUE(session.click(bx + 400, by + 300));
+  const double took = seconds_since(asked);
 
   // The program starts again in its own process, as a program started from a terminal is
   // still that terminal's: the same process id, still this test's child, now the image the
@@ -205,17 +244,14 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   EXPECT_EQ(find_program(exe, pid), 0) << "another process runs the program";
   session.stop(pid);
 
-  const fs::path file = folder / "clip.mpg";
-  std::string files;
-  for (const auto& e : fs::directory_iterator(folder)) files += e.path().filename().string() + " ";
-  ASSERT_TRUE(fs::exists(file)) << files;
+  ASSERT_TRUE(fs::exists(file)) << listing(folder);
   const std::string probe = probe_streams(file.string());
   EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
-  const std::string length =
-      run_command(std::string(FFPROBE_PATH) +
-                  " -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'");
-  EXPECT_NEAR(std::atof(length.c_str()), 4.0, 1.5) << length;
+  // The stream starts half a second in (the multiplexer's preload).
+  const double length = duration_of(file);
+  EXPECT_GE(length, 3.0);
+  EXPECT_LE(length, took + 1.0) << "the recording took " << took << " s";
   const std::string errors =
       run_command(std::string(FFMPEG_PATH) + " -v error -i '" + file.string() + "' -f null - 2>&1");
   EXPECT_EQ(errors, "");
