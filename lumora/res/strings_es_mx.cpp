@@ -70,6 +70,8 @@ const w32::res::StringEntry kMexicanSpanish[] = {
     {IDS_PATH_TOO_LONG,
      "Este nombre de archivo es demasiado largo: se pueden usar 255 caracteres como máximo."},
     {IDS_DISK_FULL_CUT, "El disco está lleno; la grabación se cortó en %u:%02u."},
+    {IDS_PICTURE_NOT_WRITTEN, "No se pudo escribir la imagen; el disco puede estar lleno:"},
+    {IDS_SERIES_STOPPED, "La serie se detuvo."},
     {IDS_FOLDER_NOT_WRITABLE, "No se puede escribir en la carpeta %s:\n%s."},
     {IDS_TITLE_VIDEO_SOURCE, "Fuente de video"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de video"},

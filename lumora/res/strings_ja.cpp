@@ -69,6 +69,8 @@ const w32::res::StringEntry kJapanese[] = {
     {IDS_CAPTURE_CANT_START, "このファイルにキャプチャを開始できませんでした:"},
     {IDS_PATH_TOO_LONG, "ファイル名が長すぎます。使用できるのは 255 文字までです。"},
     {IDS_DISK_FULL_CUT, "ディスクがいっぱいです。録画は %u:%02u で途切れました。"},
+    {IDS_PICTURE_NOT_WRITTEN, "画像を書き込めませんでした。ディスクがいっぱいの可能性があります:"},
+    {IDS_SERIES_STOPPED, "連続撮影を停止しました。"},
     {IDS_FOLDER_NOT_WRITABLE, "フォルダー %s に書き込めません:\n%s。"},
     {IDS_TITLE_VIDEO_SOURCE, "ビデオ ソース"},
     {IDS_TITLE_VIDEO_FORMAT, "ビデオ形式"},

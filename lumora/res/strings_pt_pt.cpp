@@ -71,6 +71,8 @@ const w32::res::StringEntry kPortuguese[] = {
     {IDS_PATH_TOO_LONG,
      "Este nome de ficheiro é demasiado longo: podem ser usados no máximo 255 caracteres."},
     {IDS_DISK_FULL_CUT, "O disco está cheio; a gravação foi cortada em %u:%02u."},
+    {IDS_PICTURE_NOT_WRITTEN, "Não foi possível gravar a imagem; o disco pode estar cheio:"},
+    {IDS_SERIES_STOPPED, "A série foi interrompida."},
     {IDS_FOLDER_NOT_WRITABLE, "Não é possível escrever na pasta %s:\n%s."},
     {IDS_TITLE_VIDEO_SOURCE, "Origem de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},

@@ -67,6 +67,8 @@ const w32::res::StringEntry kSimplifiedChinese[] = {
     {IDS_CAPTURE_CANT_START, "无法在此文件中开始捕获："},
     {IDS_PATH_TOO_LONG, "此文件名太长：最多只能使用 255 个字符。"},
     {IDS_DISK_FULL_CUT, "磁盘已满；录制在 %u:%02u 处中断。"},
+    {IDS_PICTURE_NOT_WRITTEN, "无法写入图片；磁盘可能已满："},
+    {IDS_SERIES_STOPPED, "连续拍摄已停止。"},
     {IDS_FOLDER_NOT_WRITABLE, "无法写入文件夹 %s：\n%s。"},
     {IDS_TITLE_VIDEO_SOURCE, "视频源"},
     {IDS_TITLE_VIDEO_FORMAT, "视频格式"},

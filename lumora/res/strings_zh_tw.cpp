@@ -67,6 +67,8 @@ const w32::res::StringEntry kTraditionalChinese[] = {
     {IDS_CAPTURE_CANT_START, "無法在此檔案中開始擷取："},
     {IDS_PATH_TOO_LONG, "此檔名太長：最多只能使用 255 個字元。"},
     {IDS_DISK_FULL_CUT, "磁碟已滿；錄製在 %u:%02u 處中斷。"},
+    {IDS_PICTURE_NOT_WRITTEN, "無法寫入圖片；磁碟可能已滿："},
+    {IDS_SERIES_STOPPED, "連續拍攝已停止。"},
     {IDS_FOLDER_NOT_WRITABLE, "無法寫入資料夾 %s：\n%s。"},
     {IDS_TITLE_VIDEO_SOURCE, "視訊來源"},
     {IDS_TITLE_VIDEO_FORMAT, "視訊格式"},

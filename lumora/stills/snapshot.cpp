@@ -1,7 +1,8 @@
 /*
  * The snapshot command: the current frame grabbed into a temporary BMP file in the
  * application folder, under the first number whose temporary and final names are both free,
- * and opened in a viewer, where the user decides what becomes of it.
+ * and opened in a viewer, where the user decides what becomes of it. A frame the service
+ * could not write (a full disk) is told instead.
  */
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "stills/bitmap_browser.h"
+#include "stills/picture_not_written.h"
 #include "stills/still_files.h"
 #include "stills/viewer_slots.h"
 #include "video/capture_state.h"
@@ -41,7 +43,11 @@ void CMainFrame::OnSnapshot() {
     temporary = TemporaryName(folder, prefix, n);
     if (!StillFileExists(temporary) && !StillFileExists(ReplaceExtension(temporary, ".BMP"))) break;
   }
-  if (CaptureWindowExists()) capFileSaveDIB(g_hCapWnd, temporary.c_str());
+  if (CaptureWindowExists() && !capFileSaveDIB(g_hCapWnd, temporary.c_str())) {
+    // A picture that never reached its file opens no viewer, but the user hears of it.
+    TellPictureNotWritten(*this, m_hWnd, temporary, false);
+    return;
+  }
 
   if (CBitmapBrowser* browser = OpenViewerInFreeSlot(*this, temporary)) {
     const std::string initial = browser->GetWindowText().substr(0, 31);
