@@ -270,6 +270,9 @@ void Mirrors::keep_on_work_area(const Mirror& m, const Seen& s) {
   if (IsRectEmpty(&area)) area = RECT{0, 0, monitor_.w, monitor_.h};
   OffsetRect(&area, -monitor_.x, -monitor_.y);
   area = RECT{area.left / scale_, area.top / scale_, area.right / scale_, area.bottom / scale_};
+  // A window the program put past the top or left edge (a frame placed so that its picture
+  // fills the screen) stays where it was put.
+  if (m.rect.left < area.left || m.rect.top < area.top) return;
   POINT to{m.rect.left, m.rect.top};
   if (m.rect.right > area.right) to.x -= m.rect.right - area.right;
   if (m.rect.bottom > area.bottom) to.y -= m.rect.bottom - area.bottom;
