@@ -540,6 +540,7 @@ TEST_P(DesktopWindowManagerTest, APlaybackWindowPlaysAgainWhenItsPlayButtonIsCli
     picture = RECT{m.left - pw.left, m.top - pw.top, m.right - pw.left, b.top - pw.top};
     w->SendMessage(WM_CLOSE);
     w32::wm::pump();
+    delete w;  // not the frame's: nobody else frees it
   }
 
   const fs::path root = machine_.root() / "program-machine";

@@ -93,7 +93,9 @@ TEST_F(DisplayLossTest, TheXServerDyingDuringARecordingEndsTheSessionWithAComple
       run_command(std::string(FFPROBE_PATH) +
                   " -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'");
   EXPECT_GT(std::atof(length.c_str()), 0.3) << length;
-  // The session's settings, as the frame writes them when the session ends.
+  // The session's settings, as the frame writes them when the session ends (read on the
+  // program's machine, once this process's own program is gone).
+  TearDown();
   w32::machine::reopen(root);
   for (const char* name : {"bCanAudio", "nFrameRate", "szAviName", "szBmpName"}) {
     DWORD type = 0;
