@@ -446,8 +446,16 @@ void Mirrors::present_scaled(Mirror& m, SDL_Surface* target, bool all,
         const uint32_t* from = &m.picture.pixels[static_cast<size_t>(y) * m.picture.width];
         auto* first = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                   static_cast<size_t>(y) * k * target->pitch);
-        for (int x = r.left; x < r.right; ++x)
-          for (int i = 0; i < k; ++i) first[x * k + i] = from[x] & 0x00FFFFFF;
+        if (k == 2) {
+          // The usual high-dpi desktop: two pixels written as one, which the compiler widens.
+          for (int x = r.left; x < r.right; ++x) {
+            const uint64_t c = from[x] & 0x00FFFFFF, pair = c | (c << 32);
+            std::memcpy(first + 2 * x, &pair, sizeof pair);
+          }
+        } else {
+          for (int x = r.left; x < r.right; ++x)
+            for (int i = 0; i < k; ++i) first[x * k + i] = from[x] & 0x00FFFFFF;
+        }
         for (int i = 1; i < k; ++i)
           std::memcpy(reinterpret_cast<uint8_t*>(first) + i * target->pitch + r.left * k * 4,
                       first + r.left * k, static_cast<size_t>(r.right - r.left) * k * 4);
