@@ -70,6 +70,7 @@ const w32::res::StringEntry kMexicanSpanish[] = {
     {IDS_PATH_TOO_LONG,
      "Este nombre de archivo es demasiado largo: se pueden usar 255 caracteres como máximo."},
     {IDS_DISK_FULL_CUT, "El disco está lleno; la grabación se cortó en %u:%02u."},
+    {IDS_CAPTURE_FILE_IN_USE, "El archivo %s lo está grabando otra captura y no se puede sobrescribir."},
     {IDS_TITLE_VIDEO_SOURCE, "Fuente de video"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de video"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

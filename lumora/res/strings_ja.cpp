@@ -69,6 +69,7 @@ const w32::res::StringEntry kJapanese[] = {
     {IDS_CAPTURE_CANT_START, "このファイルにキャプチャを開始できませんでした:"},
     {IDS_PATH_TOO_LONG, "ファイル名が長すぎます。使用できるのは 255 文字までです。"},
     {IDS_DISK_FULL_CUT, "ディスクがいっぱいです。録画は %u:%02u で途切れました。"},
+    {IDS_CAPTURE_FILE_IN_USE, "ファイル %s は別のキャプチャが記録中のため、上書きできません。"},
     {IDS_TITLE_VIDEO_SOURCE, "ビデオ ソース"},
     {IDS_TITLE_VIDEO_FORMAT, "ビデオ形式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -70,6 +70,7 @@ const w32::res::StringEntry kBrazilian[] = {
     {IDS_PATH_TOO_LONG,
      "Este nome de arquivo é longo demais: no máximo 255 caracteres podem ser usados."},
     {IDS_DISK_FULL_CUT, "O disco está cheio; a gravação foi cortada em %u:%02u."},
+    {IDS_CAPTURE_FILE_IN_USE, "O arquivo %s está sendo gravado por outra captura e não pode ser substituído."},
     {IDS_TITLE_VIDEO_SOURCE, "Fonte de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -71,6 +71,7 @@ const w32::res::StringEntry kPortuguese[] = {
     {IDS_PATH_TOO_LONG,
      "Este nome de ficheiro é demasiado longo: podem ser usados no máximo 255 caracteres."},
     {IDS_DISK_FULL_CUT, "O disco está cheio; a gravação foi cortada em %u:%02u."},
+    {IDS_CAPTURE_FILE_IN_USE, "O ficheiro %s está a ser gravado por outra captura e não pode ser substituído."},
     {IDS_TITLE_VIDEO_SOURCE, "Origem de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -67,6 +67,7 @@ const w32::res::StringEntry kSimplifiedChinese[] = {
     {IDS_CAPTURE_CANT_START, "无法在此文件中开始捕获："},
     {IDS_PATH_TOO_LONG, "此文件名太长：最多只能使用 255 个字符。"},
     {IDS_DISK_FULL_CUT, "磁盘已满；录制在 %u:%02u 处中断。"},
+    {IDS_CAPTURE_FILE_IN_USE, "文件 %s 正由另一个捕获写入，无法覆盖。"},
     {IDS_TITLE_VIDEO_SOURCE, "视频源"},
     {IDS_TITLE_VIDEO_FORMAT, "视频格式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

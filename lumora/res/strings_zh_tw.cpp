@@ -67,6 +67,7 @@ const w32::res::StringEntry kTraditionalChinese[] = {
     {IDS_CAPTURE_CANT_START, "無法在此檔案中開始擷取："},
     {IDS_PATH_TOO_LONG, "此檔名太長：最多只能使用 255 個字元。"},
     {IDS_DISK_FULL_CUT, "磁碟已滿；錄製在 %u:%02u 處中斷。"},
+    {IDS_CAPTURE_FILE_IN_USE, "檔案 %s 正由另一個擷取寫入，無法覆寫。"},
     {IDS_TITLE_VIDEO_SOURCE, "視訊來源"},
     {IDS_TITLE_VIDEO_FORMAT, "視訊格式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -6,7 +6,6 @@
  */
 #include "avicap/avi_writer.h"
 
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -18,6 +17,7 @@
 #include <cstring>
 
 #include "avicap/avi_live_index.h"
+#include "kernel/host_files.h"
 #include "vfw/ffmpeg_library.h"
 
 namespace w32::avicap {
@@ -96,11 +96,13 @@ class LavfAviWriter final : public AviWriter {
       audio_->time_base = audio_tb_;
       block_ = audio->nBlockAlign;
     }
+    // Another capture's file (of this process or another of the machine) is not taken over.
+    if (kernel::held_by_capture(path)) return false;
     if (av().avio_open(&ctx_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-    // The file is the capture's while it is written: other captures of the machine see the
-    // lock and leave the file alone.
+    // The file is the capture's while it is written: the others see the hold and leave the
+    // file alone.
     lock_fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lock_fd_ >= 0) flock(lock_fd_, LOCK_EX | LOCK_NB);
+    if (lock_fd_ >= 0) kernel::hold_for_capture(lock_fd_);
     AVDictionary* opts = nullptr;
     if (rgb) av().av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
     // Room in the header for each stream's super index, which the live index fills.

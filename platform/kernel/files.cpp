@@ -102,6 +102,10 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*share: not enforced*/, LPS
       SetLastError(ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }
+    if (truncates && S_ISREG(st.st_mode) && w32::kernel::held_by_capture(host)) {
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return INVALID_HANDLE_VALUE;
+    }
   }
 
   int fd = -1;
