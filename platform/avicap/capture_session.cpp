@@ -190,7 +190,9 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
 bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
   bool go_on = true;
   CAPWAVECALLBACK cb = cfg_.window->wave_cb.load();
-  if (cb && capturing_) {
+  // The sound recorded up to a stop still reaches the callback, as the driver hands back the
+  // buffers it holds when a capture stops: a streaming recorder would lose its last second.
+  if (cb && (capturing_ || last_sound_)) {
     WAVEHDR h{};
     h.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t*>(data));
     h.dwBufferLength = static_cast<DWORD>(n);
@@ -292,6 +294,7 @@ void CaptureSession::run() {
   }
   // The sound belongs in the file up to where the video ends (the time limit, when that ended
   // the capture), but never beyond what has been recorded once a stop was asked for.
+  last_sound_ = true;
   if (paced) {
     uint64_t until =
         std::min<uint64_t>(limit_bytes, uint64_t(elapsed_ms_.load()) * rate / 1000 / align * align);
@@ -310,8 +313,11 @@ void CaptureSession::run() {
       sent += n;
       if (!deliver_audio(sound.data(), n)) break;
     }
-  } else if (live && filled) {
-    deliver_audio(sound.data(), filled);
+  } else if (live) {
+    // What the device recorded since the last read is part of the capture too.
+    size_t got = cfg_.audio_source->read(sound.data() + filled, buffer - filled);
+    if (got != SIZE_MAX) filled += got;
+    if (filled) deliver_audio(sound.data(), filled);
   }
   capturing_ = false;
   if (cfg_.writer && !cfg_.writer->finish()) report_write_error("Error writing the capture file.");

@@ -59,6 +59,21 @@ class RecordWindow {
     VFW_DisconnectDriver(capture_);
     DestroyWindow(parent_);
   }
+  // Lets the capture run until ms of machine time have been captured, the sound handed over
+  // as far as its whole buffers go: a stop then falls where a user's may.
+  void record_until(uint64_t ms) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto wait_for = [&](auto done) {
+      while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+      return done();
+    };
+    ASSERT_TRUE(wait_for([&] { return status().dwCurrentVideoFrame > 0; }));
+    w32::clock::advance(ms);
+    ASSERT_TRUE(wait_for([&] {
+      CAPSTATUS s = status();
+      return s.dwCurrentTimeElapsedMS >= ms && s.dwCurrentWaveSamples >= ms / 500 * 22050;
+    }));
+  }
   bool connected() const { return connected_; }
   HWND capture() const { return capture_; }
 
@@ -133,6 +148,26 @@ TEST(Recording, FiveSecondsFromTheTestCameraBecomeAnMpegSystemStream) {
   mediaprobe::Decoded d = mediaprobe::decode(file);
   EXPECT_TRUE(d.ok) << d.errors;
   EXPECT_NEAR(double(d.video_frames), 5.0 * 24000 / 1001, 6);
+}
+
+TEST(Recording, TheSoundEndsWithThePictureWhereverTheStopFalls) {
+  // Stops between the half-second buffers of the sound, and on one.
+  for (uint64_t ms : {2250u, 3400u, 4000u}) {
+    SCOPED_TRACE(ms);
+    w32test::FreshMachine machine("win2000", "testcam", "tone");
+    w32test::Responders no_boxes;
+    RecordWindow window;
+    ASSERT_TRUE(window.connected());
+    ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, "C:\\cut.mpg"),
+              1);
+    window.record_until(ms);
+    ASSERT_EQ(quorra_mpeg1_recorder_stop(), 1);
+    const fs::path file = machine.host("C:\\cut.mpg");
+    const double video_s = track_seconds(mediaprobe::packet_times(file, "v:0"), 1001.0 / 24000);
+    const double audio_s = track_seconds(mediaprobe::packet_times(file, "a:0"), 1152.0 / 44100);
+    EXPECT_NEAR(video_s, ms / 1000.0, 0.1);
+    EXPECT_NEAR(audio_s, video_s, 1152.0 / 44100) << "picture " << video_s << " s";
+  }
 }
 
 TEST(Recording, ACameraUnpluggedDuringARecordingLeavesACompleteFile) {
