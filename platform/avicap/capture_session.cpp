@@ -190,9 +190,10 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
 bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
   bool go_on = true;
   CAPWAVECALLBACK cb = cfg_.window->wave_cb.load();
-  // The sound recorded up to a stop still reaches the callback, as the driver hands back the
-  // buffers it holds when a capture stops: a streaming recorder would lose its last second.
-  if (cb && (capturing_ || last_sound_)) {
+  // Sound is delivered only once recorded, so all of it, up to a stop and after one was
+  // asked for, still reaches the callback, as the driver hands back the buffers it holds when
+  // a capture stops: a streaming recorder would lose its last second otherwise.
+  if (cb) {
     WAVEHDR h{};
     h.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t*>(data));
     h.dwBufferLength = static_cast<DWORD>(n);
@@ -294,7 +295,6 @@ void CaptureSession::run() {
   }
   // The sound belongs in the file up to where the video ends (the time limit, when that ended
   // the capture), but never beyond what has been recorded once a stop was asked for.
-  last_sound_ = true;
   if (paced) {
     uint64_t until =
         std::min<uint64_t>(limit_bytes, uint64_t(elapsed_ms_.load()) * rate / 1000 / align * align);

@@ -89,7 +89,6 @@ class CaptureSession {
   uint64_t start_ms_ = 0;
   int missing_ = 0;  // frames in a row the device did not deliver
   bool write_failed_ = false;
-  std::atomic<bool> last_sound_{false};  // the sound of before the stop is being handed over
 };
 
 }  // namespace w32::avicap

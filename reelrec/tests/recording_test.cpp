@@ -6,21 +6,32 @@
  * The clock is virtual: the test moves it to the end of the recording at once and the capture
  * thread catches up frame by frame, so the recording is the same however the threads run.
  */
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <sstream>
+#include <atomic>
 
 #include "fakecam/fake_camera.h"
 #include "grabwin/grabwin.h"
 #include "mediaprobe/mediaprobe.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
+#include "w32/machine.h"
 #include "w32/user.h"
 #include "w32test/fresh_machine.h"
 #include "w32test/responders.h"
+
+extern char** environ;
 
 namespace {
 
@@ -168,6 +179,79 @@ TEST(Recording, TheSoundEndsWithThePictureWhereverTheStopFalls) {
     EXPECT_NEAR(video_s, ms / 1000.0, 0.1);
     EXPECT_NEAR(audio_s, video_s, 1152.0 / 44100) << "picture " << video_s << " s";
   }
+}
+
+// The milliseconds a killed recording had captured, shared with the test that kills it.
+std::atomic<uint32_t>* map_counter(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+  if (fd < 0) return nullptr;
+  void* p = ftruncate(fd, 4096) == 0
+                ? mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                : MAP_FAILED;
+  ::close(fd);
+  return p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint32_t>*>(p);
+}
+
+// Run only as the child of the test below: records until it is killed.
+TEST(Recording, DISABLED_RecordsUntilKilled) {
+  const char* counter = std::getenv("W32_KILL_COUNTER");
+  const char* file = std::getenv("W32_KILL_MPG");
+  ASSERT_TRUE(counter && file);
+  std::atomic<uint32_t>* captured = map_counter(counter);
+  ASSERT_TRUE(captured);
+  w32test::FreshMachine machine("win2000", "testcam", "tone");
+  // In real time: a clock running ahead of the writer would count the FIFOs' backlog as lost.
+  w32::clock::use_virtual(false);
+  RecordWindow window;
+  ASSERT_TRUE(window.connected());
+  ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, file), 1);
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    captured->store(window.status().dwCurrentTimeElapsedMS);
+  }
+}
+
+TEST(Recording, AKilledRecordingLeavesAFileShortOfAtMostASecond) {
+  w32test::FreshMachine machine("win2000", "testcam", "tone");
+  std::ostringstream figures;
+  for (uint32_t ms : {300u, 900u, 1700u, 2600u, 3900u}) {
+    SCOPED_TRACE(ms);
+    const std::string counter = (machine.root() / "counter").string();
+    fs::remove(counter);
+    std::atomic<uint32_t>* seen = map_counter(counter);
+    ASSERT_TRUE(seen);
+    const fs::path mpg = machine.root() / ("kill" + std::to_string(ms) + ".mpg");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("W32_KILL_COUNTER=" + counter);
+    env.push_back("W32_KILL_MPG=" + w32::path::from_host(mpg));
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=Recording.DISABLED_RecordsUntilKilled";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&quiet);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seen->load() < ms && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::yield();
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const double captured_s = seen->load() / 1000.0;
+    munmap(seen, 4096);
+    ASSERT_TRUE(fs::exists(mpg));
+    EXPECT_GT(fs::file_size(mpg), 0u);
+    const double video_s = track_seconds(mediaprobe::packet_times(mpg, "v:0"), 1001.0 / 24000);
+    EXPECT_LE(captured_s - video_s, 1.0) << "captured " << captured_s << " s";
+    figures << " " << captured_s - video_s;
+  }
+  std::printf("seconds lost per kill:%s\n", figures.str().c_str());
 }
 
 TEST(Recording, ACameraUnpluggedDuringARecordingLeavesACompleteFile) {
