@@ -229,6 +229,7 @@ void set_node_directory(std::shared_ptr<NodeDirectory> directory) {
   last_reason().clear();
   seen_camera() = false;
   last_node().clear();
+  forget_source_choices();
 }
 
 std::unique_ptr<Device> open_machine_device() {
