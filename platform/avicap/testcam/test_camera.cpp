@@ -25,8 +25,9 @@ constexpr uint32_t kControlPattern = 1;
 constexpr uint32_t kControlSpeed = 2;
 
 const std::vector<FrameSize>& test_sizes() {
-  static const std::vector<FrameSize> sizes = {{128, 96},  {160, 120}, {176, 144}, {320, 240},
-                                               {352, 288}, {640, 480}, {704, 576}, {800, 600}};
+  static const std::vector<FrameSize> sizes = {{128, 96},  {160, 120}, {176, 144},
+                                               {320, 240}, {352, 288}, {640, 480},
+                                               {704, 576}, {800, 600}, {1280, 720}};
   return sizes;
 }
 
