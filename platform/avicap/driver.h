@@ -99,8 +99,12 @@ class Device {
 
 // The device the machine's capture setting names ("auto", "/dev/videoN", a /dev/v4l/by-id
 // link, "testcam", "none"). Null when there is none to connect to; a camera that is there but
-// cannot be used says why on standard error, once until the reason changes.
-std::unique_ptr<Device> open_machine_device();
+// cannot be used says why on standard error, once until the reason changes, and in *why (the
+// same text, in the machine's language) at every attempt.
+std::unique_ptr<Device> open_machine_device(std::string* why = nullptr);
+
+// Counts the changes of the machine's video devices (devices_changed()).
+uint64_t device_generation();
 
 // The cameras of the machine, for choosing one: what the capture setting becomes when it is
 // chosen (its by-id link when it has one), and what the user reads. `connected` marks the one
@@ -115,7 +119,8 @@ std::vector<CameraChoice> machine_cameras();
 using DeviceFactory = std::function<std::unique_ptr<Device>()>;
 void set_device_factory(DeviceFactory factory);
 
-std::unique_ptr<Device> open_test_camera();
+// stand_in: the test camera in place of a camera the machine does not have.
+std::unique_ptr<Device> open_test_camera(bool stand_in = false);
 
 // Driver 0, the WDM bridge, describes itself as the emulated platform version's bridge does.
 std::string bridge_description();

@@ -33,7 +33,9 @@ const std::vector<FrameSize>& test_sizes() {
 
 class TestCamera final : public Device {
  public:
-  TestCamera() : opened_(w32::clock::now_ms()) {}
+  explicit TestCamera(bool stand_in) : opened_(w32::clock::now_ms()), stand_in_(stand_in) {}
+
+  bool stand_in() const override { return stand_in_; }
 
   std::string name() const override { return "Test camera"; }
   std::vector<FrameSize> sizes() const override { return test_sizes(); }
@@ -204,12 +206,13 @@ class TestCamera final : public Device {
   std::shared_ptr<const Frame> cached_;
   std::vector<Slot> pool_;
   Slot spare_;
+  bool stand_in_;
 };
 
 }  // namespace
 
-std::unique_ptr<Device> open_test_camera() {
-  return std::make_unique<TestCamera>();
+std::unique_ptr<Device> open_test_camera(bool stand_in) {
+  return std::make_unique<TestCamera>(stand_in);
 }
 
 }  // namespace w32::avicap
