@@ -97,7 +97,6 @@ bool is_known_source(uint32_t pf) {
     case V4L2_PIX_FMT_UYVY:
     case V4L2_PIX_FMT_YUV420:
     case V4L2_PIX_FMT_YVU420:
-    case V4L2_PIX_FMT_NV12:
     case V4L2_PIX_FMT_BGR24:
     case V4L2_PIX_FMT_RGB24:
       return true;
@@ -409,6 +408,27 @@ class V4l2Camera final : public Device {
     std::vector<uint32_t> intervals_us;
   };
 
+  // Whether the camera lists the size for its format (asked without TRY_FMT, which a UVC
+  // camera answers with a round trip over USB).
+  bool has_size(uint32_t pf, FrameSize size) const {
+    const auto w = static_cast<uint32_t>(size.width), h = static_cast<uint32_t>(size.height);
+    for (uint32_t i = 0; i < 256; ++i) {
+      v4l2_frmsizeenum fs{};
+      fs.index = i;
+      fs.pixel_format = pf;
+      if (xioctl(*node_, VIDIOC_ENUM_FRAMESIZES, &fs) != 0) return false;
+      if (fs.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+        if (fs.discrete.width == w && fs.discrete.height == h) return true;
+        continue;
+      }
+      const auto& sw = fs.stepwise;
+      return w >= sw.min_width && w <= sw.max_width && h >= sw.min_height && h <= sw.max_height &&
+             (sw.step_width <= 1 || (w - sw.min_width) % sw.step_width == 0) &&
+             (sw.step_height <= 1 || (h - sw.min_height) % sw.step_height == 0);
+    }
+    return false;
+  }
+
   // The camera's own formats that make exactly that size, in the camera's order.
   std::vector<Source> sources_at(FrameSize size) const {
     std::vector<Source> out;
@@ -417,20 +437,15 @@ class V4l2Camera final : public Device {
       d.index = i;
       d.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
       if (xioctl(*node_, VIDIOC_ENUM_FMT, &d) != 0) break;
-      if (!is_known_source(d.pixelformat)) continue;
-      v4l2_format t{};
-      t.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-      t.fmt.pix.width = static_cast<uint32_t>(size.width);
-      t.fmt.pix.height = static_cast<uint32_t>(size.height);
-      t.fmt.pix.pixelformat = d.pixelformat;
-      t.fmt.pix.field = V4L2_FIELD_ANY;
-      if (xioctl(*node_, VIDIOC_TRY_FMT, &t) != 0 || t.fmt.pix.pixelformat != d.pixelformat ||
-          int(t.fmt.pix.width) != size.width || int(t.fmt.pix.height) != size.height)
-        continue;
+      if (!is_known_source(d.pixelformat) || !has_size(d.pixelformat, size)) continue;
+      v4l2_pix_format t{};
+      t.width = static_cast<uint32_t>(size.width);
+      t.height = static_cast<uint32_t>(size.height);
+      t.pixelformat = d.pixelformat;
       Source s;
       s.fourcc = d.pixelformat;
       s.compressed = (d.flags & V4L2_FMT_FLAG_COMPRESSED) || is_compressed_source(d.pixelformat);
-      for (const v4l2_fract& f : intervals_of(t.fmt.pix))
+      for (const v4l2_fract& f : intervals_of(t))
         s.intervals_us.push_back(
             static_cast<uint32_t>(uint64_t(f.numerator) * 1000000 / f.denominator));
       std::sort(s.intervals_us.begin(), s.intervals_us.end());
