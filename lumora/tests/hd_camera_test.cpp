@@ -83,7 +83,12 @@ TEST_F(HdCameraTest, AnHdCameraRunsAtThirtyFramesASecondAndItsSizeFitsTheFrameIn
   view()->GetClientRect(&client);
   EXPECT_EQ(width(client), width(cap) + 2 * GetSystemMetrics(SM_CXBORDER));
 
-  // Back into the table from the larger size: the size steps' ladder.
+  // Back into the table from the larger size: by the size buttons' ladder (a width off it
+  // counts as the CIF step), and by the dialog.
+  command(ID_INCREASE_SIZE);
+  EXPECT_EQ(pane(ID_INDICATOR_FORMAT), "640x480x24 (RGB)");
+  choose_format({{200, "1280 x 720"}});
+  EXPECT_EQ(pane(ID_INDICATOR_FORMAT), "1280x720x24 (RGB)");
   choose_format({{200, "640 x 480 (scaled)"}});
   EXPECT_EQ(pane(ID_INDICATOR_FORMAT), "640x480x24 (RGB)");
   view()->GetClientRect(&client);
