@@ -88,6 +88,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "Kamera %s kann nicht geöffnet werden"},
     {"camera %s", "Kamera %s"},
     {"no camera is plugged in", "Es ist keine Kamera angeschlossen"},
+    {"Home", "Persönlicher Ordner"},
+    {"Pictures", "Bilder"},
+    {"Videos", "Videos"},
 };
 }  // namespace
 

@@ -87,6 +87,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "La cámara %s no se puede abrir"},
     {"camera %s", "Cámara %s"},
     {"no camera is plugged in", "No hay ninguna cámara conectada"},
+    {"Home", "Carpeta personal"},
+    {"Pictures", "Imágenes"},
+    {"Videos", "Videos"},
 };
 }  // namespace
 

@@ -88,6 +88,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "La caméra %s ne peut pas être ouverte"},
     {"camera %s", "Caméra %s"},
     {"no camera is plugged in", "Aucune caméra n'est branchée"},
+    {"Home", "Dossier personnel"},
+    {"Pictures", "Images"},
+    {"Videos", "Vidéos"},
 };
 }  // namespace
 

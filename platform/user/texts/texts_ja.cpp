@@ -85,6 +85,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "カメラ %s を開けません"},
     {"camera %s", "カメラ %s"},
     {"no camera is plugged in", "カメラが接続されていません"},
+    {"Home", "ホーム"},
+    {"Pictures", "ピクチャ"},
+    {"Videos", "ビデオ"},
 };
 }  // namespace
 

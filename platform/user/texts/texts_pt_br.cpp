@@ -86,6 +86,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "A câmera %s não pode ser aberta"},
     {"camera %s", "Câmera %s"},
     {"no camera is plugged in", "Nenhuma câmera está conectada"},
+    {"Home", "Pasta pessoal"},
+    {"Pictures", "Imagens"},
+    {"Videos", "Vídeos"},
 };
 }  // namespace
 

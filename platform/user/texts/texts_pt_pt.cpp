@@ -86,6 +86,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "A câmara %s não pode ser aberta"},
     {"camera %s", "Câmara %s"},
     {"no camera is plugged in", "Nenhuma câmara está ligada"},
+    {"Home", "Pasta pessoal"},
+    {"Pictures", "Imagens"},
+    {"Videos", "Vídeos"},
 };
 }  // namespace
 

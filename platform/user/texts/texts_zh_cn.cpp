@@ -82,6 +82,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "摄像头 %s 无法打开"},
     {"camera %s", "摄像头 %s"},
     {"no camera is plugged in", "没有插入摄像头"},
+    {"Home", "主文件夹"},
+    {"Pictures", "图片"},
+    {"Videos", "视频"},
 };
 }  // namespace
 

@@ -82,6 +82,9 @@ const Translation kTexts[] = {
     {"camera %s cannot be opened", "攝影機 %s 無法開啟"},
     {"camera %s", "攝影機 %s"},
     {"no camera is plugged in", "沒有插入攝影機"},
+    {"Home", "個人資料夾"},
+    {"Pictures", "圖片"},
+    {"Videos", "影片"},
 };
 }  // namespace
 
