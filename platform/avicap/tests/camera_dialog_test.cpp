@@ -3,12 +3,14 @@
  * camera holds inactive, a menu with a hole, a refused value and the choice between cameras;
  * "Video Format" with the camera's own sizes first, the scaled ones marked, and its rates.
  */
+#include <map>
 #include <string>
 #include <vector>
 
 #include "avicap/driver.h"
 #include "capture_fixture.h"
 #include "fakecam/fake_camera.h"
+#include "user/texts/platform_texts.h"
 #include "w32/machine.h"
 #include "w32/user_controls.h"
 #include "w32test/dialog_fit.h"
@@ -191,6 +193,30 @@ TEST_F(CameraDialogTest, VideoSourceAppliesEachChangeAndFitsItsLabelsAndCameraNa
   EXPECT_EQ(r.acted(), 1);
   EXPECT_EQ(a->auto_white, 0);
   EXPECT_EQ(a->power_line, 0);
+}
+
+TEST_F(CameraDialogTest, ARealCamerasDialogsFitTheirTextsInEveryLanguage) {
+  dev_->plug("/dev/video0", webcam("A Camera With A Rather Long Name From Its Maker"));
+  dev_->plug("/dev/video2", fakecam::make_hd_camera());
+  HWND w = make_capture();
+  std::map<std::string, std::vector<std::string>> clipped;
+  for (const char* tag : {"en", "zh-TW", "zh-CN", "de", "fr", "ja", "pt-BR", "pt-PT", "es-MX"}) {
+    w32::machine::set_setting("machine", "language", tag);
+    for (const char* title : {"Video Source", "Video Format"}) {
+      w32test::Responders r;
+      r.when("#32770", w32::text::tr(title), [&](HWND dlg) {
+        for (const std::string& c : w32test::clipped_controls(dlg))
+          clipped[std::string(tag) + " " + title].push_back(c);
+        w32test::click_button(dlg, IDCANCEL);
+      });
+      if (std::string(title) == "Video Source")
+        capDlgVideoSource(w);
+      else
+        capDlgVideoFormat(w);
+      EXPECT_EQ(r.acted(), 1) << tag << " " << title;
+    }
+  }
+  EXPECT_TRUE(clipped.empty()) << testing::PrintToString(clipped);
 }
 
 TEST_F(CameraDialogTest, WithSeveralCamerasVideoSourceChoosesBetweenThem) {
