@@ -1,5 +1,5 @@
 /*
- * A small tmpfs disk for a test; see w32test/small_disk.h.
+ * A tmpfs of the test's own; see w32test/small_disk.h.
  */
 #include "w32test/small_disk.h"
 
@@ -12,44 +12,62 @@
 #include <cstring>
 #include <vector>
 
-namespace w32test {
+namespace fs = std::filesystem;
 
-SmallDisk::SmallDisk(const std::filesystem::path& folder, uint64_t bytes) : folder_(folder) {
+namespace w32test {
+namespace {
+
+constexpr const char* kFiller = ".small-disk-filler";
+
+}  // namespace
+
+SmallDisk::SmallDisk(const fs::path& folder, size_t bytes) : folder_(folder) {
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-  if (mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
+  fs::create_directories(folder_, ec);
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
     mounted_ = true;
   } else {
-    why_not_ = std::string("cannot mount a small tmpfs disk here (") + std::strerror(errno) +
-               "); the test needs the right to mount";
+    why_ =
+        "a small disk cannot be mounted here (mount tmpfs: " + std::string(std::strerror(errno)) +
+        "; the test needs root)";
   }
 }
 
 SmallDisk::~SmallDisk() {
-  if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
-uint64_t SmallDisk::free_bytes() const {
-  struct statvfs s {};
-  if (statvfs(folder_.c_str(), &s) != 0) return 0;
-  return uint64_t(s.f_bavail) * s.f_frsize;
-}
-
-void SmallDisk::fill_leaving(uint64_t left) const {
-  const uint64_t free_now = free_bytes();
-  if (free_now <= left) return;
-  int fd = ::open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return;
-  std::vector<char> block(64 * 1024, 'f');
-  uint64_t todo = free_now - left;
-  while (todo > 0) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(todo, block.size()));
-    ssize_t w = ::write(fd, block.data(), n);
-    if (w <= 0) break;
-    todo -= static_cast<uint64_t>(w);
+bool SmallDisk::fill(size_t left) {
+  if (!mounted_) return false;
+  const fs::path filler = folder_ / kFiller;
+  int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::vector<char> block(4096, 0);
+  off_t size = ::lseek(fd, 0, SEEK_END);
+  for (;;) {
+    ssize_t n = ::write(fd, block.data(), block.size());
+    if (n <= 0) break;
+    size += n;
   }
+  const bool full = errno == ENOSPC;
+  // Giving back whole pages from the end leaves the room asked for.
+  const off_t page = 4096;
+  const off_t back = static_cast<off_t>((left + page - 1) / page) * page;
+  const bool cut = ::ftruncate(fd, size > back ? size - back : 0) == 0;
   ::close(fd);
+  return full && cut;
+}
+
+void SmallDisk::empty() {
+  std::error_code ec;
+  fs::remove(folder_ / kFiller, ec);
+}
+
+size_t SmallDisk::free_bytes() const {
+  struct statvfs s {};
+  if (::statvfs(folder_.c_str(), &s) != 0) return 0;
+  return static_cast<size_t>(s.f_bavail) * s.f_frsize;
 }
 
 }  // namespace w32test

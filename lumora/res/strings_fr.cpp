@@ -71,7 +71,12 @@ const w32::res::StringEntry kFrench[] = {
     {IDS_CAPTURE_CANT_START, "La capture n'a pas pu démarrer dans ce fichier :"},
     {IDS_PATH_TOO_LONG, "Ce nom de fichier est trop long : 255 caractères au maximum."},
     {IDS_DISK_FULL_CUT, "Le disque est plein ; l'enregistrement a été coupé à %u:%02u."},
-    {IDS_CAPTURE_FILE_IN_USE, "Le fichier %s est en cours d'enregistrement par une autre capture et ne peut pas être remplacé."},
+    {IDS_PICTURE_NOT_WRITTEN, "L'image n'a pas pu être écrite ; le disque est peut-être plein :"},
+    {IDS_SERIES_STOPPED, "La série a été arrêtée."},
+    {IDS_FOLDER_NOT_WRITABLE, "Impossible d'écrire dans le dossier %s :\n%s."},
+    {IDS_CAPTURE_FILE_IN_USE,
+     "Le fichier %s est en cours d'enregistrement par une autre capture et ne peut pas être "
+     "remplacé."},
     {IDS_TITLE_VIDEO_SOURCE, "Source vidéo"},
     {IDS_TITLE_VIDEO_FORMAT, "Format vidéo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

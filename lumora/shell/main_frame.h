@@ -13,6 +13,7 @@
 #define LUMORA_SHELL_MAIN_FRAME_H
 
 #include <string>
+#include <vector>
 
 #include "afx/afxext.h"
 #include "afx/afxwin.h"
@@ -106,13 +107,17 @@ class CMainFrame : public CFrameWnd {
   int m_bTimedPending = 0;
   std::string m_strTimedTarget;
   int m_nTimedFormat = 0;
-  int m_nSeriesPicture = 0;  // the series picture counter, for the whole run
+  int m_nSeriesPicture = 0;  // the number of the series' last picture name, for the whole run
+  int m_nSeriesTaken = 0;    // pictures toward the series' total; 0 again when one completes
   // One picture of a series: base is the file name without extension; format 0 JPEG, 1 BMP.
   void TimedSnapshot(const std::string& base, int format);
 
   // ---- the layout after the capture window changed size ----
   // Sizes the "Live Video" window around the capture window and lets the view place it.
   void FitLiveVideoWindow();
+  // Shrinks the capture window (aspect kept) so that the frame holding it fits the screen's
+  // work area; the video format stays.
+  void FitCaptureWindowToWorkArea();
   // The frame size whose view client area equals the "Live Video" window (never narrower
   // than the toolbar), stored in m_nFrameWidth and m_nFrameHeight.
   void ComputeFrameSize();
@@ -198,8 +203,10 @@ class CMainFrame : public CFrameWnd {
   void RestoreAfterCapture();
   // A capture the service would not start: the user is told, the toolbar comes back.
   void CaptureCannotStart();
-  // After an MPEG recording ended by its time limit.
+  // After an MPEG recording ended by its time limit: the picture comes back in the format
+  // it had before the recording (m_recordingVideoFormat).
   void ReconnectLivePicture();
+  std::vector<unsigned char> m_recordingVideoFormat;
   LRESULT OnCaptureEvent(WPARAM wParam, LPARAM lParam);
   void EnterFullScreen();
   std::string m_strCaptureError;  // told once the capture has ended

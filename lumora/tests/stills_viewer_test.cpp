@@ -190,10 +190,10 @@ TEST_F(ViewerOnASnapshot, SavingThePictureOntoItsOwnFileKeepsIt) {
 
 TEST_F(ViewerOnASnapshot, OverwritingOnAFullDiskKeepsTheOldFileAndTheViewer) {
   w32test::SmallDisk disk(machine_.host("C:\\Small"), 1 << 20);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   machine_.write_file("C:\\Small\\old.jpg", "keep me");
   // Room for a few kilobytes: less than the picture needs as JPEG.
-  disk.fill_leaving(4096);
+  ASSERT_TRUE(disk.fill(4096));
   w32test::Responders r;
   answer_save_as(r, 1, "C:\\Small\\old.jpg");
   r.when("#32770", "Kestrane Skivra-USB 300", [](HWND box) { w32test::click_button(box, IDYES); });
@@ -209,7 +209,7 @@ TEST_F(ViewerOnASnapshot, OverwritingOnAFullDiskKeepsTheOldFileAndTheViewer) {
   for (const auto& e : fs::directory_iterator(machine_.host("C:\\Small")))
     left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"filler", "old.jpg"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".small-disk-filler", "old.jpg"}));
   // The picture is still the viewer's, unsaved.
   EXPECT_TRUE(exists(kTmp));
   settle();

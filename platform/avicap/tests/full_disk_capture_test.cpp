@@ -51,9 +51,9 @@ class FullDiskCaptureTest : public CaptureTest, public ::testing::WithParamInter
 TEST_P(FullDiskCaptureTest, TheCaptureEndsOnceWithACompleteFile) {
   const bool sound = GetParam();
   w32test::SmallDisk disk(machine_.host("C:\\Small"), 12 << 20);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   // The disk is nearly full already, as a user's is.
-  disk.fill_leaving(8 << 20);
+  ASSERT_TRUE(disk.fill(8 << 20));
 
   HWND w = make_capture();
   ASSERT_TRUE(set_format(320, 240, BI_RGB, 24));

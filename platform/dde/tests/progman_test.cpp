@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "w32/ddeml.h"
+#include "w32/kernel.h"
 #include "w32/machine.h"
+#include "w32/winver.h"
+#include "w32test/command_output.h"
 #include "w32test/desktop_entry.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/full_disk.h"
 
 namespace {
 
@@ -114,6 +118,57 @@ TEST_F(ProgmanTest, ExportedGroupsAppearInTheApplicationMenuAndGoAgain) {
   EXPECT_TRUE(fs::is_directory(machine_.host(w32::machine::programs_menu_directory())));
 }
 
+// An installed program that names itself in its version block gets the desktop's entry of an
+// application: its icon, its categories and the class of its windows; one that does not keeps
+// the generic icon.
+TEST_F(ProgmanTest, AProgramsVersionBlockGivesItsEntryIconCategoriesAndWindowClass) {
+  w32::machine::set_setting("machine", "desktop_menu", "export");
+  auto program = [&](const std::string& name,
+                     std::vector<std::pair<std::string, std::string>> strings) {
+    w32::version::Description d;
+    d.strings = std::move(strings);
+    const std::vector<uint8_t> block = w32::version::build_block(d);
+    machine_.write_file("C:\\Program Files\\Cam\\" + name,
+                        "\x7f"
+                        "ELF" +
+                            std::string(block.begin(), block.end()));
+  };
+  program("LUMORA.EXE",
+          {{"InternalName", "lumora"}, {"DesktopCategories", "AudioVideo,Video,Recorder"}});
+  program("UNINSTAL.EXE", {{"InternalName", "setup"}});
+  ASSERT_TRUE(
+      execute("[CreateGroup (Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\UNINSTAL.EXE\", "
+              "Uninstall Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\LUMORA.EXE\", "
+              "Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\LUMORA.HLP\", Help)]"));
+  struct Case {
+    const char* caption;
+    const char* icon;
+    const char* categories;  // before the group's own
+    const char* wm_class;    // "" for none
+  };
+  const Case cases[] = {
+      {"Skivra-USB 300", "lumora", "AudioVideo;Video;Recorder;", "lumora"},
+      {"Uninstall Skivra-USB 300", "application-x-executable", "", "setup"},
+      {"Help", "application-x-executable", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    auto keys =
+        read_desktop_entry(group_folder("Skivra-USB 300") / (std::string(c.caption) + ".desktop"));
+    EXPECT_EQ(keys["Icon"], c.icon);
+    EXPECT_EQ(keys["Categories"].rfind(c.categories, 0), 0u) << keys["Categories"];
+    EXPECT_EQ(keys["Categories"].find("X-W32-"), std::string(c.categories).size())
+        << keys["Categories"];
+    EXPECT_EQ(keys["StartupWMClass"], c.wm_class);
+  }
+  // The exported copies are the same entries, which the desktop's validator accepts.
+  for (const auto& e : fs::directory_iterator(home_ / "data/applications")) {
+    const std::string said = w32test::command_output("desktop-file-validate '" + e.path().string() +
+                                                     "' 2>&1; echo rc=$?");
+    EXPECT_NE(said.find("rc=0"), std::string::npos) << said;
+  }
+}
+
 TEST_F(ProgmanTest, WhatTheProgramManagerRefuses) {
   EXPECT_FALSE(execute("[AddItem (\"C:\\X.EXE\", X)]")) << "no group yet";
   EXPECT_FALSE(execute("CreateGroup (G)"));
@@ -135,6 +190,32 @@ TEST_F(ProgmanTest, WhatTheProgramManagerRefuses) {
   DdeFreeStringHandle(inst, service);
   DdeFreeStringHandle(inst, topic);
   EXPECT_TRUE(DdeUninitialize(inst));
+}
+
+TEST_F(ProgmanTest, AnEntryThatDoesNotFitFailsWithTheReasonAndLeavesNothing) {
+  ASSERT_TRUE(execute("[CreateGroup (Cam)]"));
+  auto add = [&](const char* caption, unsigned long long free) {
+    w32test::FullDisk disk(machine_.host("C:\\"), free);
+    ::SetLastError(0);
+    bool ok = execute("[AddItem (\"C:\\Cam\\LUMORA.EXE\", " + std::string(caption) + ")]");
+    EXPECT_EQ(GetLastError(), DWORD(ok ? ERROR_SUCCESS : ERROR_DISK_FULL)) << caption;
+    return ok;
+  };
+  // No room for the platform's files the entry's launcher needs; then room for them but not
+  // for the entry.
+  EXPECT_FALSE(add("Cam", 100000));
+  EXPECT_TRUE(add("Other", ~0ull));
+  EXPECT_FALSE(add("Cam", 0));
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(machine_.host("C:\\"))) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".tmp") != std::string::npos || name.find(".new") != std::string::npos ||
+        name == "Cam.desktop")
+      left.push_back(name);
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+  EXPECT_TRUE(add("Cam", ~0ull));
+  EXPECT_GT(fs::file_size(group_folder("Cam") / "Cam.desktop"), 0u);
 }
 
 }  // namespace

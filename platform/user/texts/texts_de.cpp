@@ -77,6 +77,20 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nDiese Datei existiert nicht.\nMöchten Sie sie erstellen?"},
     {"%s\nThe drive is not ready.", "%s\nDas Laufwerk ist nicht bereit."},
+    {"camera %s is used by another program", "Kamera %s wird von einem anderen Programm verwendet"},
+    {"camera %s has been unplugged", "Kamera %s wurde abgesteckt"},
+    {"camera %s may not be opened (permission denied)",
+     "Kamera %s darf nicht geöffnet werden (Zugriff verweigert)"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "Kamera %s hat für keines ihrer Bildformate genug USB-Bandbreite"},
+    {"camera %s is not there", "Kamera %s ist nicht vorhanden"},
+    {"camera %s cannot be used", "Kamera %s kann nicht verwendet werden"},
+    {"camera %s cannot be opened", "Kamera %s kann nicht geöffnet werden"},
+    {"camera %s", "Kamera %s"},
+    {"no camera is plugged in", "Es ist keine Kamera angeschlossen"},
+    {"Home", "Persönlicher Ordner"},
+    {"Pictures", "Bilder"},
+    {"Videos", "Videos"},
 };
 }  // namespace
 

@@ -76,6 +76,20 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nEste archivo no existe.\n¿Desea crearlo?"},
     {"%s\nThe drive is not ready.", "%s\nLa unidad no está lista."},
+    {"camera %s is used by another program", "La cámara %s la usa otro programa"},
+    {"camera %s has been unplugged", "La cámara %s se desconectó"},
+    {"camera %s may not be opened (permission denied)",
+     "La cámara %s no se puede abrir (permiso denegado)"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "La cámara %s no tiene suficiente ancho de banda USB para ninguno de sus formatos de imagen"},
+    {"camera %s is not there", "La cámara %s no está"},
+    {"camera %s cannot be used", "La cámara %s no se puede usar"},
+    {"camera %s cannot be opened", "La cámara %s no se puede abrir"},
+    {"camera %s", "Cámara %s"},
+    {"no camera is plugged in", "No hay ninguna cámara conectada"},
+    {"Home", "Carpeta personal"},
+    {"Pictures", "Imágenes"},
+    {"Videos", "Videos"},
 };
 }  // namespace
 

@@ -77,6 +77,20 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nCe fichier n'existe pas.\nVoulez-vous le créer ?"},
     {"%s\nThe drive is not ready.", "%s\nLe lecteur n'est pas prêt."},
+    {"camera %s is used by another program", "La caméra %s est utilisée par un autre programme"},
+    {"camera %s has been unplugged", "La caméra %s a été débranchée"},
+    {"camera %s may not be opened (permission denied)",
+     "La caméra %s ne peut pas être ouverte (accès refusé)"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "La caméra %s n'a pas assez de bande passante USB pour aucun de ses formats d'image"},
+    {"camera %s is not there", "La caméra %s n'est pas là"},
+    {"camera %s cannot be used", "La caméra %s ne peut pas être utilisée"},
+    {"camera %s cannot be opened", "La caméra %s ne peut pas être ouverte"},
+    {"camera %s", "Caméra %s"},
+    {"no camera is plugged in", "Aucune caméra n'est branchée"},
+    {"Home", "Dossier personnel"},
+    {"Pictures", "Images"},
+    {"Videos", "Vidéos"},
 };
 }  // namespace
 

@@ -75,6 +75,19 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nこのファイルは存在しません。\n作成しますか?"},
     {"%s\nThe drive is not ready.", "%s\nドライブの準備ができていません。"},
+    {"camera %s is used by another program", "カメラ %s は別のプログラムが使用しています"},
+    {"camera %s has been unplugged", "カメラ %s は取り外されました"},
+    {"camera %s may not be opened (permission denied)", "カメラ %s を開く権限がありません"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "カメラ %s はどの画像形式にも USB 帯域が足りません"},
+    {"camera %s is not there", "カメラ %s がありません"},
+    {"camera %s cannot be used", "カメラ %s は使用できません"},
+    {"camera %s cannot be opened", "カメラ %s を開けません"},
+    {"camera %s", "カメラ %s"},
+    {"no camera is plugged in", "カメラが接続されていません"},
+    {"Home", "ホーム"},
+    {"Pictures", "ピクチャ"},
+    {"Videos", "ビデオ"},
 };
 }  // namespace
 

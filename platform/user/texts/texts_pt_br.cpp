@@ -75,6 +75,20 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nEste arquivo não existe.\nDeseja criá-lo?"},
     {"%s\nThe drive is not ready.", "%s\nA unidade não está pronta."},
+    {"camera %s is used by another program", "A câmera %s está sendo usada por outro programa"},
+    {"camera %s has been unplugged", "A câmera %s foi desconectada"},
+    {"camera %s may not be opened (permission denied)",
+     "A câmera %s não pode ser aberta (permissão negada)"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "A câmera %s não tem largura de banda USB suficiente para nenhum de seus formatos de imagem"},
+    {"camera %s is not there", "A câmera %s não está presente"},
+    {"camera %s cannot be used", "A câmera %s não pode ser usada"},
+    {"camera %s cannot be opened", "A câmera %s não pode ser aberta"},
+    {"camera %s", "Câmera %s"},
+    {"no camera is plugged in", "Nenhuma câmera está conectada"},
+    {"Home", "Pasta pessoal"},
+    {"Pictures", "Imagens"},
+    {"Videos", "Vídeos"},
 };
 }  // namespace
 

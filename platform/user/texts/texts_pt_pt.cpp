@@ -75,6 +75,20 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nEste ficheiro não existe.\nPretende criá-lo?"},
     {"%s\nThe drive is not ready.", "%s\nA unidade não está pronta."},
+    {"camera %s is used by another program", "A câmara %s está a ser utilizada por outro programa"},
+    {"camera %s has been unplugged", "A câmara %s foi desligada"},
+    {"camera %s may not be opened (permission denied)",
+     "A câmara %s não pode ser aberta (permissão negada)"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "A câmara %s não tem largura de banda USB suficiente para nenhum dos seus formatos de imagem"},
+    {"camera %s is not there", "A câmara %s não está presente"},
+    {"camera %s cannot be used", "A câmara %s não pode ser utilizada"},
+    {"camera %s cannot be opened", "A câmara %s não pode ser aberta"},
+    {"camera %s", "Câmara %s"},
+    {"no camera is plugged in", "Nenhuma câmara está ligada"},
+    {"Home", "Pasta pessoal"},
+    {"Pictures", "Imagens"},
+    {"Videos", "Vídeos"},
 };
 }  // namespace
 

@@ -72,6 +72,19 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\n此文件不存在。\n要创建它吗？"},
     {"%s\nThe drive is not ready.", "%s\n驱动器未就绪。"},
+    {"camera %s is used by another program", "摄像头 %s 正被其他程序使用"},
+    {"camera %s has been unplugged", "摄像头 %s 已被拔出"},
+    {"camera %s may not be opened (permission denied)", "没有打开摄像头 %s 的权限"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "摄像头 %s 的 USB 带宽不足以使用任何图像格式"},
+    {"camera %s is not there", "摄像头 %s 不存在"},
+    {"camera %s cannot be used", "摄像头 %s 无法使用"},
+    {"camera %s cannot be opened", "摄像头 %s 无法打开"},
+    {"camera %s", "摄像头 %s"},
+    {"no camera is plugged in", "没有插入摄像头"},
+    {"Home", "主文件夹"},
+    {"Pictures", "图片"},
+    {"Videos", "视频"},
 };
 }  // namespace
 

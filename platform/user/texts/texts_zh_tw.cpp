@@ -72,6 +72,19 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\n這個檔案不存在。\n要建立它嗎？"},
     {"%s\nThe drive is not ready.", "%s\n磁碟機尚未就緒。"},
+    {"camera %s is used by another program", "攝影機 %s 正被其他程式使用"},
+    {"camera %s has been unplugged", "攝影機 %s 已被拔除"},
+    {"camera %s may not be opened (permission denied)", "沒有開啟攝影機 %s 的權限"},
+    {"camera %s has not enough USB bandwidth for any of its picture formats",
+     "攝影機 %s 的 USB 頻寬不足以使用任何影像格式"},
+    {"camera %s is not there", "攝影機 %s 不存在"},
+    {"camera %s cannot be used", "攝影機 %s 無法使用"},
+    {"camera %s cannot be opened", "攝影機 %s 無法開啟"},
+    {"camera %s", "攝影機 %s"},
+    {"no camera is plugged in", "沒有插入攝影機"},
+    {"Home", "個人資料夾"},
+    {"Pictures", "圖片"},
+    {"Videos", "影片"},
 };
 }  // namespace
 

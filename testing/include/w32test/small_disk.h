@@ -1,17 +1,13 @@
 /*
- * A real, small disk for a test: a tmpfs of a given size mounted on a folder (for example a
- * folder of the test machine's drive C:), so that writes there fail with ENOSPC as on a full
- * disk, by the same path through the kernel and the libraries as in use. Unlike a file-size
- * limit it also makes free-space checks (statvfs) see the disk fill.
- *
- * Mounting needs the right to mount (root, or a user namespace allowing it); where that is
- * missing the object says why and the test skips. The mount goes with the object (lazily, so
- * files still open do not keep it).
+ * A real small disk for a test: a tmpfs of a given size mounted on a folder of the test's own
+ * (the test runs as root, as in CI), so writes fail with ENOSPC exactly as on a full disk, by
+ * the same path through the code. Where mounting is not allowed the disk is not there and
+ * why() says so, for the test to skip with that reason. It is unmounted with its end.
  */
 #ifndef W32TEST_SMALL_DISK_H
 #define W32TEST_SMALL_DISK_H
 
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -19,22 +15,28 @@ namespace w32test {
 
 class SmallDisk {
  public:
-  SmallDisk(const std::filesystem::path& folder, uint64_t bytes);
+  // Mounts a disk of about bytes (whole pages) at folder, which is made if need be.
+  SmallDisk(const std::filesystem::path& folder, size_t bytes);
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 
-  bool mounted() const { return mounted_; }
-  // Why the disk could not be mounted (empty when it is).
-  const std::string& why_not() const { return why_not_; }
-  uint64_t free_bytes() const;
-  // Writes a filler file so that about `left` bytes stay free.
-  void fill_leaving(uint64_t left) const;
+  bool ok() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // Fills the disk with a file of its own until no more than about left bytes (rounded up to
+  // whole pages) stay free; false if the disk could not be filled.
+  bool fill(size_t left = 0);
+  // Removes the filling again.
+  void empty();
+  // The bytes free now.
+  size_t free_bytes() const;
 
  private:
   std::filesystem::path folder_;
   bool mounted_ = false;
-  std::string why_not_;
+  std::string why_;
 };
 
 }  // namespace w32test
