@@ -97,12 +97,12 @@ class LavfAviWriter final : public AviWriter {
       block_ = audio->nBlockAlign;
     }
     // Another capture's file (of this process or another of the machine) is not taken over.
-    if (kernel::held_by_capture(path)) return false;
+    if (kernel::held_by_writer(path)) return false;
     if (av().avio_open(&ctx_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
     // The file is the capture's while it is written: the others see the hold and leave the
     // file alone.
     lock_fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lock_fd_ >= 0) kernel::hold_for_capture(lock_fd_);
+    if (lock_fd_ >= 0) kernel::hold_for_writing(lock_fd_);
     AVDictionary* opts = nullptr;
     if (rgb) av().av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
     // Room in the header for each stream's super index, which the live index fills.

@@ -111,11 +111,11 @@ FILETIME filetime_from(const struct timespec& ts) {
   return ft;
 }
 
-bool hold_for_capture(int fd) {
+bool hold_for_writing(int fd) {
   return flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-bool held_by_capture(const fs::path& p) {
+bool held_by_writer(const fs::path& p) {
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat st {};

@@ -53,11 +53,12 @@ inline DWORD copy_result(const std::string& s, char* buf, DWORD size) {
   return static_cast<DWORD>(s.size());
 }
 
-// A capture file is held by its capture (of any process of the machine) while it is written:
-// an exclusive advisory lock on an open file of it, which the lock's process loses with its
-// end. Such a file is in use: it is neither deleted nor truncated.
-bool hold_for_capture(int fd);
-bool held_by_capture(const std::filesystem::path& p);
+// A file written with no sharing (a capture's or a recording's file, any process of the
+// machine) is held by its writer while it is open: an exclusive advisory lock on an open file
+// of it, which goes with the writer's handle or its process. Such a file is in use: it is
+// neither deleted nor truncated by anyone else, as on the platform.
+bool hold_for_writing(int fd);
+bool held_by_writer(const std::filesystem::path& p);
 
 // The platform's FILETIME (100 ns units since 1601) of a host time.
 FILETIME filetime_from(const struct timespec& ts);

@@ -26,6 +26,7 @@
 #include "mediaprobe/mediaprobe.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
+#include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/user.h"
 #include "w32test/fresh_machine.h"
@@ -129,6 +130,9 @@ TEST(Recording, FiveSecondsFromTheTestCameraBecomeAnMpegSystemStream) {
   RecordWindow window;
   ASSERT_TRUE(window.connected());
   ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, "C:\\rec.mpg"), 1);
+  // The file is the recording's while it runs: nobody of the machine deletes it.
+  EXPECT_FALSE(DeleteFileA("C:\\rec.mpg"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   window.record_for(5000);
   ASSERT_EQ(quorra_mpeg1_recorder_stop(), 1);
   EXPECT_FALSE(window.status().fCapturingNow);
