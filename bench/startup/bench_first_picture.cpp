@@ -218,12 +218,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string> camera_env = {"LD_PRELOAD=" + (preload / "libv4l2.so.0").string(),
                                                "LD_LIBRARY_PATH=" + preload.string(),
                                                std::string("FAKECAM_NODE=") + kNode};
+  // The locale a person's desktop has (a UTF-8 one makes an X program read its input method's
+  // compose table), for both programs alike.
+  std::vector<std::string> common_env = camera_env;
+  for (const char* name : {"LANG", "LC_ALL"})
+    if (const char* v = std::getenv(name)) common_env.push_back(std::string(name) + "=" + v);
 
-  Contender lumora{"lumora", LUMORA_EXE, {}, camera_env, work / "lumora"};
+  Contender lumora{"lumora", LUMORA_EXE, {}, common_env, work / "lumora"};
   lumora.env.insert(lumora.env.end(),
                     {"W32_DISPLAY=desktop", std::string("W32_CAPTURE=") + kNode, "W32_AUDIO=none"});
   const std::string guvcview_exe = find_on_path("guvcview");
-  Contender guvcview{"guvcview", guvcview_exe, {}, camera_env, work / "guvcview"};
+  Contender guvcview{"guvcview", guvcview_exe, {}, common_env, work / "guvcview"};
   fs::create_directories(lumora.root);
   fs::create_directories(guvcview.root);
 
@@ -231,9 +236,9 @@ int main(int argc, char** argv) {
   const cpu_set_t cpus = launch_cpus(4, cpus_listed);
   std::printf(
       "Launch to the first painted camera picture, %d interleaved pairs, on %s (%s), "
-      "programs pinned to CPUs %s, fake webcam at %s:\n",
+      "programs pinned to CPUs %s, fake webcam at %s, LANG=%s:\n",
       pairs, session.display().c_str(), openbox ? "openbox" : "no window manager",
-      cpus_listed.c_str(), kNode);
+      cpus_listed.c_str(), kNode, std::getenv("LANG") ? std::getenv("LANG") : "");
 
   // A first launch of each makes its settings and fills the caches; lumora's says which
   // format and size it shows, and guvcview is asked for the same.
