@@ -59,7 +59,7 @@ struct Contender {
 
 // When the launched program reached the camera, from the fake camera's trace (ms after launch).
 struct CameraTimes {
-  double open = -1, last_streamon = -1, first_frame = -1;
+  double open = -1, last_format = -1, last_streamon = -1, first_frame = -1;
   int streamons = 0;
   std::string format;  // the last S_FMT before the first frame, as "YUYV 352x288"
 };
@@ -88,6 +88,7 @@ CameraTimes read_trace(const fs::path& file, pid_t pid, double t0_ms) {
       std::string fourcc, size;
       s >> fourcc >> size;
       c.format = fourcc + " " + size;
+      c.last_format = t;
     }
   }
   return c;
@@ -180,18 +181,21 @@ cpu_set_t launch_cpus(int count, std::string& listed) {
 }
 
 void print_camera(const char* name, const std::vector<Launch>& runs) {
-  bench::Series open{"", {}}, on{"", {}}, frame{"", {}};
+  if (runs.empty()) return;
+  bench::Series open{"", {}}, format{"", {}}, on{"", {}}, frame{"", {}};
   std::vector<double> starts;
   for (const Launch& l : runs) {
     if (l.camera.open >= 0) open.rounds.push_back(l.camera.open);
+    if (l.camera.last_format >= 0) format.rounds.push_back(l.camera.last_format);
     if (l.camera.last_streamon >= 0) on.rounds.push_back(l.camera.last_streamon);
     if (l.camera.first_frame >= 0) frame.rounds.push_back(l.camera.first_frame);
     starts.push_back(l.camera.streamons);
   }
   std::printf(
-      "  %-9s opens the camera at %7.1f ms, starts its stream (%.0f times) last at %7.1f "
-      "ms, takes its first frame at %7.1f ms\n",
-      name, open.mid(), bench::median(starts), on.mid(), frame.mid());
+      "  %-9s opens the camera at %6.1f, sets %s at %6.1f, starts the stream (%.0f times) last "
+      "at %6.1f, takes the first frame at %6.1f\n",
+      name, open.mid(), runs.back().camera.format.c_str(), format.mid(), bench::median(starts),
+      on.mid(), frame.mid());
 }
 
 }  // namespace

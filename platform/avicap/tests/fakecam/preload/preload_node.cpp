@@ -34,10 +34,11 @@ namespace {
 // close(2), ioctl(2) and fstat(2) of the program without a lock.
 constexpr int kMaxFd = 1 << 16;
 
+// A program may stream on one thread and dequeue on another, as a driver allows.
 struct Handle {
   std::unique_ptr<w32::avicap::VideoNode> node;
-  bool streaming = false;
-  int traced_frames = 0;
+  std::atomic<bool> streaming = false;
+  std::atomic<int> traced_frames = 0;
 };
 
 std::atomic<Handle*> g_handles[kMaxFd];
@@ -282,8 +283,7 @@ int node_ioctl(int fd, unsigned long request, void* arg) {
       }
       break;
     case VIDIOC_DQBUF:
-      if (r == 0 && h->traced_frames < 3) {
-        ++h->traced_frames;
+      if (r == 0 && h->traced_frames.fetch_add(1) < 3) {
         trace("DQBUF %u bytes", static_cast<v4l2_buffer*>(arg)->bytesused);
       }
       break;
