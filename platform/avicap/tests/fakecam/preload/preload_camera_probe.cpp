@@ -93,7 +93,10 @@ int raw(const char* node) {
   if (ioctl(fd, sign_extended(VIDIOC_QUERYCAP), &cap) != 0) return fail("QUERYCAP");
   v4l2_format f{};
   f.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  f.fmt.pix = {640, 480, V4L2_PIX_FMT_YUYV, V4L2_FIELD_NONE, 0, 0, 0, 0, 0, 0, 0, 0};
+  f.fmt.pix.width = 640;
+  f.fmt.pix.height = 480;
+  f.fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
+  f.fmt.pix.field = V4L2_FIELD_NONE;
   if (ioctl(fd, sign_extended(VIDIOC_S_FMT), &f) != 0) return fail("S_FMT");
   v4l2_requestbuffers rb{};
   rb.count = 2;
