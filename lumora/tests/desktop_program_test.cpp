@@ -80,6 +80,25 @@ std::optional<int> wait_for(pid_t pid, std::chrono::milliseconds timeout) {
 
 using LumoraProgramTest = LumoraTest;
 
+// Run over ssh, with no display at all, the program tells once that nothing will be shown and
+// how to see it, and goes on running.
+TEST_F(LumoraProgramTest, WithoutAnyDisplayItSaysOnceThatItRunsHeadless) {
+  const auto root = machine_.root() / "program";
+  const auto log = machine_.root() / "program.log";
+  pid_t pid = spawn({"W32_ROOT=" + root.string(), "HOME=" + root.string(), "W32_CAPTURE=testcam",
+                     "W32_AUDIO=none", "W32_TRACE=messages"},
+                    log);
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(eventually_contains(log, "WM_SHOWWINDOW 1 0 to \"Lumora\"")) << read_all(log);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(wait_for(pid, 15000ms));
+  const std::string said = read_all(log);
+  const std::string notice = "lumora: no display (DISPLAY is not set): running headless";
+  EXPECT_NE(said.find(notice), std::string::npos) << said;
+  EXPECT_EQ(said.find(notice), said.rfind(notice)) << said;
+  EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
+}
+
 TEST_F(LumoraProgramTest, SigtermEndsTheSessionSoTheSettingsAreSavedAndTheExitIsClean) {
   const auto root = machine_.root() / "program";
   const auto log = machine_.root() / "program.log";
@@ -287,6 +306,49 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   ASSERT_TRUE(box_at != order.end() && owner_at != order.end());
   EXPECT_LT(box_at - order.begin(), owner_at - order.begin()) << "the message box is not on top";
   x.stop(pid);
+}
+
+// A new user's machine on a desktop: the snapshot button clicked on the screen opens the viewer
+// and the picture waits in the Pictures folder that the user's user-dirs.dirs names.
+TEST_P(LumoraDesktopTest, ASnapshotClickedOnTheDesktopLandsInThePicturesFolder) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  const std::string manager = GetParam();
+  if (!manager.empty() && !w32test::DesktopSession::has_window_manager(manager))
+    GTEST_SKIP() << manager << " is not installed";
+  const Layout layout = learn_layout();
+  w32test::DesktopSession x(manager.empty() ? 210 : 215, manager);
+  ASSERT_TRUE(x.ok());
+  // The session's home is the program's machine folder.
+  const auto home = machine_.root() / "user";
+  std::filesystem::create_directories(home / "settings");
+  std::ofstream(home / "settings" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const auto log = machine_.root() / "files.log";
+  pid_t pid = x.start(LUMORA_EXE, home,
+                      {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_FILES=xdg",
+                       "XDG_CONFIG_HOME=" + (home / "settings").string()},
+                      {}, log);
+  ASSERT_NE(pid, 0);
+  const unsigned long frame = x.find_window("Kestrane Skivra-USB 300");
+  ASSERT_NE(frame, 0u) << read_all(log);
+  std::optional<w32test::ScreenRect> g;
+  ASSERT_TRUE(x.eventually([&] {
+    g = x.geometry(frame);
+    return g && g->width == layout.frame_width;
+  }));
+  const auto picture = home / "Bilder" / "Skivra-USB 300" / "Pic0.TMP";
+  const RECT& snap = layout.snapshot;
+  ASSERT_TRUE(x.eventually([&] {
+    x.click(g->x + (snap.left + snap.right) / 2, g->y + (snap.top + snap.bottom) / 2);
+    return x.eventually(
+        [&] {
+          std::error_code ec;
+          return std::filesystem::file_size(picture, ec) > 54 && !ec;
+        },
+        2000ms);
+  })) << read_all(log);
+  EXPECT_NE(x.find_window("Pic0.BMP - by", 10000ms), 0u) << "no viewer window";
+  EXPECT_FALSE(std::filesystem::exists(home / "drive_c" / "Pic0.TMP"));
+  EXPECT_EQ(x.stop(pid), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LumoraDesktopTest, testing::Values("", "openbox"),

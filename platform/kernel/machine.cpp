@@ -45,15 +45,18 @@ State& state() {
   return *s;
 }
 
+// The machine is the user's data, where the desktop keeps programs' data.
 fs::path default_root() {
   if (const char* r = std::getenv("W32_ROOT"); r && *r) return fs::path(r);
+  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d == '/') return fs::path(d) / "w32";
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / ".local/share/w32";
 }
 
+// A host file: LF line ends, as the host's editors write them; a file with CRLF reads the same.
 const char* kDefaultIni =
     "; The emulated machine. Environment variables W32_VERSION, W32_CAPTURE, W32_AUDIO,\r\n"
-    "; W32_DISPLAY and W32_LANG override these values.\r\n"
+    "; W32_DISPLAY, W32_LANG and W32_FILES override these values.\r\n"
     "[machine]\r\n"
     "version=win2000\r\n"
     "screen=1024x768\r\n"
@@ -61,6 +64,9 @@ const char* kDefaultIni =
     "audio=auto\r\n"
     "display=auto\r\n"
     "language=auto\r\n"
+    "; Where programs keep what the user makes: xdg (the desktop's Pictures and Videos\r\n"
+    "; folders) or program (the program's own folder).\r\n"
+    "files=xdg\r\n"
     "display_modes=640x480x16,640x480x32,800x600x16,800x600x32,1024x768x16,1024x768x32\r\n"
     "\r\n"
     "; Drive letters: a folder relative to the machine directory, or an absolute host folder.\r\n"
@@ -89,7 +95,7 @@ void create_layout(const fs::path& root) {
   fs::create_directories(root / "drive_c/WINDOWS/TEMP", ec);
   fs::create_directories(root / "drive_c/Program Files", ec);
   fs::path ini = root / "machine.ini";
-  if (!fs::exists(ini, ec)) IniDocument::parse(kDefaultIni).save(ini);
+  if (!fs::exists(ini, ec)) IniDocument::parse(kDefaultIni).save(ini, IniDocument::LineEnd::Lf);
 }
 
 const char* env_override(std::string_view section, std::string_view key);
@@ -145,6 +151,7 @@ const char* env_override(std::string_view section, std::string_view key) {
   if (key == "audio") name = "W32_AUDIO";
   if (key == "display") name = "W32_DISPLAY";
   if (key == "language") name = "W32_LANG";
+  if (key == "files") name = "W32_FILES";
   if (!name) return nullptr;
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -203,7 +210,7 @@ void set_setting(std::string_view section, std::string_view key, std::string_vie
   // every other setting of the machine.
   IniDocument doc = IniDocument::try_load(s.root / "machine.ini").value_or(s.ini);
   doc.set(section, key, value);
-  doc.save(s.root / "machine.ini");
+  doc.save(s.root / "machine.ini", IniDocument::LineEnd::Lf);
   s.ini = doc;
   s.size = -1;  // the rename may keep the same mtime granule; force a re-read next time
   lay_out(s);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,57 @@ TEST_F(FileDialogTest, OldStyleStandardTemplateListsFilesOfTheType) {
   EXPECT_STREQ(o.lpstrFile, "C:\\App\\notes.txt");
   EXPECT_STREQ(title, "notes.txt");
   EXPECT_EQ(o.nFilterIndex, 2u);
+}
+
+// The user's home, Pictures and Videos folders are one pick away in both styles, after the
+// drives, named in the machine's language; a folder the desktop does not have is not offered.
+TEST_F(FileDialogTest, HomePicturesAndVideosAreOnePickAway) {
+  const std::filesystem::path home = machine_.root() / "home";
+  std::filesystem::create_directories(home / "Bilder");
+  std::filesystem::create_directories(home / "config");
+  std::ofstream(home / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const std::string old_home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  struct Case {
+    DWORD style;
+    const char* language;
+    const char* pick;
+    std::vector<std::string> places;
+  };
+  const Case cases[] = {
+      {OFN_EXPLORER, "en", "Pictures", {"Home", "Pictures"}},
+      {0, "en", "Home", {"Home", "Pictures"}},
+      {OFN_EXPLORER, "de", "Bilder", {"Persönlicher Ordner", "Bilder"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pick) + (c.style ? " explorer" : " old style"));
+    w32::machine::set_setting("machine", "language", c.language);
+    OPENFILENAMEA o = save_ofn("", OFN_HIDEREADONLY | c.style);
+    o.lpstrInitialDir = "C:\\App";
+    w32test::Responders r;
+    std::vector<std::string> items;
+    std::string folder;
+    r.when("#32770", "", [&](HWND d) {
+      HWND combo = GetDlgItem(d, cmb2);
+      items = combo_items(combo);
+      const LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(c.pick));
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb2, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+      SetDlgItemTextA(d, edt1, "take1");
+      w32test::click_button(d, IDOK);
+    });
+    ASSERT_TRUE(GetSaveFileNameA(&o));
+    ASSERT_GE(items.size(), c.places.size());
+    EXPECT_EQ(
+        std::vector<std::string>(items.end() - static_cast<long>(c.places.size()), items.end()),
+        c.places);
+    const std::filesystem::path where = std::string(c.pick) == "Home" ? home : home / "Bilder";
+    EXPECT_EQ(std::string(o.lpstrFile), w32::path::from_host(where / "take1.AVI"));
+  }
+  setenv("HOME", old_home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(FileTitle, IsTheNameAfterTheFolder) {

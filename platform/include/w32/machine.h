@@ -5,7 +5,7 @@
  * This is our own interface, used by the platform's modules, the display hosts and the tests.
  * Settings are read from machine.ini (re-read when the file changes, so that another process can
  * plug or unplug the camera) and overridden by W32_VERSION, W32_CAPTURE, W32_AUDIO, W32_DISPLAY
- * and W32_LANG.
+ * W32_LANG and W32_FILES.
  */
 #ifndef W32_MACHINE_H
 #define W32_MACHINE_H
@@ -45,6 +45,17 @@ int screen_height();
 std::string capture_device();  // "auto", "/dev/videoN", "testcam" or "none"
 std::string audio_input();     // "auto", "tone" or "none"
 std::string language();        // "auto" or a tag such as "en", "de", "zh-TW"
+
+// Where programs keep what the user makes (setting "files", W32_FILES): in the desktop's own
+// folders ("xdg", the default) or in the program's folder ("program").
+enum class UserFiles { Desktop, Program };
+UserFiles user_files();
+
+// The desktop's folders on the host. Pictures and Videos are xdg-user-dirs' answer: the entry
+// of $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), else ~/Pictures and ~/Videos.
+// Nothing is created.
+enum class DesktopFolder { Home, Pictures, Videos };
+std::filesystem::path desktop_folder(DesktopFolder which);
 
 // A message for the person running the program, on standard error after the program's name.
 void report(std::string_view message);
