@@ -266,10 +266,12 @@ int main(int argc, char** argv) {
                 (guvcview.root / "output.txt").c_str());
     with_guvcview = false;
   }
-  std::printf("  both at %s %s, 30 frames a second\n", fourcc.c_str(), size.c_str());
+  std::printf("  both at %s %s, 30 frames a second; lumora is a %s build\n", fourcc.c_str(),
+              size.c_str(), LUMORA_BUILD_TYPE);
 
   bench::Series ours{"lumora", {}}, theirs{"guvcview", {}}, ours_window{"lumora", {}},
-      theirs_window{"guvcview", {}}, rss{"lumora resident memory while previewing", {}};
+      theirs_window{"guvcview", {}}, rss{"lumora resident memory while previewing", {}},
+      their_rss{"guvcview resident memory while previewing", {}};
   std::vector<Launch> ours_runs, theirs_runs;
   int failed = 0;
   for (int i = 0; i < pairs; ++i) {
@@ -286,7 +288,7 @@ int main(int argc, char** argv) {
       (lumora_turn ? ours : theirs).rounds.push_back(l.picture_ms);
       (lumora_turn ? ours_window : theirs_window).rounds.push_back(l.window_ms);
       (lumora_turn ? ours_runs : theirs_runs).push_back(l);
-      if (lumora_turn) rss.rounds.push_back(l.rss_mb);
+      (lumora_turn ? rss : their_rss).rounds.push_back(l.rss_mb);
     }
   }
   std::printf(" launch to first picture:\n");
@@ -297,6 +299,7 @@ int main(int argc, char** argv) {
   if (with_guvcview) theirs_window.print("ms");
   if (with_guvcview) bench::print_ratio(ours, theirs, "at most 0.8x guvcview's");
   rss.print("MB");
+  if (with_guvcview) their_rss.print("MB");
   std::printf("  ratio lumora resident memory / %.0f MB: %.3fx; goal: at most 0.5x\n",
               kReferenceRssMb, rss.mid() / kReferenceRssMb);
   std::printf(" the camera as each program reached it (medians, ms after launch):\n");
