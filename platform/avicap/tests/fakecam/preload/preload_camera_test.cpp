@@ -6,6 +6,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,9 @@ TEST(PreloadGuvcviewTest, AnotherWebcamProgramShowsTheFakesPicture) {
   GTEST_SKIP() << "the sanitizer build's fake camera needs a runtime that guvcview lacks";
 #endif
   if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
-  const std::string guvcview = w32test::command_output("command -v guvcview");
+  std::string guvcview = w32test::command_output("command -v guvcview");
+  while (!guvcview.empty() && std::isspace(static_cast<unsigned char>(guvcview.back())))
+    guvcview.pop_back();
   if (guvcview.empty()) GTEST_SKIP() << "guvcview is not installed";
   w32test::FreshMachine machine("win2000", kNode, "none");
   w32test::DesktopSession session(150);
@@ -117,7 +120,7 @@ TEST(PreloadGuvcviewTest, AnotherWebcamProgramShowsTheFakesPicture) {
   const fs::path lib = fs::path(FAKECAM_PRELOAD_DIR) / "libv4l2.so.0";
   const fs::path trace = machine.root() / "trace.txt";
   const pid_t pid = session.start(
-      "/usr/bin/guvcview", machine.root(),
+      guvcview, machine.root(),
       {"LD_PRELOAD=" + lib.string(), std::string("LD_LIBRARY_PATH=") + FAKECAM_PRELOAD_DIR,
        std::string("FAKECAM_NODE=") + kNode, "FAKECAM_FORMATS=MJPG",
        "FAKECAM_TRACE=" + trace.string()},
