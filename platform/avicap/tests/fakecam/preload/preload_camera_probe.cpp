@@ -84,6 +84,72 @@ unsigned long sign_extended(unsigned long request) {
   return static_cast<unsigned long>(static_cast<long>(static_cast<int>(request)));
 }
 
+// One frame of a 640 x 480 stream in the format, from S_FMT to STREAMOFF and unmapping, as a
+// program without libv4l2 takes it; false (having said why) when a step fails.
+bool stream_frame(int fd, uint32_t fourcc, std::vector<uint8_t>& frame) {
+  v4l2_format f{};
+  f.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  f.fmt.pix.width = 640;
+  f.fmt.pix.height = 480;
+  f.fmt.pix.pixelformat = fourcc;
+  f.fmt.pix.field = V4L2_FIELD_NONE;
+  if (ioctl(fd, sign_extended(VIDIOC_S_FMT), &f) != 0 || f.fmt.pix.pixelformat != fourcc)
+    return fail("S_FMT"), false;
+  v4l2_requestbuffers rb{};
+  rb.count = 2;
+  rb.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  rb.memory = V4L2_MEMORY_MMAP;
+  if (ioctl(fd, sign_extended(VIDIOC_REQBUFS), &rb) != 0 || rb.count != 2)
+    return fail("REQBUFS"), false;
+  void* maps[2];
+  size_t lengths[2];
+  for (uint32_t i = 0; i < 2; ++i) {
+    v4l2_buffer b{};
+    b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    b.memory = V4L2_MEMORY_MMAP;
+    b.index = i;
+    if (ioctl(fd, sign_extended(VIDIOC_QUERYBUF), &b) != 0) return fail("QUERYBUF"), false;
+    lengths[i] = b.length;
+    maps[i] = mmap(nullptr, b.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, b.m.offset);
+    if (maps[i] == MAP_FAILED) return fail("mmap"), false;
+    if (ioctl(fd, sign_extended(VIDIOC_QBUF), &b) != 0) return fail("QBUF"), false;
+  }
+  int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  if (ioctl(fd, sign_extended(VIDIOC_STREAMON), &type) != 0) return fail("STREAMON"), false;
+  v4l2_buffer b{};
+  b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  b.memory = V4L2_MEMORY_MMAP;
+  // As from a camera, the first frame comes a frame's time after the stream starts.
+  if (ioctl(fd, sign_extended(VIDIOC_DQBUF), &b) == 0 || errno != EAGAIN)
+    return fail("a frame before its time"), false;
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 2000) != 1 || !(p.revents & POLLIN)) return fail("poll"), false;
+  if (ioctl(fd, sign_extended(VIDIOC_DQBUF), &b) != 0) return fail("DQBUF"), false;
+  const auto* data = static_cast<const uint8_t*>(maps[b.index]);
+  frame.assign(data, data + b.bytesused);
+  if (ioctl(fd, sign_extended(VIDIOC_STREAMOFF), &type) != 0) return fail("STREAMOFF"), false;
+  for (int i = 0; i < 2; ++i)
+    if (munmap(maps[i], lengths[i]) != 0) return fail("munmap"), false;
+  rb.count = 0;
+  if (ioctl(fd, sign_extended(VIDIOC_REQBUFS), &rb) != 0) return fail("REQBUFS 0"), false;
+  return true;
+}
+
+// The sampling factors of a baseline JPEG's components (0x21: twice across, once down).
+std::vector<int> jpeg_sampling(const std::vector<uint8_t>& j) {
+  for (size_t at = 2; at + 4 <= j.size() && j[at] == 0xFF;) {
+    const size_t len = (size_t(j[at + 2]) << 8) | j[at + 3];
+    if (j[at + 1] == 0xC0 && at + 10 <= j.size()) {
+      std::vector<int> out;
+      for (size_t c = 0; c < j[at + 9] && at + 12 + c * 3 < j.size(); ++c)
+        out.push_back(j[at + 11 + c * 3]);
+      return out;
+    }
+    at += 2 + len;
+  }
+  return {};
+}
+
 int raw(const char* node) {
   struct stat st {};
   if (stat(node, &st) != 0 || !S_ISCHR(st.st_mode)) return fail("stat");
@@ -91,48 +157,19 @@ int raw(const char* node) {
   if (fd < 0) return fail("open");
   v4l2_capability cap{};
   if (ioctl(fd, sign_extended(VIDIOC_QUERYCAP), &cap) != 0) return fail("QUERYCAP");
-  v4l2_format f{};
-  f.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  f.fmt.pix.width = 640;
-  f.fmt.pix.height = 480;
-  f.fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
-  f.fmt.pix.field = V4L2_FIELD_NONE;
-  if (ioctl(fd, sign_extended(VIDIOC_S_FMT), &f) != 0) return fail("S_FMT");
-  v4l2_requestbuffers rb{};
-  rb.count = 2;
-  rb.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  rb.memory = V4L2_MEMORY_MMAP;
-  if (ioctl(fd, sign_extended(VIDIOC_REQBUFS), &rb) != 0 || rb.count != 2) return fail("REQBUFS");
-  void* maps[2];
-  for (uint32_t i = 0; i < 2; ++i) {
-    v4l2_buffer b{};
-    b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    b.memory = V4L2_MEMORY_MMAP;
-    b.index = i;
-    if (ioctl(fd, sign_extended(VIDIOC_QUERYBUF), &b) != 0) return fail("QUERYBUF");
-    maps[i] = mmap(nullptr, b.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, b.m.offset);
-    if (maps[i] == MAP_FAILED) return fail("mmap");
-    if (ioctl(fd, sign_extended(VIDIOC_QBUF), &b) != 0) return fail("QBUF");
-  }
-  int on = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  if (ioctl(fd, sign_extended(VIDIOC_STREAMON), &on) != 0) return fail("STREAMON");
-  v4l2_buffer b{};
-  b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  b.memory = V4L2_MEMORY_MMAP;
-  // As from a camera, the first frame comes a frame's time after the stream starts.
-  if (ioctl(fd, sign_extended(VIDIOC_DQBUF), &b) == 0 || errno != EAGAIN)
-    return fail("a frame before its time");
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, 2000) != 1 || !(p.revents & POLLIN)) return fail("poll");
-  if (ioctl(fd, sign_extended(VIDIOC_DQBUF), &b) != 0) return fail("DQBUF");
-  if (b.bytesused != 640 * 480 * 2) return fail("frame size");
-  // YUYV: luma rises with red and green; the corner opposite the darkest is the brightest.
-  const auto* yuyv = static_cast<const uint8_t*>(maps[b.index]);
-  const int dark = yuyv[0], bright = yuyv[(479 * 640 + 638) * 2];
+  std::vector<uint8_t> frame;
+  if (!stream_frame(fd, V4L2_PIX_FMT_YUYV, frame)) return 1;
+  if (frame.size() != 640 * 480 * 2) return fail("YUYV frame size");
+  // Luma rises with red and green: the corner opposite the darkest is the brightest.
+  const int dark = frame[0], bright = frame[(479 * 640 + 638) * 2];
   std::printf("luma %d .. %d\n", dark, bright);
   if (bright < dark + 100) return fail("not the camera's picture");
-  for (void* m : maps)
-    if (munmap(m, 640 * 480 * 2) != 0) return fail("munmap");
+  if (!stream_frame(fd, V4L2_PIX_FMT_MJPEG, frame)) return 1;
+  const std::vector<int> sampling = jpeg_sampling(frame);
+  std::printf("MJPEG sampling");
+  for (int s : sampling) std::printf(" %02x", s);
+  std::printf("\n");
+  if (sampling != std::vector<int>{0x21, 0x11, 0x11}) return fail("MJPEG is not 4:2:2");
   if (close(fd) != 0) return fail("close");
   std::printf("raw ok\n");
   return 0;

@@ -78,11 +78,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, PreloadPlatformTest,
                                   std::to_string(i.param.height);
                          });
 
-TEST(PreloadRawTest, ProgramWithoutLibv4l2StreamsThroughLibcWithSignExtendedRequests) {
+TEST(PreloadRawTest,
+     ProgramWithoutLibv4l2StreamsYuyvAnd422MjpegThroughLibcWithSignExtendedRequests) {
   w32test::FreshMachine machine("win2000", kNode, "none");
-  const std::string out =
-      w32test::command_output(camera_env(machine.root(), "YUYV", machine.root() / "trace.txt") +
-                              PROBE_EXE + " raw " + kNode + " 2>&1; echo exit=$?");
+  const std::string out = w32test::command_output(
+      camera_env(machine.root(), "YUYV,MJPG", machine.root() / "trace.txt") + PROBE_EXE + " raw " +
+      kNode + " 2>&1; echo exit=$?");
   EXPECT_NE(out.find("raw ok"), std::string::npos) << out;
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
