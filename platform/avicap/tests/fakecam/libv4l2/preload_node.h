@@ -17,8 +17,8 @@
  * that gets a line for each call that matters to a program's start (open, close, formats,
  * stream on and off, the first frames), stamped in CLOCK_MONOTONIC milliseconds.
  */
-#ifndef AVICAP_TESTS_FAKECAM_PRELOAD_PRELOAD_NODE_H
-#define AVICAP_TESTS_FAKECAM_PRELOAD_PRELOAD_NODE_H
+#ifndef AVICAP_TESTS_FAKECAM_LIBV4L2_PRELOAD_NODE_H
+#define AVICAP_TESTS_FAKECAM_LIBV4L2_PRELOAD_NODE_H
 
 #include <sys/stat.h>
 #include <sys/types.h>
