@@ -29,6 +29,7 @@
 #include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/user.h"
+#include "w32/wm.h"
 #include "w32test/fresh_machine.h"
 #include "w32test/responders.h"
 
@@ -209,8 +210,10 @@ TEST(Recording, DISABLED_RecordsUntilKilled) {
   RecordWindow window;
   ASSERT_TRUE(window.connected());
   ASSERT_EQ(quorra_mpeg1_recorder_start(window.capture(), 320, 240, 1250000, 1, file), 1);
+  // The program's message loop, telling the parent how far the recording has come.
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    w32::wm::wait_message_for(2);
+    w32::wm::pump();
     captured->store(window.status().dwCurrentTimeElapsedMS);
   }
 }
