@@ -72,8 +72,9 @@ TEST_F(DisplayLossTest, TheXServerDyingDuringARecordingEndsTheSessionWithAComple
       30000ms, 500ms))
       << "no Save dialog";
   ASSERT_TRUE(x.key("Return"));
+  // Recording for a while (a second of the camera's picture is about 9 MB).
   ASSERT_TRUE(
-      x.eventually([&] { return fs::exists(file) && fs::file_size(file) > 500000; }, 20000ms))
+      x.eventually([&] { return fs::exists(file) && fs::file_size(file) > 6000000; }, 20000ms))
       << "no recording";
 
   // The X server dies.

@@ -251,9 +251,13 @@ void Mirrors::place(Mirror& m, const Seen& s) {
   if (catching_up) OffsetRect(&want, m.rect.left - s.rect.left, m.rect.top - s.rect.top);
   if (!EqualRect(&want, &m.rect)) {
     const bool resized = width(want) != width(m.rect) || height(want) != height(m.rect);
+    const bool moved = want.left != m.rect.left || want.top != m.rect.top;
     m.rect = want;
-    sdl_.SDL_SetWindowPosition(m.window, monitor_.x + s.rect.left * scale_,
-                               monitor_.y + s.rect.top * scale_);
+    // Only a move of the program's moves the real window: a window growing keeps the place
+    // the window manager may just have given it.
+    if (moved)
+      sdl_.SDL_SetWindowPosition(m.window, monitor_.x + s.rect.left * scale_,
+                                 monitor_.y + s.rect.top * scale_);
     if (resized) {
       sdl_.SDL_SetWindowSize(m.window, width(s.rect) * scale_, height(s.rect) * scale_);
       m.fresh = true;
