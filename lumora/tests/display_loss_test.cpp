@@ -71,7 +71,14 @@ TEST_F(DisplayLossTest, TheXServerDyingDuringARecordingEndsTheSessionWithAComple
       },
       30000ms, 500ms))
       << "no Save dialog";
-  ASSERT_TRUE(x.key("Return"));
+  // Enter, until the dialog has taken it (a busy machine may still be showing it).
+  ASSERT_TRUE(x.eventually(
+      [&] {
+        x.key("Return");
+        return x.eventually([&] { return x.find_windows("Save As").empty(); }, 2000ms);
+      },
+      20000ms))
+      << "the Save dialog stays";
   // Recording for a while (a second of the camera's picture is about 9 MB).
   ASSERT_TRUE(
       x.eventually([&] { return fs::exists(file) && fs::file_size(file) > 6000000; }, 20000ms))
