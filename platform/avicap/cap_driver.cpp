@@ -90,14 +90,18 @@ LRESULT on_driver_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
       BITMAPINFOHEADER h;
       std::memcpy(&h, reinterpret_cast<const void*>(lp), sizeof h);
       if (h.biSize < sizeof h || h.biPlanes > 1) return FALSE;
-      bool ok;
+      bool ok, changed;
       {
         std::lock_guard<std::mutex> g(w.camera->mu);
+        const VideoFormat before = w.camera->device->format();
         ok = w.camera->device->set_format(from_header(h));
+        changed = !(w.camera->device->format() == before);
       }
-      if (ok) {
+      // The same format asked again keeps the picture on the screen.
+      if (ok && changed) {
         w.shown.reset();
         InvalidateRect(w.hwnd, nullptr, TRUE);
+        preview_now(w);  // the new format's first picture as soon as the camera has it
       }
       return ok;
     }

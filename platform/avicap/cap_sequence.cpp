@@ -31,6 +31,7 @@ BOOL start_capture(CaptureWindow& w, bool to_file) {
   auto self = find_capture_window(w.hwnd);
   if (!self) return FALSE;
   settle_previous(w);
+  stop_waiting_for_frame(w);  // the capture takes the camera's pictures from here
   CaptureSession::Config c;
   c.window = self;
   c.camera = w.camera;
@@ -199,6 +200,7 @@ void end_capture_for_teardown(CaptureWindow& w) {
     w.session->release_thread();
   }
   KillTimer(w.hwnd, 1);
+  stop_waiting_for_frame(w);
   w.preview = w.overlay = false;
   w.camera.reset();
   w.shown.reset();
@@ -211,6 +213,7 @@ void disconnect_driver(CaptureWindow& w) {
     w.session->release_thread();
   }
   KillTimer(w.hwnd, 1);
+  stop_waiting_for_frame(w);
   w.preview = w.overlay = false;
   w.camera.reset();
   w.driver_index = -1;

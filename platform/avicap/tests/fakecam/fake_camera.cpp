@@ -385,6 +385,7 @@ class Node final : public w32::avicap::VideoNode {
     std::unique_lock<std::mutex> g(c_->mu);
     if (!c_->plugged) return fail(ENODEV);  // poll's POLLHUP | POLLERR, as the real node says
     if (c_->mmap && !streaming_) return 0;
+    if (c_->warming_up) return 0;
     if (c_->paced && !ready_) {
       // The next picture is due one frame interval after the last one.
       const auto period = std::chrono::microseconds(c_->interval.denominator
