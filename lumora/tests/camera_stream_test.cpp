@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "capture_test_support.h"
 #include "fakecam/fake_camera.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
+#include "video/live_video_wnd.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/wm.h"
@@ -132,6 +134,44 @@ TEST_F(CameraStreamTest, AReconnectionAndASizeStepEachStartTheStreamOnceAndShowA
     Advance(100);
     EXPECT_EQ(cam->streamons - before, s.new_streams) << "and no more while it runs";
   }
+}
+
+TEST_F(CameraStreamTest, ACameraWhoseStreamCannotStartIsAFailedConnectionWithTheReason) {
+  auto cam = webcam();
+  cam->bandwidth = 100;  // the USB link has room for none of its formats
+  dev_->plug("/dev/video0", cam);
+  testing::internal::CaptureStderr();
+  Start();
+  Connect();
+  EXPECT_FALSE(CaptureWindowExists());
+  EXPECT_EQ(status(), "Can't connect the device");
+  const std::vector<std::string> reason = {
+      AfxLoadString(IDS_CANT_CONNECT),
+      "camera /dev/video0 has not enough USB bandwidth for any of its picture formats"};
+  EXPECT_EQ(g_pLiveVideoWnd->ReasonLines(), reason);
+  const int tried = cam->streamons;
+  Advance(2000);
+  EXPECT_EQ(status(), "Try to connecting.");
+  EXPECT_EQ(g_pLiveVideoWnd->ReasonLines(), reason);
+  EXPECT_EQ(cam->streamons, tried) << "every STREAMON refused";
+  testing::internal::GetCapturedStderr();
+  // Another device gives the link back.
+  cam->bandwidth = UINT64_MAX;
+  Advance(2000);
+  ASSERT_TRUE(CaptureWindowExists());
+  EXPECT_EQ(status(), "Connected");
+  // The trial that a camera which could not stream is given when it is opened, then its
+  // stream at the program's rate.
+  EXPECT_EQ(cam->streamons, 2);
+  EXPECT_TRUE(picture_shown());
+  // Once it streamed, the next connection makes no trial.
+  const int before = cam->streamons;
+  dev_->unplug("/dev/video0");
+  Advance(40);
+  dev_->plug("/dev/video0", cam);
+  w32::wm::pump();
+  ASSERT_TRUE(CaptureWindowExists());
+  EXPECT_EQ(cam->streamons - before, 1);
 }
 
 }  // namespace
