@@ -27,7 +27,8 @@
  * A camera that is unplugged or reset (ENODEV, EIO, poll's POLLERR/POLLHUP), or taken by
  * another program, is lost: it delivers nothing more, and failure() says why. When the USB
  * link has no bandwidth left for the chosen format (ENOSPC at STREAMON), a compressed format
- * of the same size is tried, then smaller sizes scaled up; a camera for which none streams is
+ * of the same size is tried, then smaller sizes scaled up. A camera whose stream could not
+ * start (none of its formats fits the link, or another program took it in between) is
  * remembered (by name and bus) and, until it streams again, tried at once when it is opened,
  * so that its connection fails with the reason rather than being lost at every first frame.
  */
@@ -141,7 +142,7 @@ std::map<std::string, SourceMode>& chosen_modes() {
   static auto* m = new std::map<std::string, SourceMode>;
   return *m;
 }
-// The cameras (by name and bus) whose last stream could not start in any of their formats.
+// The cameras (by name and bus) whose last stream could not start.
 std::set<std::string>& unstreamable_cameras() {
   static auto* s = new std::set<std::string>;
   return *s;
@@ -710,7 +711,7 @@ class V4l2Camera final : public Device {
     }
     lost_ = lost_ || error == ENOSPC || error == EBUSY || device_gone(error);
     if (lost_ && failure_.empty()) failure_ = reason_of(error);
-    if (error == ENOSPC) note_streamable(identity_, false);
+    if (error == ENOSPC || error == EBUSY) note_streamable(identity_, false);
     return false;
   }
 
