@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "version/mspack_library.h"
 #include "w32/winver.h"
 
 namespace fs = std::filesystem;
@@ -167,7 +168,10 @@ int expand_file(const fs::path& from, const fs::path& to) {
     close_file(out);
     return t_first_error;
   }
-  msszdd_decompressor* d = mspack_create_szdd_decompressor(&g_posix);
+  // libmspack is loaded here, when an installer first expands a compressed file.
+  const mspack::Library* lib = mspack::library();
+  if (lib == nullptr) return ELIBACC;
+  msszdd_decompressor* d = lib->mspack_create_szdd_decompressor(&g_posix);
   if (!d) return ENOMEM;
   int result = 0;
   msszddd_header* h = d->open(d, const_cast<char*>(from.c_str()));
@@ -183,7 +187,7 @@ int expand_file(const fs::path& from, const fs::path& to) {
       result = EINVAL;
     d->close(d, h);
   }
-  mspack_destroy_szdd_decompressor(d);
+  lib->mspack_destroy_szdd_decompressor(d);
   if (!result && t_first_error) result = t_first_error;
   return result;
 }
