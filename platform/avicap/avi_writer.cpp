@@ -32,7 +32,7 @@ class LavfAviWriter final : public AviWriter {
   }
 
   bool open(const std::filesystem::path& path, const VideoFormat& v, uint32_t us_per_frame,
-            const WAVEFORMATEX* audio) {
+            const WAVEFORMATEX* audio, const VideoCoding* coding) {
     folder_ = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     packet_ = av().av_packet_alloc();
     if (!packet_ || av().avformat_alloc_output_context2(&ctx_, nullptr, "avi", path.c_str()) < 0)
@@ -69,6 +69,21 @@ class LavfAviWriter final : public AviWriter {
       case PixelKind::Unknown:
         return false;
     }
+    if (coding && coding->codec != AV_CODEC_ID_NONE) {
+      p->codec_id = static_cast<AVCodecID>(coding->codec);
+      p->codec_tag = coding->fourcc;
+      p->format = -1;
+      p->bits_per_coded_sample = 24;
+      rgb = false;
+      if (!coding->extradata.empty()) {
+        const size_t n = coding->extradata.size();
+        p->extradata = static_cast<uint8_t*>(av().av_malloc(n + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!p->extradata) return false;
+        std::memcpy(p->extradata, coding->extradata.data(), n);
+        std::memset(p->extradata + n, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        p->extradata_size = static_cast<int>(n);
+      }
+    }
     int num = 0, den = 0;
     av().av_reduce(&num, &den, us_per_frame, 1000000, INT32_MAX);
     video_tb_ = AVRational{num, den};
@@ -101,8 +116,8 @@ class LavfAviWriter final : public AviWriter {
     return header_written_;
   }
 
-  bool write_video(uint64_t index, const uint8_t* data, size_t size) override {
-    return write(video_, video_tb_, static_cast<int64_t>(index), 1, data, size);
+  bool write_video(uint64_t index, const uint8_t* data, size_t size, bool key) override {
+    return write(video_, video_tb_, static_cast<int64_t>(index), 1, data, size, key);
   }
 
   bool write_audio(const uint8_t* data, size_t size) override {
@@ -144,14 +159,14 @@ class LavfAviWriter final : public AviWriter {
 
  private:
   bool write(AVStream* s, AVRational tb, int64_t pts, int64_t duration, const uint8_t* data,
-             size_t size) {
+             size_t size, bool key = true) {
     if (finished_ || !ok_) return false;
     if (av().av_new_packet(packet_, static_cast<int>(size)) < 0) return ok_ = false;
     std::memcpy(packet_->data, data, size);
     packet_->stream_index = s->index;
     packet_->pts = packet_->dts = pts;
     packet_->duration = duration;
-    packet_->flags |= AV_PKT_FLAG_KEY;
+    if (key) packet_->flags |= AV_PKT_FLAG_KEY;
     av().av_packet_rescale_ts(packet_, tb, s->time_base);
     if (av().av_interleaved_write_frame(ctx_, packet_) < 0) ok_ = false;
     ++packets_;
@@ -182,11 +197,11 @@ class LavfAviWriter final : public AviWriter {
 
 std::unique_ptr<AviWriter> AviWriter::create(const std::filesystem::path& host_path,
                                              const VideoFormat& video, uint32_t us_per_frame,
-                                             const WAVEFORMATEX* audio) {
+                                             const WAVEFORMATEX* audio, const VideoCoding* coding) {
   // Without FFmpeg the file cannot be written, as on a disk that refuses it.
   if (!vfw::ffmpeg::library()) return nullptr;
   auto w = std::make_unique<LavfAviWriter>();
-  if (us_per_frame == 0 || !w->open(host_path, video, us_per_frame, audio)) return nullptr;
+  if (us_per_frame == 0 || !w->open(host_path, video, us_per_frame, audio, coding)) return nullptr;
   return w;
 }
 

@@ -172,19 +172,32 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     go_on = cb(hwnd_, &vh) != 0;
     in_callback_ = false;
   }
-  if (cfg_.writer) {
-    // The capture ends while the file can still be closed with its index.
-    if (!cfg_.writer->has_room(bytes + cfg_.audio.nAvgBytesPerSec)) {
-      report_write_error("The disk is full: the capture was ended.");
-      return false;
-    }
-    if (!cfg_.writer->write_video(slot, picture, bytes)) {
-      report_write_error("Error writing the capture file.");
-      return false;
-    }
-  }
+  if (cfg_.writer && !write_picture(slot, *f, picture, bytes, cb != nullptr)) return false;
   frames_++;
   return go_on;
+}
+
+bool CaptureSession::write_picture(uint64_t slot, const Frame& f, const uint8_t* picture,
+                                   size_t bytes, bool changed_by_callback) {
+  // The capture ends while the file can still be closed with its index. A coded frame is
+  // never larger than the picture it codes by much, so the picture's size is the room asked.
+  if (!cfg_.writer->has_room(bytes + cfg_.audio.nAvgBytesPerSec)) {
+    report_write_error("The disk is full: the capture was ended.");
+    return false;
+  }
+  bool ok;
+  if (cfg_.compressor) {
+    // The camera's JPEG is the picture only while no callback could have changed the picture.
+    static const std::vector<uint8_t> kNone;
+    ok = cfg_.compressor->compress(slot, picture, changed_by_callback ? kNone : f.camera_jpeg,
+                                   [this](uint64_t at, const uint8_t* data, size_t n, bool key) {
+                                     return cfg_.writer->write_video(at, data, n, key);
+                                   });
+  } else {
+    ok = cfg_.writer->write_video(slot, picture, bytes);
+  }
+  if (!ok) report_write_error("Error writing the capture file.");
+  return ok;
 }
 
 bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
@@ -314,6 +327,12 @@ void CaptureSession::run() {
     deliver_audio(sound.data(), filled);
   }
   capturing_ = false;
+  if (cfg_.writer && cfg_.compressor &&
+      !cfg_.compressor->finish([this](uint64_t at, const uint8_t* data, size_t n, bool key) {
+        return cfg_.writer->write_video(at, data, n, key);
+      }))
+    report_write_error("Error writing the capture file.");
+  cfg_.compressor.reset();
   if (cfg_.writer && !cfg_.writer->finish()) report_write_error("Error writing the capture file.");
   cfg_.writer.reset();
   cfg_.audio_source.reset();

@@ -26,6 +26,9 @@ struct Frame {
   uint64_t number = 0;   // the device's frame counter since it was opened
   uint64_t time_ms = 0;  // machine-clock time the picture was taken
   std::vector<uint8_t> data;
+  // The camera's own JPEG of the picture, when it sent one at the format's size (an MJPG
+  // capture writes it as it came); empty otherwise.
+  std::vector<uint8_t> camera_jpeg;
 };
 
 // A device control shown in the "Video Source" dialog.

@@ -240,6 +240,9 @@ class V4l2Camera final : public Device {
     } else {
       copy_planes(f->data.data());
     }
+    if (is_compressed_source(s.pixelformat) && s.width == static_cast<uint32_t>(format_.width) &&
+        s.height == static_cast<uint32_t>(format_.height))
+      f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
     last_ = f;
     return f;
   }
