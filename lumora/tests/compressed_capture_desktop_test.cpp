@@ -45,16 +45,22 @@ class CompressedCaptureDesktopTest : public LumoraTest,
     return Buttons{centre(0), centre(1), centre(3)};
   }
 
-  // Finds a window by title, clicks its caption so that it has the keyboard, and presses keys.
+  // Finds a window by title, clicks its caption so that it has the keyboard, and presses the
+  // keys (which mean the same when pressed again) until it has gone: on a loaded machine a
+  // window manager may still be handing the focus over when the first keys arrive.
   static bool answer(w32test::DesktopSession& x, const std::string& title,
                      const std::vector<std::string>& keys) {
     const unsigned long w = x.find_window(title, 15000ms);
-    auto g = w ? x.geometry(w) : std::nullopt;
-    if (!g || !x.click(g->x + g->width / 2, g->y + 8)) return false;
-    std::this_thread::sleep_for(300ms);
-    for (const std::string& k : keys)
-      if (!x.key(k)) return false;
-    return true;
+    if (!w) return false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      auto g = x.geometry(w);
+      if (!g) return true;  // gone already
+      x.click(g->x + g->width / 2, g->y + 8);
+      std::this_thread::sleep_for(300ms);
+      for (const std::string& k : keys) x.key(k);
+      if (x.eventually([&] { return x.find_windows(title).empty(); }, 3000ms)) return true;
+    }
+    return false;
   }
 };
 
@@ -89,16 +95,21 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
       20000ms, 500ms));
 
   // Options > Video compression: the third item of the menu.
-  ASSERT_TRUE(x.click(g->x + b.options.x, g->y + b.options.y));
-  ASSERT_NE(x.find_window("#32768", 5000ms), 0u) << "no Options menu";
-  for (const char* k : {"Down", "Down", "Down", "Return"}) ASSERT_TRUE(x.key(k));
+  ASSERT_TRUE(x.eventually(
+      [&] {
+        x.key("Escape");
+        if (!x.click(g->x + b.options.x, g->y + b.options.y) || !x.find_window("#32768", 3000ms))
+          return false;
+        for (const char* k : {"Down", "Down", "Down", "Return"}) x.key(k);
+        return x.find_window("Video Compression", 3000ms) != 0;
+      },
+      30000ms, 100ms))
+      << "no Video Compression dialog";
   // The compressor list has the keyboard: Motion JPEG follows full frames; Enter is OK.
-  ASSERT_TRUE(answer(x, "Video Compression", {"Tab", "shift+Tab", "Down", "Return"}));
-  ASSERT_TRUE(x.eventually([&] { return x.find_windows("Video Compression").empty(); }, 5000ms));
+  ASSERT_TRUE(answer(x, "Video Compression", {"Home", "Down", "Return"}));
 
   ASSERT_TRUE(x.click(g->x + b.capture.x, g->y + b.capture.y));
   ASSERT_TRUE(answer(x, "Save As", {"Return"}));
-  ASSERT_TRUE(x.eventually([&] { return x.find_windows("Save As").empty(); }, 5000ms));
   std::this_thread::sleep_for(3000ms);
   ASSERT_TRUE(x.click(g->x + b.capture.x, g->y + b.capture.y));
 
