@@ -87,6 +87,7 @@ class LavcCaptureCompressor final : public CaptureCompressor {
 
   const VideoCoding& coding() const override { return coding_; }
   uint64_t passed_through() const override { return passed_; }
+  bool takes_camera_jpeg() const override { return mjpeg_; }
 
   bool compress(uint64_t slot, const uint8_t* data, const std::vector<uint8_t>& jpeg,
                 const Sink& sink) override {

@@ -48,6 +48,8 @@ class CaptureCompressor {
   virtual bool finish(const Sink& sink) = 0;
   // Pictures that went into the file as the camera sent them.
   virtual uint64_t passed_through() const = 0;
+  // Whether a camera's own JPEG of a picture is what this compressor writes for it.
+  virtual bool takes_camera_jpeg() const = 0;
 };
 
 }  // namespace w32::avicap

@@ -149,13 +149,18 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     return false;
   }
   missing_ = 0;
+  CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
+  if (f->data.empty()) {
+    // The camera's JPEG alone: a callback set since the start wants pictures from now on.
+    if (cb) keep_camera_jpeg_only(false);
+    cb = nullptr;
+  }
   // The frame is shared with the preview and the camera's cache, and the callback owns the
   // buffer it is handed for the call (it may write into it, and the file gets what it leaves),
   // so only a callback costs a copy; the file alone is written from the frame itself.
   const uint8_t* picture = f->data.data();
   size_t bytes = f->data.size();
   bool go_on = true;
-  CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
   if (cb && capturing_) {
     video_buffer_.resize(bytes);
     std::copy(f->data.begin(), f->data.end(), video_buffer_.begin());
@@ -181,7 +186,7 @@ bool CaptureSession::write_picture(uint64_t slot, const Frame& f, const uint8_t*
                                    size_t bytes, bool changed_by_callback) {
   // The capture ends while the file can still be closed with its index. A coded frame is
   // never larger than the picture it codes by much, so the picture's size is the room asked.
-  if (!cfg_.writer->has_room(bytes + cfg_.audio.nAvgBytesPerSec)) {
+  if (!cfg_.writer->has_room(std::max(bytes, f.camera_jpeg.size()) + cfg_.audio.nAvgBytesPerSec)) {
     report_write_error("The disk is full: the capture was ended.");
     return false;
   }
@@ -198,6 +203,13 @@ bool CaptureSession::write_picture(uint64_t slot, const Frame& f, const uint8_t*
   }
   if (!ok) report_write_error("Error writing the capture file.");
   return ok;
+}
+
+void CaptureSession::keep_camera_jpeg_only(bool on) {
+  if (jpeg_only_ == on) return;
+  jpeg_only_ = on;
+  std::lock_guard<std::mutex> g(cfg_.camera->mu);
+  if (cfg_.camera->device) cfg_.camera->device->keep_camera_jpeg_only(on);
 }
 
 bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
@@ -242,6 +254,11 @@ void CaptureSession::run() {
   uint64_t sent = 0;  // sound bytes delivered
   auto recorded_at = [&](uint64_t bytes) { return (bytes * 1000 + rate - 1) / rate; };
 
+  // An MJPG capture of a camera that sends JPEG writes what it sent: nobody needs the pictures
+  // decoded while no callback asks for them (the preview rests during a capture).
+  if (cfg_.writer && cfg_.compressor && cfg_.compressor->takes_camera_jpeg() &&
+      !cfg_.window->video_cb.load())
+    keep_camera_jpeg_only(true);
   call_status(IDS_CAP_BEGIN, "Capture Start");
   uint64_t slot = 0, next_report = 1000;
   bool go_on = true, limit_reached = false;
@@ -327,6 +344,7 @@ void CaptureSession::run() {
     deliver_audio(sound.data(), filled);
   }
   capturing_ = false;
+  keep_camera_jpeg_only(false);
   if (cfg_.writer && cfg_.compressor &&
       !cfg_.compressor->finish([this](uint64_t at, const uint8_t* data, size_t n, bool key) {
         return cfg_.writer->write_video(at, data, n, key);

@@ -216,6 +216,18 @@ class V4l2Camera final : public Device {
     const v4l2_pix_format& s = src_.fmt.pix;
     if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
       return last_;  // a short picture: what is missing would be garbage
+    const bool camera_jpeg = is_compressed_source(s.pixelformat) &&
+                             s.width == static_cast<uint32_t>(format_.width) &&
+                             s.height == static_cast<uint32_t>(format_.height);
+    if (jpeg_only_ && camera_jpeg) {
+      auto f = std::make_shared<Frame>();
+      f->format = format_;
+      f->number = counter_++;
+      f->time_ms = now_ms;
+      f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
+      last_ = f;
+      return f;
+    }
     const v4l2_pix_format& d = dst_.fmt.pix;
     const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
     converted_.resize(std::max<size_t>(d.sizeimage, needed));
@@ -240,11 +252,16 @@ class V4l2Camera final : public Device {
     } else {
       copy_planes(f->data.data());
     }
-    if (is_compressed_source(s.pixelformat) && s.width == static_cast<uint32_t>(format_.width) &&
-        s.height == static_cast<uint32_t>(format_.height))
+    if (camera_jpeg)
       f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
     last_ = f;
     return f;
+  }
+
+  void keep_camera_jpeg_only(bool on) override {
+    // A JPEG-only picture kept from before is no picture for anyone else.
+    if (jpeg_only_ && !on) last_.reset();
+    jpeg_only_ = on;
   }
 
   std::vector<Control> controls() override { return read_controls(*node_, conv_); }
@@ -489,6 +506,7 @@ class V4l2Camera final : public Device {
   Plan plan_;
   v4l2_format src_{}, dst_{};
   bool have_format_ = false;
+  bool jpeg_only_ = false;
   bool lost_ = false;
   std::string failure_;
   uint32_t wanted_us_ = 0;
