@@ -23,6 +23,7 @@
 #include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/user_controls.h"
+#include "w32test/file_size_limit.h"
 #include "w32test/responders.h"
 
 using namespace avicap_test;
@@ -311,6 +312,41 @@ TEST_F(CompressionTest, TheDialogsChoiceIsTheFormatsFourccAndCompressesTheCaptur
   });
   ASSERT_TRUE(capDlgVideoCompression(w));
   EXPECT_EQ(format().biCompression, fourcc("XVID"));
+}
+
+std::atomic<int> g_errors{0};
+LRESULT CALLBACK count_error(HWND, int id, LPCSTR) {
+  if (id) g_errors++;
+  return TRUE;
+}
+
+// A disk that fills during a compressed capture ends it once, with a file that holds every
+// frame the capture counted and decodes without an error.
+TEST_F(CompressionTest, AFullDiskEndsACompressedCaptureWithAWholeFile) {
+  HWND w = make_capture();
+  ASSERT_TRUE(set_format(640, 480, BI_RGB, 24));
+  ASSERT_TRUE(set_format(640, 480, fourcc("MJPG"), 24));
+  setup(33333, 0);
+  CAPTUREPARMS p{};
+  capCaptureGetSetup(w, &p, sizeof p);
+  p.fLimitEnabled = FALSE;
+  ASSERT_TRUE(capCaptureSetSetup(w, &p, sizeof p));
+  g_errors = 0;
+  capSetCallbackOnError(w, count_error);
+  {
+    // The process may write files of 3 MB at most: the disk is "full" there.
+    w32test::FileSizeLimit full(3 << 20);
+    capture("C:\\Video\\Full.AVI");
+  }
+  EXPECT_EQ(g_errors.load(), 1);
+  CAPSTATUS st{};
+  capGetStatus(w, &st, sizeof st);
+  EXPECT_GT(st.dwCurrentVideoFrame, 10u);
+  EXPECT_EQ(probe("C:\\Video\\Full.AVI", "stream=codec_name,nb_read_frames"),
+            "codec_name=mjpeg\nnb_read_frames=" + std::to_string(st.dwCurrentVideoFrame) + "\n");
+  EXPECT_EQ(run(std::string(FFMPEG_PATH) + " -v error -i '" +
+                machine_.host("C:\\Video\\Full.AVI").string() + "' -f null - 2>&1"),
+            "");
 }
 
 }  // namespace
