@@ -219,6 +219,10 @@ bool AviSource::read(AVPacket* packet) {
   }
 }
 
+bool AviSource::seek_before(int index, int64_t pts) {
+  return stream(index) && av().av_seek_frame(ctx_, index, pts, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
 bool AviSource::rewind() {
   // By time: the AVI demuxer cannot start again from a byte position.
   return av().av_seek_frame(ctx_, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0 ||

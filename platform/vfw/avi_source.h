@@ -65,6 +65,8 @@ class AviSource {
   bool read(AVPacket* packet);
   // Back to the first packet.
   bool rewind();
+  // To the key frame of a stream at or before a time stamp (in the stream's time base).
+  bool seek_before(int index, int64_t pts);
 
  private:
   AviSource() = default;

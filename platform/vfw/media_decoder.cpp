@@ -287,7 +287,7 @@ void MediaDecoder::drop_waiting() {
   waiting_.clear();
 }
 
-bool MediaDecoder::seek(long pos) {
+void MediaDecoder::restart() {
   drop_waiting();
   sound_.clear();
   audio_bytes_ = 0;
@@ -296,7 +296,29 @@ bool MediaDecoder::seek(long pos) {
   eof_ = flushed_ = false;
   last_index_ = -1;
   shown_ = -1;
-  // From the start, decoding forward: AVI files of captures are short, and every picture
+}
+
+bool MediaDecoder::seek(long pos) {
+  restart();
+  // Films of other programs may be long: from the key frame before the target, decoding
+  // forward. The sound read on the way is dropped; it starts again at the target's time. A
+  // stream whose pictures carry no time stamps there (some program streams) cannot say where
+  // it landed, and is read from the start instead.
+  const AVStream* vs = source_->stream(video_index_);
+  const int64_t target = start_pts_ + static_cast<int64_t>(pos / rate_ / av_q2d(vs->time_base));
+  if (pos > 0 && std::strcmp(source_->container(), "avi") != 0 &&
+      source_->seek_before(video_index_, target)) {
+    advance_to(pos);
+    if (shown_ == pos) {
+      sound_.clear();
+      uint64_t at = static_cast<uint64_t>(pos / rate_ * wave_.nAvgBytesPerSec);
+      if (wave_.nBlockAlign) at = at / wave_.nBlockAlign * wave_.nBlockAlign;
+      audio_bytes_ = at;
+      return true;
+    }
+    restart();
+  }
+  // Otherwise from the start, decoding forward: AVI captures are short, and every picture
   // needs the key frames before it anyway.
   if (!source_->rewind()) return false;
   if (pos > 0) {

@@ -62,6 +62,7 @@ class MediaDecoder {
   bool read_one();  // one packet through its decoder; false at the end
   bool take_picture(AVFrame* f, long frame);
   void drop_waiting();
+  void restart();  // nothing decoded, nothing waiting
   void add_audio(AVFrame* f);
   long frame_of(int64_t pts) const;
 
