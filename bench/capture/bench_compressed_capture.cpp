@@ -12,7 +12,7 @@
  *    same settings. The capture's figure includes its source (the test camera drawing its
  *    picture), which ffmpeg reads ready-made; that share is printed beside it.
  *
- *   bench_compressed_capture [seconds (60)] [work folder]
+ *   bench_compressed_capture [seconds (60)] [work folder] [camera | raw (both)]
  */
 #include <linux/videodev2.h>
 #include <sys/resource.h>
@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
   w32::machine::reopen(work / "machine");
   w32::machine::set_setting("machine", "audio", "none");
   const fs::path drive = work / "machine" / "drive_c";
+  const std::string only = argc > 3 ? argv[3] : "";
 
   WNDCLASSA wc{};
   wc.lpfnWndProc = host_proc;
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
                               nullptr, nullptr, nullptr);
 
   // ---- 1280 x 720 from an MJPEG camera ----
-  {
+  if (only.empty() || only == "camera") {
     fakecam::ScopedDirectory dev;
     auto camera = fakecam::make_camera({{V4L2_PIX_FMT_MJPEG, {{1280, 720}, {640, 480}}}});
     camera->jpeg_without_huffman = true;
@@ -172,6 +173,11 @@ int main(int argc, char** argv) {
   }
 
   // ---- 640 x 480 from raw frames ----
+  if (!only.empty() && only != "raw") {
+    DestroyWindow(host);
+    fs::remove_all(work);
+    return 0;
+  }
   w32::machine::set_setting("machine", "capture", "testcam");
   std::printf("640 x 480 at 30 fps from raw frames of the test camera, %d s\n", seconds);
   const Result source = capture(host, seconds, 640, 480, kFullFrames, nullptr);
