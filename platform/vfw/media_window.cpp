@@ -11,6 +11,8 @@
  * (MCIWNDF_NOTIFYSIZE), its position (MCIWNDF_NOTIFYPOS) and its mode (MCIWNDF_NOTIFYMODE).
  */
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "vfw/media_window.h"
 
+#include "user/texts/platform_texts.h"
 #include "vfw/media_decoder.h"
 #include "w32/clock.h"
 #include "w32/commctrl.h"
@@ -254,7 +257,11 @@ bool open_file(MediaWindow& m, const char* name) {
       // Owned by the parent's top-level window, which the box disables while it is up.
       HWND parent = GetParent(m.hwnd);
       HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
-      std::string text = "Cannot play '" + std::string(name ? name : "") + "'.\n\n" + why;
+      std::string text(512 + (name ? std::strlen(name) : 0), '\0');
+      text.resize(static_cast<size_t>(std::snprintf(
+          text.data(), text.size(), w32::text::tr("Cannot play '%s'."), name ? name : "")));
+      text += "\n\n";
+      text += w32::text::tr(why.c_str());
       MessageBoxA(owner, text.c_str(), "MCI Error", MB_OK | MB_ICONEXCLAMATION);
     }
     return false;

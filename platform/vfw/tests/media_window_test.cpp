@@ -8,6 +8,7 @@
 #include "vfw/media_window.h"
 #include "vfw_test_support.h"
 #include "w32/commctrl.h"
+#include "w32/machine.h"
 #include "w32/wm.h"
 #include "w32test/responders.h"
 #include "w32test/ui_input.h"
@@ -177,6 +178,22 @@ TEST_F(MediaWindowTest, AFileThatCannotBePlayedIsSaidInOneBoxAndMakesNoWindow) {
     EXPECT_EQ(create(c.file, MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG), nullptr);
   }
   EXPECT_EQ(GetWindow(parent_, GW_CHILD), nullptr);
+
+  // In the machine's language.
+  w32::machine::set_setting("machine", "language", "de");
+  std::string said;
+  {
+    w32test::Responders r;
+    r.when("#32770", "MCI Error", [&](HWND box) {
+      for (HWND k = GetWindow(box, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT))
+        if (w32test::text_of(k).size() > said.size()) said = w32test::text_of(k);
+      w32test::click_button(box, IDOK);
+    });
+    EXPECT_EQ(create("C:\\Video\\Missing.AVI", MCIWNDF_NOOPEN), nullptr);
+  }
+  EXPECT_EQ(
+      said,
+      "'C:\\Video\\Missing.AVI' kann nicht wiedergegeben werden.\n\nDie Datei existiert nicht.");
 }
 
 // Every container of today's cameras and players opens at its picture's size and plays with
