@@ -89,9 +89,14 @@ pid_t DesktopSession::start(const std::string& exe, const std::filesystem::path&
   for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "SDL_RENDER_DRIVER",
                            "SDL_FRAMEBUFFER_ACCELERATION"})
     if (const char* v = getenv(name)) env.push_back(std::string(name) + "=" + v);
-  bool audio_given = false;
-  for (const auto& e : extra_env) audio_given |= e.rfind("W32_AUDIO=", 0) == 0;
+  bool audio_given = false, files_given = false;
+  for (const auto& e : extra_env) {
+    audio_given |= e.rfind("W32_AUDIO=", 0) == 0;
+    files_given |= e.rfind("W32_FILES=", 0) == 0;
+  }
   if (!audio_given) env.push_back("W32_AUDIO=none");
+  // The program's files beside it, where the tests of each feature look for them.
+  if (!files_given) env.push_back("W32_FILES=program");
   env.insert(env.end(), extra_env.begin(), extra_env.end());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());

@@ -18,7 +18,8 @@ namespace w32test {
 
 FreshMachine::FreshMachine(const std::string& version, const std::string& capture,
                            const std::string& audio) {
-  for (const char* v : {"W32_VERSION", "W32_CAPTURE", "W32_AUDIO", "W32_LANG", "W32_ROOT"})
+  for (const char* v :
+       {"W32_VERSION", "W32_CAPTURE", "W32_AUDIO", "W32_LANG", "W32_ROOT", "W32_FILES"})
     unsetenv(v);
   setenv("W32_DISPLAY", "headless", 1);
   w32::clock::use_virtual(true);
@@ -30,6 +31,9 @@ FreshMachine::FreshMachine(const std::string& version, const std::string& captur
   w32::machine::set_setting("machine", "capture", capture);
   w32::machine::set_setting("machine", "audio", audio);
   w32::machine::set_setting("machine", "language", "en");
+  // The programs' own folder, where the tests of each feature look for its files; a test of
+  // the desktop's folders sets "xdg" itself.
+  w32::machine::set_setting("machine", "files", "program");
 }
 
 FreshMachine::~FreshMachine() {

@@ -2,8 +2,8 @@
 //
 //   bench_audenc write-wav OUT.wav [SECONDS]   writes the stereo test signal (tones, sweep, noise)
 //   bench_audenc encode IN.wav OUT.mp2 [RUNS]  encodes it in the recorder's 4608-value calls,
-//                                              prints the best run's speed as a multiple of real
-//                                              time, and writes the stream
+//                                              prints the median run's speed as a multiple of
+//                                              real time with the spread, and writes the stream
 //
 // compare.sh times the same WAV through twolame and FFmpeg next to it.
 #include <chrono>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/rounds.h"
 #include "audenc/audenc.h"
 
 namespace {
@@ -128,20 +129,22 @@ int encodeFile(const char* in, const char* outPath, int runs) {
     return 1;
   }
   const double seconds = static_cast<double>(pcm.size()) / 2 / kRate;
-  double best = 1e300;
+  bench::Series times{"audenc in-process", {}};
   std::vector<uint8_t> stream;
   for (int r = 0; r < runs; ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     stream = encode(pcm);
     const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    times.rounds.push_back(std::chrono::duration<double>(t1 - t0).count());
   }
   std::FILE* f = std::fopen(outPath, "wb");
   if (f == nullptr) return 1;
   std::fwrite(stream.data(), 1, stream.size(), f);
   std::fclose(f);
-  std::printf("audenc in-process: %.1f s of sound in %.4f s = %.1fx real time (best of %d)\n",
-              seconds, best, seconds / best, runs);
+  std::printf(
+      "audenc in-process: %.1f s of sound in %.4f s = %.1fx real time (median of %d runs; "
+      "spread %.4f .. %.4f s)\n",
+      seconds, times.mid(), seconds / times.mid(), runs, times.low(), times.high());
   return 0;
 }
 

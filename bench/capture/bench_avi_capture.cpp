@@ -2,18 +2,21 @@
  * What an AVI capture costs, side by side with FFmpeg: lumora's capture of 640 x 480 RGB at 30
  * frames per second with 44.1 kHz stereo sound from the test camera and the tone, on the real
  * clock, in CPU milliseconds per second of capture and the frames it dropped; then FFmpeg
- * writing the same raw frames and PCM (taken from that capture) into an AVI file of its own.
+ * writing the same raw frames and PCM (taken from the first capture) into an AVI file of its
+ * own, read at their own rate (-re) as a capture receives them, not flat out.
  *
  * The capture's figure includes its source (the camera drawing its picture, the tone), which
  * FFmpeg reads ready-made from files; that share is measured alone too (a capture with nothing
- * written) and printed beside it.
+ * written) and printed beside it. The three take turns in each round; medians and spreads over
+ * the rounds (at least five), the ratio round by round and its goal.
  *
- *   bench_avi_capture [seconds] [work folder]
+ *   bench_avi_capture [seconds (default 5)] [rounds (default 5)] [work folder]
  */
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "../common/rounds.h"
 #include "w32/avicap.h"
 #include "w32/clock.h"
 #include "w32/machine.h"
@@ -105,8 +109,9 @@ int run(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-  const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "bench_avi";
+  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+  const fs::path work = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "bench_avi";
   fs::remove_all(work);
   fs::create_directories(work);
   w32::machine::reopen(work / "machine");
@@ -120,35 +125,44 @@ int main(int argc, char** argv) {
   HWND host = CreateWindowExA(0, "BenchHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 700, 560, nullptr,
                               nullptr, nullptr, nullptr);
 
-  std::printf("AVI capture, 640 x 480 RGB 24 at 30 fps with 44.1 kHz stereo, %d s, real clock\n",
-              seconds);
-  const Result source = capture(host, seconds, nullptr);
-  const Result avi = capture(host, seconds, "C:\\capture.avi");
+  std::printf(
+      "AVI capture, 640 x 480 RGB 24 at 30 fps with 44.1 kHz stereo, %d s, real clock, %d "
+      "rounds in turns\n",
+      seconds, rounds);
   const fs::path file = work / "machine" / "drive_c" / "capture.avi";
-
-  // The same frames and sound as raw files, then FFmpeg writing them into an AVI.
   const std::string q = "'";
-  run("ffmpeg -v error -y -i " + q + file.string() + q + " -map 0:v -f rawvideo -pix_fmt bgr24 " +
-      q + (work / "v.raw").string() + q + " -map 0:a -f s16le " + q + (work / "a.raw").string() +
-      q);
-  const double before = children_cpu_ms();
-  const auto t0 = std::chrono::steady_clock::now();
-  run("ffmpeg -v error -y -f rawvideo -pix_fmt bgr24 -s 640x480 -r 30 -i " + q +
-      (work / "v.raw").string() + q + " -f s16le -ar 44100 -ac 2 -i " + q +
-      (work / "a.raw").string() + q + " -c:v rawvideo -c:a pcm_s16le " + q +
-      (work / "ffmpeg.avi").string() + q);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const double ffmpeg_cpu = (children_cpu_ms() - before) / seconds;
-
-  std::printf("  lumora capture to AVI   %7.1f CPU ms per s, %lu frames, %lu dropped\n",
-              avi.cpu_per_s, static_cast<unsigned long>(avi.frames),
-              static_cast<unsigned long>(avi.dropped));
-  std::printf("    of which the source   %7.1f CPU ms per s (capture with nothing written)\n",
-              source.cpu_per_s);
-  std::printf("  ffmpeg raw to AVI       %7.1f CPU ms per s (%.2f s wall for %d s)\n", ffmpeg_cpu,
-              wall, seconds);
-  std::printf("  ratio lumora / ffmpeg   %7.2f (writing alone: %.2f)\n", avi.cpu_per_s / ffmpeg_cpu,
-              (avi.cpu_per_s - source.cpu_per_s) / ffmpeg_cpu);
+  bench::Series lumora{"lumora capture to AVI", {}}, source{"of which the source", {}};
+  bench::Series writing{"lumora's writing alone", {}}, ffmpeg{"ffmpeg -re raw to AVI", {}};
+  unsigned long frames = 0, dropped = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const Result alone = capture(host, seconds, nullptr);
+    const Result avi = capture(host, seconds, "C:\\capture.avi");
+    frames += avi.frames;
+    dropped += avi.dropped;
+    if (round == 0) {
+      // The same frames and sound as raw files, for FFmpeg to write.
+      run("ffmpeg -v error -y -i " + q + file.string() + q +
+          " -map 0:v -f rawvideo -pix_fmt bgr24 " + q + (work / "v.raw").string() + q +
+          " -map 0:a -f s16le " + q + (work / "a.raw").string() + q);
+    }
+    const double before = children_cpu_ms();
+    run("ffmpeg -v error -y -re -f rawvideo -pix_fmt bgr24 -s 640x480 -r 30 -i " + q +
+        (work / "v.raw").string() + q + " -re -f s16le -ar 44100 -ac 2 -i " + q +
+        (work / "a.raw").string() + q + " -c:v rawvideo -c:a pcm_s16le " + q +
+        (work / "ffmpeg.avi").string() + q);
+    lumora.rounds.push_back(avi.cpu_per_s);
+    source.rounds.push_back(alone.cpu_per_s);
+    writing.rounds.push_back(avi.cpu_per_s - alone.cpu_per_s);
+    ffmpeg.rounds.push_back((children_cpu_ms() - before) / seconds);
+  }
+  std::printf(" CPU ms per second of capture (%lu frames, %lu dropped over all rounds):\n", frames,
+              dropped);
+  lumora.print("ms/s");
+  source.print("ms/s");
+  writing.print("ms/s");
+  ffmpeg.print("ms/s");
+  bench::print_ratio(lumora, ffmpeg, "none (the capture includes its source)");
+  bench::print_ratio(writing, ffmpeg, "at most 1.0x");
   DestroyWindow(host);
   fs::remove_all(work);
   return 0;

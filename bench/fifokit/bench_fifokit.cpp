@@ -4,11 +4,11 @@
  *     against one thread memcpy-ing the same bytes in the same runs;
  *   - the block writer writing 1 GiB in 131072-byte blocks to a disk folder, against
  *     `dd oflag=direct` writing the same size with the same block size there.
- * Each figure is the best of a few rounds (the median is printed beside it), the sides
- * alternating after one warm-up round each, so that a passing disturbance of the machine does
- * not decide a ratio. A lock-free ring between the same two threads is measured too: it is
- * what moving bytes from one core to another costs on this machine, the ceiling of any FIFO
- * between two threads.
+ * Each figure is the median over the rounds with its spread, the sides taking turns in each
+ * round after one warm-up round each; each ratio is taken round by round, so that a passing
+ * disturbance of the machine does not decide it. A lock-free ring between the same two threads is
+ * measured too: it is what moving bytes from one core to another costs on this machine, the ceiling
+ * of any FIFO between two threads.
  *
  * What crossing cores costs depends on which two cores: on a virtual machine one pair may
  * pass a line in a sixth of the time of another. So the producer and the consumer, of the
@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/rounds.h"
 #include "fifokit/fifokit.h"
 #include "w32/machine.h"
 
@@ -194,15 +195,6 @@ double ceiling_round(int run) {
   return s;
 }
 
-// Best and median of a set of round times.
-struct Figure {
-  double best, median;
-};
-Figure figure(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times.front(), times[times.size() / 2]};
-}
-
 double lfile_round(const std::string& platform_path, const fs::path& host) {
   std::vector<BYTE> block(kBlock, 0);
   LFile f{};
@@ -256,26 +248,25 @@ int main(int argc, char** argv) {
   if (g_cpu[kProducer] >= 0)
     std::printf("producer on CPU %d, consumer on CPU %d\n\n", g_cpu[kProducer], g_cpu[kConsumer]);
   for (int run : {1024, 64 * 1024}) {
-    std::vector<double> fifo_t, copy_t, ceiling_t;
+    const long long bytes = fifo_bytes(run);
+    bench::Series fifo{"FIFO, producer and consumer threads", {}};
+    bench::Series copy{"memcpy, one thread", {}};
+    bench::Series ceiling{"lock-free ring, two threads", {}};
     fifo_round(run);  // warm-up: the first round also pays for the pages and the caches
     ceiling_round(run);
     for (int i = 0; i < kRounds; ++i) {
-      fifo_t.push_back(fifo_round(run));
-      copy_t.push_back(memcpy_round(run));
-      ceiling_t.push_back(ceiling_round(run));
+      fifo.rounds.push_back(gib_per_s(bytes, fifo_round(run)));
+      copy.rounds.push_back(gib_per_s(bytes, memcpy_round(run)));
+      ceiling.rounds.push_back(gib_per_s(bytes, ceiling_round(run)));
     }
-    const long long bytes = fifo_bytes(run);
-    Figure fifo = figure(fifo_t), copy = figure(copy_t), ceiling = figure(ceiling_t);
-    std::printf("%d KiB runs, %u KiB ring, best (median) of %d rounds of %lld MiB:\n", run / 1024,
-                kFifoSize / 1024, kRounds, bytes >> 20);
-    std::printf("  FIFO, producer and consumer threads: %6.2f (%6.2f) GiB/s\n",
-                gib_per_s(bytes, fifo.best), gib_per_s(bytes, fifo.median));
-    std::printf("  memcpy, one thread:                  %6.2f (%6.2f) GiB/s\n",
-                gib_per_s(bytes, copy.best), gib_per_s(bytes, copy.median));
-    std::printf("  lock-free ring, two threads:         %6.2f (%6.2f) GiB/s\n",
-                gib_per_s(bytes, ceiling.best), gib_per_s(bytes, ceiling.median));
-    std::printf("FIFO / memcpy ratio: %.2f; FIFO / lock-free ring: %.2f (best), %.2f (median)\n\n",
-                copy.best / fifo.best, ceiling.best / fifo.best, ceiling.median / fifo.median);
+    std::printf("%d KiB runs, %u KiB ring, %d rounds of %lld MiB:\n", run / 1024, kFifoSize / 1024,
+                kRounds, bytes >> 20);
+    fifo.print("GiB/s");
+    copy.print("GiB/s");
+    ceiling.print("GiB/s");
+    bench::print_ratio(fifo, copy, run == 1024 ? "none for 1 KiB runs" : "at least 0.4x");
+    bench::print_ratio(fifo, ceiling, run == 1024 ? "at least 0.3x" : "at least 0.75x");
+    std::printf("\n");
   }
   if (no_file) {
     std::error_code ec;
@@ -285,21 +276,22 @@ int main(int argc, char** argv) {
 
   fs::path lfile_host = work / "out" / "lfile.mpg";
   fs::path dd_host = work / "out" / "dd.mpg";
-  std::vector<double> lfile_t, dd_t;
+  double file_mb = static_cast<double>(kBlock) * kBlocks / 1e6;
+  bench::Series lfile{"LFile", {}};
+  bench::Series dd{"dd oflag=direct", {}};
   bool ok = true;
   for (int i = 0; i < kRounds && ok; ++i) {
-    lfile_t.push_back(lfile_round("E:\\lfile.mpg", lfile_host));
-    dd_t.push_back(dd_round(dd_host));
-    ok = lfile_t.back() > 0 && dd_t.back() > 0;
+    const double lf = lfile_round("E:\\lfile.mpg", lfile_host);
+    const double d = dd_round(dd_host);
+    ok = lf > 0 && d > 0;
+    lfile.rounds.push_back(file_mb / lf);
+    dd.rounds.push_back(file_mb / d);
   }
-  double file_mb = static_cast<double>(kBlock) * kBlocks / 1e6;
   if (ok) {
-    Figure lf = figure(lfile_t), dd = figure(dd_t);
-    std::printf("1 GiB in %d-byte blocks to %s, best (median) of %d rounds:\n", kBlock,
-                disk.c_str(), kRounds);
-    std::printf("  LFile:           %5.0f (%5.0f) MB/s\n", file_mb / lf.best, file_mb / lf.median);
-    std::printf("  dd oflag=direct: %5.0f (%5.0f) MB/s\n", file_mb / dd.best, file_mb / dd.median);
-    std::printf("LFile / dd ratio: %.2f (goal >= 0.9)\n", dd.best / lf.best);
+    std::printf("1 GiB in %d-byte blocks to %s, %d rounds:\n", kBlock, disk.c_str(), kRounds);
+    lfile.print("MB/s");
+    dd.print("MB/s");
+    bench::print_ratio(lfile, dd, "at least 0.9x");
   } else {
     std::printf("file comparison failed (LFile or dd could not write to %s)\n", disk.c_str());
   }

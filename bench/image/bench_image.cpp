@@ -1,9 +1,11 @@
-// Side-by-side timing of ConvertBmpToJpeg and cjpeg -quality 80 on the same 640 x 480 24-bit BMP.
+// ConvertBmpToJpeg against cjpeg -quality 80 on the same 640 x 480 24-bit BMP, in one run:
+//  - as processes, both sides: bmp_to_jpeg (a program of the platform doing the conversion)
+//    against cjpeg, start-up included on both;
+//  - the work alone: the conversion in-process against cjpeg's process time less its own
+//    start-up ("cjpeg -version"), which is measured and shown apart.
 // The conversion consumes its BMP, so the file is rewritten before each run, outside the timing.
-// cjpeg is timed as a whole process, which is how it is used, and its fixed cost (start-up and
-// library loading, measured as "cjpeg -version") is shown too, so the ratio can be read both
-// ways. Runs alternate between the two to share any drift. Prints medians in milliseconds and
-// the ratios; never fails on slowness.
+// Each round has the contenders take turns; medians and spreads over the rounds, the ratios
+// and their goals; never fails on slowness.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +24,7 @@
 
 #include <w32/machine.h>
 
+#include "../common/rounds.h"
 #include "bmp_builder.h"
 #include "lumora/image/jpeg_writer.h"
 
@@ -34,7 +37,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kRuns = 41;
+constexpr int kRounds = 7;
+constexpr int kRunsPerRound = 9;
 constexpr const char* kCjpeg = "/usr/bin/cjpeg";
 
 // Gradients, tiles and noise: a picture with the detail of a camera frame, so the entropy coder
@@ -84,11 +88,6 @@ double run_process(std::vector<std::string> args) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -116,33 +115,52 @@ int main() {
   std::vector<BYTE> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<BYTE>(bmp[54 + i]);
 
-  std::vector<double> ours, encode, cjpeg, startup;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto encode_start = Clock::now();
-    WriteJpegFile("C:\\bench\\encoded.jpg", rgb.data(), kWidth, kHeight, 80);
-    encode.push_back(
-        std::chrono::duration<double, std::milli>(Clock::now() - encode_start).count());
-    write_file(host_bmp, bmp);
-    const auto start = Clock::now();
-    ConvertBmpToJpeg("C:\\bench\\frame.jpg", "C:\\bench\\frame.bmp");
-    ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    cjpeg.push_back(run_process(
-        {kCjpeg, "-quality", "80", "-outfile", cjpeg_output.string(), cjpeg_input.string()}));
-    startup.push_back(run_process({kCjpeg, "-version"}));
+  const std::string tool = (fs::canonical("/proc/self/exe").parent_path() / "bmp_to_jpeg").string();
+  bench::Series ours{"ConvertBmpToJpeg in-process", {}}, encode{"of which WriteJpegFile", {}};
+  bench::Series ours_process{"bmp_to_jpeg (process)", {}};
+  bench::Series cjpeg{"cjpeg -quality 80 (process)", {}}, startup{"cjpeg start-up (-version)", {}};
+  bench::Series cjpeg_work{"cjpeg less its start-up", {}};
+  // The program of the platform converts in the same machine.
+  setenv("W32_ROOT", (root / "machine").string().c_str(), 1);
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<double> a, b, c, d, e;
+    for (int i = 0; i < kRunsPerRound; ++i) {
+      const auto encode_start = Clock::now();
+      WriteJpegFile("C:\\bench\\encoded.jpg", rgb.data(), kWidth, kHeight, 80);
+      b.push_back(std::chrono::duration<double, std::milli>(Clock::now() - encode_start).count());
+      write_file(host_bmp, bmp);
+      const auto start = Clock::now();
+      ConvertBmpToJpeg("C:\\bench\\frame.jpg", "C:\\bench\\frame.bmp");
+      a.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      write_file(host_bmp, bmp);
+      c.push_back(run_process({tool, "C:\\bench\\frame.jpg", "C:\\bench\\frame.bmp"}));
+      d.push_back(run_process(
+          {kCjpeg, "-quality", "80", "-outfile", cjpeg_output.string(), cjpeg_input.string()}));
+      e.push_back(run_process({kCjpeg, "-version"}));
+    }
+    ours.rounds.push_back(bench::median(a));
+    encode.rounds.push_back(bench::median(b));
+    ours_process.rounds.push_back(bench::median(c));
+    cjpeg.rounds.push_back(bench::median(d));
+    startup.rounds.push_back(bench::median(e));
+    cjpeg_work.rounds.push_back(bench::median(d) - bench::median(e));
   }
 
-  const double t_ours = median(ours), t_cjpeg = median(cjpeg), t_start = median(startup);
-  const double t_encode = median(encode);
   const std::string our_jpeg = read_file(host_jpeg), their_jpeg = read_file(cjpeg_output);
-  std::printf("640 x 480 24-bit BMP to JPEG at quality 80, median of %d runs\n", kRuns);
-  std::printf("  ConvertBmpToJpeg            %8.3f ms  (%zu bytes)\n", t_ours, our_jpeg.size());
-  std::printf("  of which WriteJpegFile       %8.3f ms\n", t_encode);
-  std::printf("  cjpeg -quality 80 (process) %8.3f ms  (%zu bytes)\n", t_cjpeg, their_jpeg.size());
-  std::printf("  cjpeg start-up (-version)   %8.3f ms\n", t_start);
-  std::printf("  ratio ours / cjpeg                %.3f  (goal at most 0.6)\n", t_ours / t_cjpeg);
-  if (t_cjpeg > t_start)
-    std::printf("  ratio ours / (cjpeg - start-up)   %.3f\n", t_ours / (t_cjpeg - t_start));
-  std::printf("  JPEG files identical: %s\n", our_jpeg == their_jpeg ? "yes" : "no");
+  std::printf("640 x 480 24-bit BMP to JPEG at quality 80, %d rounds of %d runs each in turns\n",
+              kRounds, kRunsPerRound);
+  std::printf(" As processes (start-up on both sides):\n");
+  ours_process.print("ms");
+  cjpeg.print("ms");
+  bench::print_ratio(ours_process, cjpeg, "at most 1.0x");
+  std::printf(" The work alone:\n");
+  ours.print("ms");
+  encode.print("ms");
+  startup.print("ms");
+  cjpeg_work.print("ms");
+  bench::print_ratio(ours, cjpeg_work, "at most 0.6x");
+  std::printf("  JPEG files identical: %s (%zu and %zu bytes)\n",
+              our_jpeg == their_jpeg ? "yes" : "no", our_jpeg.size(), their_jpeg.size());
   fs::remove_all(root);
   return 0;
 }

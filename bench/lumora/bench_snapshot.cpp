@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   setenv("W32_DISPLAY", "headless", 1);
   setenv("W32_CAPTURE", "testcam", 1);
   setenv("W32_AUDIO", "none", 1);
+  // The snapshots stay in the benchmark's machine, never in the user's Pictures folder.
+  setenv("W32_FILES", "program", 1);
   w32::machine::reopen(root);
   std::filesystem::create_directories(root / "drive_c" / "Lumora");
   w32::machine::set_program_path("C:\\Lumora\\LUMORA.EXE");

@@ -1,14 +1,20 @@
-// Side-by-side timing of ProcessBMP (full processing, mode 0) and ImageMagick's convert running
-// auto-level, a per-channel auto-gamma as the colour balance, and a sharpen on the same
-// 640 x 480 picture. convert is timed as a whole process, which is how such a pipeline is used;
-// it is run with its default threads and once more limited to one thread, since ProcessBMP runs
-// on one, and once with no operation to show its fixed cost. Prints medians in milliseconds and
-// the ratios; never fails on slowness.
+// ProcessBMP (full processing, mode 0) side by side with two references, in one run:
+//
+//  1. In-process, against another build of the library given with --reference (for instance
+//     the plain one-pass implementation, built by compare_with.sh): the same pictures, the two
+//     libraries taking turns, and a check that both give the same bytes.
+//  2. Process against process: pixtune_file (read a PPM, ProcessBMP, write it) against
+//     ImageMagick's convert running the nearest pipeline it has to the same steps (auto-level,
+//     a per-channel balance before and after a brightening gamma, a median on the chroma of a
+//     luma/chroma form, a luma sharpen), on the same 1920 x 1080 file.
+//
+//   bench_pixtune [--reference LIB] [--rounds N]
+// Medians and spreads over the rounds, the ratios and the goals; never fails on slowness.
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,30 +25,30 @@
 #include <string>
 #include <vector>
 
+#include "../common/rounds.h"
 #include "pixtune/pixtune.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr const char* kConvert = "/usr/bin/convert";
-
 using Clock = std::chrono::steady_clock;
+using ProcessFn = int (*)(std::uint8_t*, int, int, int);
+
+constexpr const char* kConvert = "/usr/bin/convert";
 
 // A dim, blue-tinted scene with gradients, edges and noise: something for the levels, the
 // balance and the sharpening to work on.
-std::vector<std::uint8_t> MakePicture() {
-  std::vector<std::uint8_t> picture(static_cast<std::size_t>(kWidth) * kHeight * 3);
+std::vector<std::uint8_t> MakePicture(int width, int height) {
+  std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 3);
   std::uint32_t state = 12345;
   std::size_t i = 0;
-  for (int row = 0; row < kHeight; ++row) {
-    for (int column = 0; column < kWidth; ++column) {
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
       state = state * 1664525u + 1013904223u;
       const int noise = static_cast<int>(state >> 28);  // 0..15
       const bool tile = ((row / 24) + (column / 32)) % 2 == 0;
-      const int base = 30 + column * 120 / kWidth + row * 40 / kHeight + (tile ? 25 : 0);
+      const int base = 30 + column * 120 / width + row * 40 / height + (tile ? 25 : 0);
       picture[i++] = static_cast<std::uint8_t>(std::min(255, base + 30 + noise));  // blue
       picture[i++] = static_cast<std::uint8_t>(std::min(255, base + noise));       // green
       picture[i++] = static_cast<std::uint8_t>(std::min(255, base - 10 + noise));  // red
@@ -51,14 +57,15 @@ std::vector<std::uint8_t> MakePicture() {
   return picture;
 }
 
-// Writes the picture as a binary PPM; rows are stored bottom-up, so they are written reversed.
-bool WritePpm(const std::filesystem::path& path, const std::vector<std::uint8_t>& picture) {
+// Rows are stored bottom-up, so they are written reversed.
+bool WritePpm(const std::filesystem::path& path, const std::vector<std::uint8_t>& picture,
+              int width, int height) {
   std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << kWidth << ' ' << kHeight << "\n255\n";
-  std::vector<char> row(kWidth * 3);
-  for (int r = kHeight - 1; r >= 0; --r) {
-    const std::uint8_t* p = picture.data() + static_cast<std::size_t>(r) * kWidth * 3;
-    for (int x = 0; x < kWidth; ++x) {
+  out << "P6\n" << width << ' ' << height << "\n255\n";
+  std::vector<char> row(static_cast<std::size_t>(width) * 3);
+  for (int r = height - 1; r >= 0; --r) {
+    const std::uint8_t* p = picture.data() + static_cast<std::size_t>(r) * width * 3;
+    for (int x = 0; x < width; ++x) {
       row[x * 3] = static_cast<char>(p[x * 3 + 2]);
       row[x * 3 + 1] = static_cast<char>(p[x * 3 + 1]);
       row[x * 3 + 2] = static_cast<char>(p[x * 3]);
@@ -68,67 +75,95 @@ bool WritePpm(const std::filesystem::path& path, const std::vector<std::uint8_t>
   return static_cast<bool>(out);
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double TimeProcessBmp(const std::vector<std::uint8_t>& source, int runs) {
-  std::vector<std::uint8_t> picture(source.size());
+// One turn: the median of a few calls on fresh copies of the picture.
+double TimeCalls(ProcessFn fn, const std::vector<std::uint8_t>& source, int width, int height,
+                 std::vector<std::uint8_t>& picture) {
   std::vector<double> times;
-  for (int i = 0; i < runs + 5; ++i) {
-    std::memcpy(picture.data(), source.data(), source.size());
+  for (int i = 0; i < 5; ++i) {
+    picture = source;
     const Clock::time_point start = Clock::now();
-    if (ProcessBMP(picture.data(), kWidth, kHeight, 0) != 1) {
+    if (fn(picture.data(), width, height, 0) != 1) {
       std::fprintf(stderr, "ProcessBMP failed\n");
       std::exit(1);
     }
-    const double ms = MillisecondsSince(start);
-    if (i >= 5) times.push_back(ms);  // the first runs warm caches and the allocator
+    times.push_back(MillisecondsSince(start));
   }
-  return Median(times);
+  return bench::median(times);
 }
 
-// Runs convert once and returns its wall time in milliseconds, or a negative value on failure.
-double RunConvert(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
+// Runs a program to its end; its wall time in milliseconds, or a negative value on failure.
+double RunProgram(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(kConvert));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& e : extra_env) envp.push_back(const_cast<char*>(e.c_str()));
-  for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
-  envp.push_back(nullptr);
-
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, kConvert, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   const double ms = MillisecondsSince(start);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
-double TimeConvert(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                   int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs + 2; ++i) {
-    const double ms = RunConvert(args, env);
-    if (ms < 0) return -1;
-    if (i >= 2) times.push_back(ms);
-  }
-  return Median(times);
+std::string Beside(const char* argv0, const char* name) {
+  return (std::filesystem::path(argv0).parent_path() / name).string();
 }
 
 }  // namespace
 
-int main() {
-  const std::vector<std::uint8_t> picture = MakePicture();
+int main(int argc, char** argv) {
+  const char* reference_path = nullptr;
+  int rounds = 7;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) {
+      reference_path = argv[++i];
+    } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(5, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: bench_pixtune [--reference LIB] [--rounds N (at least 5)]\n");
+      return 2;
+    }
+  }
+  ProcessFn reference = nullptr;
+  if (reference_path != nullptr) {
+    void* handle = dlopen(reference_path, RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr) reference = reinterpret_cast<ProcessFn>(dlsym(handle, "ProcessBMP"));
+    if (reference == nullptr) {
+      std::fprintf(stderr, "bench_pixtune: no ProcessBMP in %s: %s\n", reference_path, dlerror());
+      return 1;
+    }
+  }
+
+  struct Size {
+    int width, height;
+  };
+  std::printf("In-process, mode 0, the contenders taking turns (5 calls a turn):\n");
+  for (const Size size : {Size{1920, 1080}, Size{640, 480}}) {
+    const std::vector<std::uint8_t> source = MakePicture(size.width, size.height);
+    std::vector<std::uint8_t> ours_out, theirs_out;
+    bench::Series ours{"ProcessBMP, this build", {}};
+    bench::Series theirs{"ProcessBMP, reference", {}};
+    bool same = true;
+    for (int r = 0; r < rounds; ++r) {
+      ours.rounds.push_back(TimeCalls(ProcessBMP, source, size.width, size.height, ours_out));
+      if (reference == nullptr) continue;
+      theirs.rounds.push_back(TimeCalls(reference, source, size.width, size.height, theirs_out));
+      same = same && ours_out == theirs_out;
+    }
+    std::printf(" %d x %d:\n", size.width, size.height);
+    ours.print("ms");
+    if (reference == nullptr) continue;
+    theirs.print("ms");
+    bench::print_ratio(ours, theirs,
+                       size.width == 1920 ? "at most 0.30x the plain one-pass implementation"
+                                          : "none at this size (set for 1920 x 1080)");
+    std::printf("  same bytes out: %s\n", same ? "yes" : "NO");
+  }
 
   char dir_template[] = "/tmp/bench_pixtune.XXXXXX";
   if (mkdtemp(dir_template) == nullptr) {
@@ -138,50 +173,42 @@ int main() {
   const std::filesystem::path dir = dir_template;
   const std::filesystem::path input = dir / "in.ppm";
   const std::filesystem::path output = dir / "out.ppm";
-  if (!WritePpm(input, picture)) {
+  if (!WritePpm(input, MakePicture(1920, 1080), 1920, 1080)) {
     std::fprintf(stderr, "cannot write %s\n", input.c_str());
     return 1;
   }
-
-  const int pixtune_runs = 51;
-  const double pixtune_ms = TimeProcessBmp(picture, pixtune_runs);
-  std::printf("picture: %d x %d, 24-bit\n", kWidth, kHeight);
-  std::printf("ProcessBMP mode 0:            %8.3f ms  (median of %d runs)\n", pixtune_ms,
-              pixtune_runs);
-
-  const std::vector<std::string> args = {input.string(), "-auto-level", "-channel",
-                                         "RGB",          "-auto-gamma", "+channel",
-                                         "-sharpen",     "0x1",         output.string()};
-  std::string command = kConvert;
-  for (const std::string& a : args) command += " " + a;
-  std::printf("convert pipeline: %s\n", command.c_str());
-
-  const int convert_runs = 11;
-  struct Variant {
-    const char* name;
-    std::vector<std::string> env;
-  };
-  const Variant variants[] = {{"convert, default threads:   ", {}},
-                              {"convert, one thread:        ", {"MAGICK_THREAD_LIMIT=1"}}};
-  for (const Variant& v : variants) {
-    const double convert_ms = TimeConvert(args, v.env, convert_runs);
-    if (convert_ms < 0 || !std::filesystem::exists(output)) {
-      std::printf("%s not available (%s did not run)\n", v.name, kConvert);
-      continue;
+  const std::string tool = Beside(argv[0], "pixtune_file");
+  const std::vector<std::string> pipeline = {
+      input.string(), "-auto-level", "-channel", "RGB",         "-auto-gamma", "-gamma",
+      "1.45",         "-auto-gamma", "+channel", "-colorspace", "YCbCr",       "-channel",
+      "GB",           "-statistic",  "Median",   "3x3",         "-channel",    "R",
+      "-sharpen",     "0x1",         "+channel", "-colorspace", "sRGB",        output.string()};
+  std::printf("\nProcess against process, 1920 x 1080 PPM in and out, pairs taking turns:\n");
+  std::printf("  convert");
+  for (const std::string& a : pipeline) std::printf(" %s", a.c_str());
+  std::printf("\n");
+  bench::Series ours{"pixtune_file", {}};
+  bench::Series theirs{"convert pipeline", {}};
+  for (int r = 0; r < rounds; ++r) {
+    std::vector<double> a, b;
+    for (int i = 0; i < 3; ++i) {
+      a.push_back(RunProgram(tool, {input.string(), output.string()}));
+      b.push_back(RunProgram(kConvert, pipeline));
     }
-    std::printf("%s %8.3f ms  (median of %d runs)  ratio %.1fx\n", v.name, convert_ms, convert_runs,
-                convert_ms / pixtune_ms);
+    if (*std::min_element(a.begin(), a.end()) < 0) {
+      std::printf("  %s did not run\n", tool.c_str());
+      break;
+    }
+    ours.rounds.push_back(bench::median(a));
+    if (*std::min_element(b.begin(), b.end()) >= 0) theirs.rounds.push_back(bench::median(b));
   }
-
-  // What convert costs with no operation at all (start-up, PPM read and write), so the share
-  // of the pipeline that is actual image work can be read off.
-  const double bare_ms = TimeConvert({input.string(), output.string()}, {}, convert_runs);
-  if (bare_ms >= 0) {
-    std::printf(
-        "convert, no operation:       %8.3f ms  (median of %d runs; start-up and file I/O)\n",
-        bare_ms, convert_runs);
+  ours.print("ms");
+  if (!theirs.rounds.empty()) {
+    theirs.print("ms");
+    bench::print_ratio(ours, theirs, "at most 0.10x the convert pipeline");
+  } else {
+    std::printf("  %s not available\n", kConvert);
   }
-
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return 0;

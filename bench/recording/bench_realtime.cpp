@@ -6,10 +6,10 @@
  * the real clock for the given seconds. FFmpeg codes raw frames of the same camera and a tone
  * from files, read at their own rate (-re), with one thread, into an MPEG-1 system stream.
  *
- * Both figures are CPU seconds per second of recording (user and system), the best of the
- * rounds, the two alternating.
+ * Both figures are CPU seconds per second of recording (user and system): the median over the
+ * rounds with its spread, the two taking turns in each round, and the goal.
  *
- *   bench_realtime [seconds (default 10)] [rounds (default 3)] [work folder]
+ *   bench_realtime [seconds (default 10)] [rounds (default 5, at least 5)] [work folder]
  */
 #include <sys/resource.h>
 
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/rounds.h"
 #include "avicap/driver.h"
 #include "cpu_time.h"
 #include "grabwin/grabwin.h"
@@ -104,7 +105,7 @@ double record(double seconds, const std::string& path) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
   fs::path work = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "bench_realtime";
   fs::remove_all(work);
   fs::create_directories(work);
@@ -122,22 +123,23 @@ int main(int argc, char** argv) {
       "' -c:v mpeg1video -b:v 1150000 -minrate 1150000 -maxrate 1150000 -bufsize 327680 -bf 0 "
       "-g 12 -c:a mp2 -b:a 224k -threads 1 -f mpeg '" +
       (work / "ffmpeg.mpg").string() + "'";
-  double ours = 1e9, theirs = 1e9;
+  bench::Series ours{"reelrec, whole process", {}};
+  bench::Series theirs{"ffmpeg -re -threads 1", {}};
   for (int round = 0; round < rounds; ++round) {
-    ours = std::min(ours, record(seconds, mpg));
-    theirs = std::min(theirs, run_child(ffmpeg));
+    ours.rounds.push_back(record(seconds, mpg) / seconds);
+    theirs.rounds.push_back(run_child(ffmpeg) / seconds);
   }
   std::printf(
       "Real-time MPEG-1 recording, %.0f s of 352x288 at 30 pictures/s, 1150000 bit/s video, "
-      "224 kbit/s Layer II, best of %d\n",
+      "224 kbit/s Layer II, %d rounds in turns\n",
       seconds, rounds);
-  std::printf("  CPU seconds per second of recording\n");
-  std::printf("  reelrec, whole process (camera, capture, overlay, encoders, mux, writer) %7.4f\n",
-              ours / seconds);
-  std::printf("  ffmpeg -re -threads 1, same size and rates from raw files              %7.4f\n",
-              theirs / seconds);
-  std::printf("  ratio reelrec / ffmpeg                                                 %7.3f\n",
-              ours / theirs);
+  std::printf(" CPU seconds per second of recording:\n");
+  std::printf(
+      " reelrec: camera, capture, overlay, encoders, mux, writer; ffmpeg: the same size and\n"
+      " rates from raw files\n");
+  ours.print("s/s");
+  theirs.print("s/s");
+  bench::print_ratio(ours, theirs, "at most 1.0x");
   std::printf("  file sizes: reelrec %ju bytes, ffmpeg %ju bytes\n",
               uintmax_t(fs::file_size(work / "recording.mpg")),
               uintmax_t(fs::file_size(work / "ffmpeg.mpg")));

@@ -1,9 +1,9 @@
 /*
  * The full-motion capture command: a suggested name in the application folder, the Save
  * dialog, the overwrite question, then either an AVI capture by the capture service or, for a
- * name ending in "mpg", the MPEG record window. While a capture runs only the capture button
- * stays enabled; the status callback's end gives the others back. Also the capture settings
- * command.
+ * name ending in ".mpg" in any letter case, the MPEG record window. While a capture runs only the
+ * capture button stays enabled; the status callback's end gives the others back. Also the capture
+ * settings command.
  */
 #include <cstdio>
 #include <string>
@@ -13,6 +13,7 @@
 #include "capture/capture_setting_dlg.h"
 #include "capture/capture_status.h"
 #include "capture/mpeg_wnd.h"
+#include "shell/file_places.h"
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
@@ -44,9 +45,16 @@ std::string FillName(const std::string& message, const std::string& name) {
 
 }  // namespace
 
+bool NamesMpegFile(const std::string& path) {
+  const std::string name = NameAndExtension(path);
+  const size_t dot = name.rfind('.');
+  return dot != std::string::npos && ::lstrcmpiA(name.c_str() + dot, ".mpg") == 0;
+}
+
 std::string CMainFrame::SuggestCaptureName() const {
+  const std::string folder = VideosFolder();
   for (unsigned n = 0;; ++n) {
-    const std::string path = AppFolderPath(m_settings.szAviName + std::to_string(n) + ".AVI");
+    const std::string path = InFolder(folder, m_settings.szAviName + std::to_string(n) + ".AVI");
     if (!CanOpenForReading(path)) return path;
   }
 }
@@ -99,15 +107,18 @@ void CMainFrame::OnFullMotionCapture() {
   }
 
   DisableForCapture();
-  const std::string ext = dialog.GetFileExt();
-  if (ext == "mpg")
-    m_bMpegMode = 1;
-  else if (ext == "avi")
-    m_bMpegMode = 0;
+  // The file's contents always match its name, whatever the capture before it wrote.
+  m_bMpegMode = NamesMpegFile(path) ? 1 : 0;
 
   if (m_bMpegMode) {
     RECT rc{};
     ::GetWindowRect(g_hCapWnd, &rc);
+    // The recording sets the camera to its own size; the picture afterwards is the one of now.
+    m_recordingVideoFormat.assign(capGetVideoFormatSize(g_hCapWnd), 0);
+    if (m_recordingVideoFormat.empty() ||
+        !capGetVideoFormat(g_hCapWnd, m_recordingVideoFormat.data(),
+                           static_cast<UINT>(m_recordingVideoFormat.size())))
+      m_recordingVideoFormat.clear();
     capDriverDisconnect(g_hCapWnd);
     if (auto* mpeg = dynamic_cast<CMpegWnd*>(m_pMpegWnd)) mpeg->Start(rc);
     return;
@@ -149,7 +160,11 @@ void CMainFrame::ReconnectLivePicture() {
   // The disconnected capture window is made afresh by the connection.
   if (g_hCapWnd) ::DestroyWindow(g_hCapWnd);
   g_hCapWnd = nullptr;
-  if (g_pLiveVideoWnd) g_pLiveVideoWnd->Connect();
+  if (g_pLiveVideoWnd && g_pLiveVideoWnd->Connect() && !m_recordingVideoFormat.empty() &&
+      capSetVideoFormat(g_hCapWnd, m_recordingVideoFormat.data(),
+                        static_cast<UINT>(m_recordingVideoFormat.size())))
+    g_pLiveVideoWnd->FitToVideo(true);
+  m_recordingVideoFormat.clear();
   RestoreAfterCapture();
 }
 

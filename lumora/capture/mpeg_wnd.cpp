@@ -3,8 +3,8 @@
  *
  * Beyond the recording itself the window makes sure of three things: a recording stopped by
  * the time limit gives the main window its live picture and toolbar back, a file the disk cut
- * short is reported with how far it got, and a recorder that could not start leaves no file
- * behind.
+ * short ends the recording as the time limit does and is reported with how far it got, and a
+ * recorder that could not start leaves no file behind.
  */
 #include "capture/mpeg_wnd.h"
 
@@ -32,6 +32,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kDefaultTimeLimit = 5;
+constexpr UINT kWatchMs = 250;
 
 std::string ApplicationTitle() {
   CWinApp* app = AfxGetApp();
@@ -65,6 +66,7 @@ CMpegWnd::~CMpegWnd() {
 
 void CMpegWnd::Start(RECT rcCapture) {
   m_bRecording = 1;
+  m_bStopOwed = 1;
   if (VFW_InitializeCaptureWindow(m_hWnd, 1, 0, 0, 320, 240, &m_hCapture, m_nDriverIndex,
                                   m_dCaptureRate) == 1)
     VFW_SetOverlay(m_hCapture);
@@ -93,6 +95,7 @@ void CMpegWnd::Start(RECT rcCapture) {
   MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
   Invalidate(TRUE);
 
+  if (m_bRecorderStarted) SetTimer(TIMER_MPEG_WATCH, kWatchMs);
   CWinApp* app = AfxGetApp();
   if (app && app->GetProfileInt("Main", "EnableTimeLimit", 0) != 0)
     SetTimer(TIMER_MPEG_END, MpegTimeLimitMs(static_cast<int>(
@@ -100,7 +103,12 @@ void CMpegWnd::Start(RECT rcCapture) {
 }
 
 void CMpegWnd::StopRecording() {
+  // Once per recording: a close in the half second before the tidy-up finds it stopped, and
+  // its file (complete, or cut by the disk) is not taken for what a failed start left.
+  if (!m_bStopOwed) return;
+  m_bStopOwed = 0;
   KillTimer(TIMER_MPEG_END);
+  KillTimer(TIMER_MPEG_WATCH);
   quorra_mpeg1_recorder_stop();
   ::ReleaseCapture();
   ReportRecordingEnd();
@@ -110,7 +118,15 @@ void CMpegWnd::StopIfRecording() {
   if (!m_bRecording) return;
   StopRecording();
   m_bRecording = 0;
-  if (m_hCapture) VFW_DisconnectDriver(m_hCapture);
+  ReleaseCaptureWindow();
+}
+
+void CMpegWnd::ReleaseCaptureWindow() {
+  if (!m_hCapture) return;
+  VFW_DisconnectDriver(m_hCapture);
+  // Each recording makes its own capture window: the one of a finished recording goes.
+  if (::IsWindow(m_hCapture)) ::DestroyWindow(m_hCapture);
+  m_hCapture = nullptr;
 }
 
 void CMpegWnd::ReportRecordingEnd() {
@@ -129,12 +145,17 @@ void CMpegWnd::ReportRecordingEnd() {
 }
 
 void CMpegWnd::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == TIMER_MPEG_WATCH) {
+    // Nothing more reaches the file: the recording ends now, not at the user's click.
+    if (quorra_mpeg1_recorder_written_whole()) return;
+    nIDEvent = TIMER_MPEG_END;
+  }
   if (nIDEvent == TIMER_MPEG_END) {
     StopRecording();
     SetTimer(TIMER_MPEG_TIDY, 500);
   } else if (nIDEvent == TIMER_MPEG_TIDY) {
     KillTimer(TIMER_MPEG_TIDY);
-    VFW_DisconnectDriver(m_hCapture);
+    ReleaseCaptureWindow();
     ShowWindow(SW_HIDE);
     m_bRecording = 0;
     if (g_pLiveVideoWnd && g_pLiveVideoWnd->m_hWnd)
@@ -154,6 +175,7 @@ void CMpegWnd::OnLButtonDown(UINT nFlags, POINT point) {
     CWnd* main = AfxGetMainWnd();
     // The frame's end deletes this object: nothing of it is touched after the close.
     if (main) main->SendMessage(WM_CLOSE);
+    // The program's own name: the platform runs it again in this process once it has ended.
     ::WinExec("Lumora", SW_SHOW);
     return;
   }

@@ -4,14 +4,19 @@
  * its own, runs the recorder on that window and holds the mouse, so that a click anywhere ends
  * the recording (and restarts the program). With "EnableTimeLimit" in the profile it also stops
  * by itself after "TimeLimit" seconds and then hands the main window its live picture back.
+ * A recording whose file can take no more (a full disk) ends at once in the same way, and the
+ * user is told how far it got.
  */
 #ifndef LUMORA_CAPTURE_MPEG_WND_H
 #define LUMORA_CAPTURE_MPEG_WND_H
+
+#include <string>
 
 #include "afx/afxwin.h"
 
 #define TIMER_MPEG_END 9052
 #define TIMER_MPEG_TIDY 9053
+#define TIMER_MPEG_WATCH 9054  // while recording: a file writer that failed ends the recording
 
 class CMpegWnd : public CWnd {
  public:
@@ -35,6 +40,7 @@ class CMpegWnd : public CWnd {
   int m_bRecording = 0;
   HWND m_hCapture = nullptr;
   int m_bRecorderStarted = 0;  // the recorder's start succeeded
+  int m_bStopOwed = 0;         // started and not yet stopped (the recorder and its report)
   DWORD m_dwStartMs = 0;
 
   void OnTimer(UINT_PTR nIDEvent);
@@ -47,10 +53,16 @@ class CMpegWnd : public CWnd {
   void StopRecording();
   // After a stop: a full disk or a failed start is told, a failed start's file removed.
   void ReportRecordingEnd();
+  // The recording's capture window lets its driver go and is destroyed.
+  void ReleaseCaptureWindow();
 };
 
 // The profile's time limit in milliseconds for a stored number of seconds: values that are
 // not positive or would overflow take the default of 5 seconds.
 UINT MpegTimeLimitMs(int nSeconds);
+
+// Whether a capture into this file is an MPEG recording: its extension is ".mpg" in any
+// letter case; every other name is captured as AVI.
+bool NamesMpegFile(const std::string& path);
 
 #endif

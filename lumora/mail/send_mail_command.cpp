@@ -1,6 +1,6 @@
 /*
  * Command 1009: a file chosen by the user, an AVI recompressed into "VMail.AVI" in the
- * application folder first, opened as the program's document and sent by the document's
+ * recordings' folder first, opened as the program's document and sent by the document's
  * send-mail command.
  */
 #include <string>
@@ -8,6 +8,7 @@
 #include "afx/afxdlgs.h"
 #include "mail/compress_progress_dlg.h"
 #include "mail/mail_copy.h"
+#include "shell/file_places.h"
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "w32/kernel.h"
@@ -17,16 +18,6 @@ namespace {
 std::string NameOf(const std::string& path) {
   size_t cut = path.find_last_of("\\/:");
   return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// A file of that name in the folder of the program's executable.
-std::string InApplicationFolder(const std::string& name) {
-  char path[MAX_PATH] = {};
-  ::GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder = path;
-  size_t cut = folder.find_last_of('\\');
-  folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
-  return folder + name;
 }
 
 bool IsAviName(const std::string& path) {
@@ -44,7 +35,7 @@ void CMainFrame::OnSendMail() {
                   "AVI Files (*.AVI)|*.AVI|Bitmap Files (*.BMP)|*.BMP|All Files (*.*)|*.*||", this);
   if (dlg.DoModal() != IDOK) return;
   const std::string chosen = dlg.GetPathName();
-  const std::string mail = InApplicationFolder("VMail.AVI");
+  const std::string mail = InFolder(VideosFolder(), "VMail.AVI");
   std::string attach = chosen;
   if (IsAviName(chosen)) {
     if (!CompressToMailFile(chosen, mail, static_cast<CCompressProgressDlg*>(m_pProgressDlg))) {

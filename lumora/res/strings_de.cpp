@@ -78,6 +78,10 @@ const w32::res::StringEntry kGerman[] = {
     {IDS_CAPTURE_CANT_START, "Die Aufnahme konnte in dieser Datei nicht gestartet werden:"},
     {IDS_PATH_TOO_LONG, "Dieser Dateiname ist zu lang: höchstens 255 Zeichen sind möglich."},
     {IDS_DISK_FULL_CUT, "Der Datenträger ist voll; die Aufnahme endet bei %u:%02u."},
+    {IDS_PICTURE_NOT_WRITTEN,
+     "Das Bild konnte nicht geschrieben werden; der Datenträger ist vielleicht voll:"},
+    {IDS_SERIES_STOPPED, "Die Serie wurde angehalten."},
+    {IDS_FOLDER_NOT_WRITABLE, "In den Ordner %s kann nicht geschrieben werden:\n%s."},
 
     {IDS_TITLE_VIDEO_SOURCE, "Videoquelle"},
     {IDS_TITLE_VIDEO_FORMAT, "Videoformat"},

@@ -81,6 +81,9 @@ const w32::res::StringEntry kEnglish[] = {
     {IDS_CAPTURE_CANT_START, "The capture could not be started in this file:"},
     {IDS_PATH_TOO_LONG, "This file name is too long: at most 255 characters can be used."},
     {IDS_DISK_FULL_CUT, "The disk is full; the recording was cut at %u:%02u."},
+    {IDS_PICTURE_NOT_WRITTEN, "The picture could not be written; the disk may be full:"},
+    {IDS_SERIES_STOPPED, "The series has stopped."},
+    {IDS_FOLDER_NOT_WRITABLE, "Can't write into the folder %s:\n%s."},
 
     // Titles of the capture driver's dialogs.
     {IDS_TITLE_VIDEO_SOURCE, "Video Source"},

@@ -13,6 +13,7 @@
 #define LUMORA_SHELL_MAIN_FRAME_H
 
 #include <string>
+#include <vector>
 
 #include "afx/afxext.h"
 #include "afx/afxwin.h"
@@ -106,7 +107,8 @@ class CMainFrame : public CFrameWnd {
   int m_bTimedPending = 0;
   std::string m_strTimedTarget;
   int m_nTimedFormat = 0;
-  int m_nSeriesPicture = 0;  // the series picture counter, for the whole run
+  int m_nSeriesPicture = 0;  // the number of the series' last picture name, for the whole run
+  int m_nSeriesTaken = 0;    // pictures toward the series' total; 0 again when one completes
   // One picture of a series: base is the file name without extension; format 0 JPEG, 1 BMP.
   void TimedSnapshot(const std::string& base, int format);
 
@@ -198,8 +200,10 @@ class CMainFrame : public CFrameWnd {
   void RestoreAfterCapture();
   // A capture the service would not start: the user is told, the toolbar comes back.
   void CaptureCannotStart();
-  // After an MPEG recording ended by its time limit.
+  // After an MPEG recording ended by its time limit: the picture comes back in the format
+  // it had before the recording (m_recordingVideoFormat).
   void ReconnectLivePicture();
+  std::vector<unsigned char> m_recordingVideoFormat;
   LRESULT OnCaptureEvent(WPARAM wParam, LPARAM lParam);
   void EnterFullScreen();
   std::string m_strCaptureError;  // told once the capture has ended

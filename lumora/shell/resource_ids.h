@@ -135,5 +135,10 @@
 #define IDS_CAPTURE_CANT_START 61260
 #define IDS_PATH_TOO_LONG 61261
 #define IDS_DISK_FULL_CUT 61262
+#define IDS_FOLDER_NOT_WRITABLE 61263
+
+// ---- still pictures that could not be written ----
+#define IDS_PICTURE_NOT_WRITTEN 61270  // followed by a line with the file
+#define IDS_SERIES_STOPPED 61271
 
 #endif

@@ -138,12 +138,15 @@ void CBitmapBrowser::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void StoreTimedPicture(const std::string& file, const std::string& target, int format) {
-  if (format == 0) {
-    ConvertBmpToJpeg(target.c_str(), file.c_str());
-  } else {
-    ::DeleteFileA(target.c_str());
+  // The series chose a number no picture of its folder has: nothing there is replaced.
+  if (format != 0) {
     ::MoveFileA(file.c_str(), target.c_str());
+    return;
   }
+  ConvertBmpToJpeg(target.c_str(), file.c_str());
+  // A picture the conversion could not write (a full disk; the converter has said so) is
+  // kept as what it is, a BMP, rather than as a file without an extension in the folder.
+  if (StillFileExists(file)) ::MoveFileA(file.c_str(), ReplaceExtension(target, ".bmp").c_str());
 }
 
 std::string BrowserBmpName(const CBitmapBrowser& browser) {

@@ -54,8 +54,9 @@ class CBitmapBrowser : public CWnd {
 // The name of a picture of the browser: its file with the extension ".BMP".
 std::string BrowserBmpName(const CBitmapBrowser& browser);
 
-// Stores a timed picture under its final name: converted to JPEG (format 0), which removes the
-// frame file, or moved there as BMP over any file of that name.
+// Stores a timed picture under its final name, which no file has yet: converted to JPEG
+// (format 0), which removes the frame file, or moved there as BMP. A picture the conversion
+// could not take becomes the BMP of the same name.
 void StoreTimedPicture(const std::string& file, const std::string& target, int format);
 
 #endif

@@ -7,10 +7,14 @@
  */
 #include "stills/enhance_snapshot_dlg.h"
 
+#include <algorithm>
+
 #include "shell/main_frame.h"
 #include "shell/pelion_app.h"
 #include "shell/resource_ids.h"
+#include "shell/file_places.h"
 #include "stills/still_files.h"
+#include "w32/machine.h"
 
 CEnhanceSnapshotDlg* g_pEnhanceSnapshotDlg = nullptr;
 
@@ -50,6 +54,10 @@ bool JpegOffered(const CMainFrame& frame) {
 CEnhanceSnapshotDlg::CEnhanceSnapshotDlg(CMainFrame* pFrame)
     : CDialog(IDD_ENHANCE_SNAPSHOT, pFrame), m_pFrame(pFrame) {
   m_strFormat = JpegOffered(*pFrame) ? kJpeg : kBmp;
+  // On the desktop a series starts among the user's pictures; the program's own machine keeps
+  // its folder on drive C:.
+  if (w32::machine::user_files() == w32::machine::UserFiles::Desktop)
+    m_strFolder = PicturesFolder();
   g_pEnhanceSnapshotDlg = this;
 }
 
@@ -145,6 +153,8 @@ void CEnhanceSnapshotDlg::OnStartSeries() {
   }
   m_strFolder = folder;
   UpdateData(FALSE);
+  // A series whose pictures cannot be stored would run on showing nothing: say so instead.
+  if (!FolderIsWritable(m_hWnd, m_strFolder)) return;
   // A text that names no entry stores the pictures as BMP, which keeps every pixel.
   HWND list = ::GetDlgItem(m_hWnd, IDC_FORMAT);
   if (::SendMessageA(list, CB_FINDSTRING, static_cast<WPARAM>(-1),
@@ -177,18 +187,18 @@ void CEnhanceSnapshotDlg::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   KillTimer(nIDEvent);
-  const int n = ++m_pFrame->m_nSeriesPicture;
-  std::string number = std::to_string(n);
-  if (n < 10)
-    number = "00" + number;
-  else if (n < 100)
-    number = "0" + number;
-  const std::string base = m_strFolder + "\\snap" + number;
-  if (n < m_nTotal) {
+  // A series never replaces a picture of its folder: it goes on after the highest number
+  // there, and the counter holds the number it used.
+  const int n = std::max(m_pFrame->m_nSeriesPicture, HighestSeriesNumber(m_strFolder)) + 1;
+  m_pFrame->m_nSeriesPicture = n;
+  const int taken = ++m_pFrame->m_nSeriesTaken;
+  const std::string base = SeriesBaseName(m_strFolder, n);
+  if (taken < m_nTotal) {
     m_pFrame->m_bSeriesRunning = 1;
     SetTimer(TIMER_SERIES_PICTURE, static_cast<UINT>(m_nInterval) * 1000);
   } else {
     m_pFrame->m_nSeriesPicture = 0;
+    m_pFrame->m_nSeriesTaken = 0;
     Enable({IDC_STOP_SERIES}, FALSE);
     Enable({IDC_SNAP_AFTER, IDC_SNAP_EVERY}, TRUE);
     ::CheckDlgButton(m_hWnd, IDC_SNAP_EVERY, BST_UNCHECKED);

@@ -3,7 +3,9 @@
  */
 #include "stills/still_files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "w32/kernel.h"
 
@@ -60,4 +62,28 @@ std::string AbsoluteFolder(const std::string& folder) {
 bool FolderFitsSeriesNames(const std::string& folder) {
   constexpr size_t kSeriesNameLength = 12;
   return folder.size() + kSeriesNameLength < MAX_PATH;
+}
+
+int HighestSeriesNumber(const std::string& folder) {
+  int highest = 0;
+  WIN32_FIND_DATAA found{};
+  HANDLE h = ::FindFirstFileA((folder + "\\snap*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const char* name = found.cFileName;
+    if (::lstrlenA(name) < 4 || ::lstrcmpiA(std::string(name, 4).c_str(), "snap") != 0) continue;
+    const char* digits = name + 4;
+    size_t n = 0;
+    while (std::isdigit(static_cast<unsigned char>(digits[n]))) ++n;
+    if (n < 3 || n > 9 || (digits[n] != '\0' && digits[n] != '.')) continue;
+    highest = std::max(highest, std::atoi(std::string(digits, n).c_str()));
+  } while (::FindNextFileA(h, &found));
+  ::FindClose(h);
+  return highest;
+}
+
+std::string SeriesBaseName(const std::string& folder, int n) {
+  std::string number = std::to_string(n);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+  return folder + "\\snap" + number;
 }

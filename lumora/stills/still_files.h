@@ -31,4 +31,11 @@ std::string AbsoluteFolder(const std::string& folder);
 // path limit.
 bool FolderFitsSeriesNames(const std::string& folder);
 
+// The highest number n of the folder's series names (snap<n> with at least three digits,
+// with or without an extension, in any letter case), or 0 when there is none.
+int HighestSeriesNumber(const std::string& folder);
+
+// A series name: the folder, "\snap" and the number with at least three digits.
+std::string SeriesBaseName(const std::string& folder, int n);
+
 #endif

@@ -209,11 +209,12 @@ TEST_F(AviCaptureTest, APathLongerThan255CharactersIsRefusedBeforeAnythingStarts
   EXPECT_EQ(frame()->m_bMpegMode, 0);
 }
 
-TEST_F(AviCaptureTest, OnlyExactlyMpgOrAviChangesTheMode) {
+TEST_F(AviCaptureTest, TheNamesExtensionInAnyLetterCaseDecidesTheMode) {
   struct Case {
     const char* typed;
     int mode;
-  } cases[] = {{"clip.mpg", 1}, {"again.AVI", 1}, {"other.avi", 0}, {"plain", 0}};
+  } cases[] = {{"clip.mpg", 1},  {"again.AVI", 0}, {"LOUD.MPG", 1},    {"other.avi", 0},
+               {"mixed.Mpg", 1}, {"plain", 0},     {"clip.mpg.avi", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     auto* mpeg = dynamic_cast<CMpegWnd*>(frame()->m_pMpegWnd);

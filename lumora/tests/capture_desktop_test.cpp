@@ -1,24 +1,29 @@
 /*
  * Recording as a person does it, with the real program on its own X display: the capture
- * button, the Save dialog answered with Enter, three seconds, the button again, and the AVI
- * file in the program's folder read by ffprobe; and a name ending in "mpg" typed instead, the
- * record window clicked after four seconds, the MPEG file read by ffprobe and decoded by
- * ffmpeg, and the program running again.
+ * button, the Save dialog answered with Enter, the button again once the file holds two
+ * seconds of pictures, and the AVI file in the program's folder read by ffprobe; and a name
+ * ending in "mpg" typed instead, the record window clicked once the file holds three seconds,
+ * the MPEG file read by ffprobe and decoded by ffmpeg, and the program running again in the
+ * same process; and an MPEG recording onto a disk that fills, which ends by itself with its
+ * message. The lengths are checked against the time the recording really took.
  */
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <thread>
 
 #include "capture_test_support.h"
 #include "gdi/surface.h"
 #include "shell/resource_ids.h"
 #include "w32test/desktop_session.h"
+#include "w32test/tmpfs_disk.h"
 
 namespace lumora_test {
 namespace {
@@ -95,9 +100,50 @@ class CaptureDesktopTest : public LumoraTest {
   int list_x_ = 0, list_y_ = 0;
   uint32_t last_seen_ = 0;
 
+  // What ffprobe finds in a file still being written: its video packets, and its length.
+  static int video_packets(const fs::path& file) {
+    if (!fs::exists(file)) return 0;
+    return std::atoi(run_command(std::string(FFPROBE_PATH) +
+                                 " -v quiet -select_streams v:0 -count_packets -show_entries "
+                                 "stream=nb_read_packets -of csv=p=0 '" +
+                                 file.string() + "'")
+                         .c_str());
+  }
+  static double duration_of(const fs::path& file) {
+    if (!fs::exists(file)) return 0;
+    return std::atof(run_command(std::string(FFPROBE_PATH) +
+                                 " -v quiet -show_entries format=duration -of csv=p=0 '" +
+                                 file.string() + "'")
+                         .c_str());
+  }
+  static std::string listing(const fs::path& folder) {
+    std::string files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      files +=
+          e.path().filename().string() + " (" + std::to_string(fs::file_size(e.path(), ec)) + ") ";
+    return files;
+  }
+  static double seconds_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+
   static double number_after(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
+  }
+
+  static std::string read_log(const fs::path& log) {
+    std::ifstream in(log, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  // Whether the process runs an image the platform started: its environment has the command
+  // line the platform tells its programs.
+  static bool started_by_platform(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    const std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return env.find(std::string("W32_CMDLINE=Lumora") + '\0') != std::string::npos;
   }
 
   // Other processes running the installed program (the restarted one).
@@ -125,12 +171,18 @@ TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
 
   ASSERT_TRUE(session.click(bx, by));
   ASSERT_TRUE(save_dialog_open(session, true)) << "no Save dialog";
+  const auto asked = std::chrono::steady_clock::now();
   ASSERT_TRUE(session.key("Return"));
   ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
-  std::this_thread::sleep_for(3000ms);
-  ASSERT_TRUE(session.click(bx, by));
-
+  // Two seconds of pictures on the disk (the writer holds back about a second more).
   const fs::path file = folder / "Live0.AVI";
+  int packets = 0;
+  ASSERT_TRUE(w32test::DesktopSession::eventually(
+      [&] { return (packets = video_packets(file)) >= 60; }, 20000ms, 200ms))
+      << "the capture file does not grow: " << packets << " pictures, " << listing(folder);
+  ASSERT_TRUE(session.click(bx, by));
+  const double took = seconds_since(asked);
+
   std::string probe;
   EXPECT_TRUE(w32test::DesktopSession::eventually(
       [&] {
@@ -142,12 +194,11 @@ TEST_F(CaptureDesktopTest, TheCaptureButtonRecordsAnAviFileWithSound) {
   EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("r_frame_rate=1000000/33333"), std::string::npos) << probe;
   const double frames = number_after(probe, "nb_read_frames=");
-  EXPECT_GT(frames, 60) << probe;
-  EXPECT_LT(frames, 150) << probe;
-  const std::string length =
-      run_command(std::string(FFPROBE_PATH) +
-                  " -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'");
-  EXPECT_NEAR(std::atof(length.c_str()), 3.0, 1.2) << length;
+  EXPECT_GE(frames, 60) << probe;
+  EXPECT_LE(frames, 30 * (took + 0.5)) << probe;
+  const double length = duration_of(file);
+  EXPECT_GE(length, 2.0);
+  EXPECT_LE(length, took + 0.5) << "the recording took " << took << " s";
 }
 
 TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
@@ -168,40 +219,104 @@ TEST_F(CaptureDesktopTest, ANameEndingInMpgRecordsAnMpegFileUntilTheClick) {
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(session.key("BackSpace"));
   // Typed at a person's pace: a loaded machine must not lose a letter of the name.
   ASSERT_TRUE(session.xdotool({"type", "--delay", "80", "clip.mpg"}));
+  const auto asked = std::chrono::steady_clock::now();
   ASSERT_TRUE(session.key("Return"));
   ASSERT_TRUE(save_dialog_open(session, false)) << "the Save dialog stays";
-  // The record window is shown at the picture's place.
-  std::this_thread::sleep_for(4000ms);
+  // The record window is shown at the picture's place; the file grows as it records.
+  const fs::path file = folder / "clip.mpg";
+  double seen = 0;
+  ASSERT_TRUE(w32test::DesktopSession::eventually([&] { return (seen = duration_of(file)) >= 3.0; },
+                                                  20000ms, 200ms))
+      << "the MPEG file does not grow: " << seen << " s, " << listing(folder);
   // The record window holds the mouse: a click anywhere ends the recording.
   ASSERT_TRUE(session.click(bx + 400, by + 300));
+  const double took = seconds_since(asked);
 
-  EXPECT_TRUE(session.wait_exit(pid, 20000ms).has_value()) << "the first program did not end";
-  pid_t again = 0;
-  EXPECT_TRUE(w32test::DesktopSession::eventually([&] { return (again = find_program(exe, pid)); },
-                                                  15000ms))
+  // The program starts again in its own process, as a program started from a terminal is
+  // still that terminal's: the same process id, still this test's child, now the image the
+  // platform started (told its command line), with its window and picture back.
+  EXPECT_TRUE(w32test::DesktopSession::eventually(
+      [&] { return started_by_platform(pid) && !session.find_windows("Kestrane desktop").empty(); },
+      20000ms))
       << "the program did not start again";
-  if (again) {
-    // Started by the program itself: it holds this test's output open until it ends.
-    kill(again, SIGTERM);
-    if (!w32test::DesktopSession::eventually(
-            [&] { return !fs::exists("/proc/" + std::to_string(again) + "/exe"); }, 3000ms))
-      kill(again, SIGKILL);
-  }
+  EXPECT_TRUE(screen_shows(session, bx, by + 120, [](uint32_t c) { return c != 0x008080; }));
+  EXPECT_FALSE(session.wait_exit(pid, 0ms).has_value()) << "the program ended";
+  EXPECT_EQ(find_program(exe, pid), 0) << "another process runs the program";
+  session.stop(pid);
 
-  const fs::path file = folder / "clip.mpg";
-  std::string files;
-  for (const auto& e : fs::directory_iterator(folder)) files += e.path().filename().string() + " ";
-  ASSERT_TRUE(fs::exists(file)) << files;
+  ASSERT_TRUE(fs::exists(file)) << listing(folder);
   const std::string probe = probe_streams(file.string());
   EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
-  const std::string length =
-      run_command(std::string(FFPROBE_PATH) +
-                  " -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'");
-  EXPECT_NEAR(std::atof(length.c_str()), 4.0, 1.5) << length;
+  // The stream starts half a second in (the multiplexer's preload).
+  const double length = duration_of(file);
+  EXPECT_GE(length, 3.0);
+  EXPECT_LE(length, took + 1.0) << "the recording took " << took << " s";
   const std::string errors =
       run_command(std::string(FFMPEG_PATH) + " -v error -i '" + file.string() + "' -f null - 2>&1");
   EXPECT_EQ(errors, "");
+}
+
+TEST_F(CaptureDesktopTest, AnMpegRecordingOntoAFullDiskEndsByItselfWithItsMessage) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  const POINT button = capture_button_offset();
+  const fs::path root = machine_.root() / "desktop-machine";
+  const fs::path exe = install(root) / "lumora";
+  // A real disk of 640 KB as C:\Disk: about three seconds of the recording.
+  w32test::TmpfsDisk disk(root / "drive_c" / "Disk", 640 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  w32test::DesktopSession session(185);
+  ASSERT_TRUE(session.ok());
+  const fs::path log = machine_.root() / "full.log";
+  const pid_t pid = session.start(
+      exe.string(), root,
+      {"W32_CAPTURE=testcam", "W32_AUDIO=tone", "W32_DISPLAY=desktop", "W32_TRACE=messages"}, {},
+      log);
+  ASSERT_NE(pid, 0);
+  const unsigned long frame = session.find_window("Kestrane Skivra-USB 300");
+  ASSERT_NE(frame, 0u);
+  const auto g = session.geometry(frame);
+  ASSERT_TRUE(g);
+  // Connected once the camera's bars show in the frame's window.
+  const fs::path png = machine_.root() / "screen.png";
+  ASSERT_TRUE(w32test::DesktopSession::eventually(
+      [&] {
+        w32::gdi::Surface shot;
+        if (!session.grab(png) || !w32::gdi::read_png(png, shot)) return false;
+        for (int y = g->y; y < g->y + g->height && y < shot.height; y += 5)
+          if (shows_bars(shot, y, g->x, std::min(shot.width, g->x + g->width))) return true;
+        return false;
+      },
+      20000ms, 500ms))
+      << "no picture";
+
+  ASSERT_TRUE(session.click(g->x + button.x, g->y + button.y));
+  ASSERT_NE(session.find_window("Save As", 20000ms), 0u) << "no Save dialog";
+  ASSERT_TRUE(session.key("End"));
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(session.key("BackSpace"));
+  ASSERT_TRUE(session.xdotool({"type", "--delay", "80", "C:\\Disk\\full.mpg"}));
+  ASSERT_TRUE(session.key("Return"));
+
+  // Nobody clicks: the recording ends when the disk is full, and says so.
+  const unsigned long box = session.find_window("Kestrane USB Tavro", 30000ms);
+  ASSERT_NE(box, 0u) << "no message while the disk is full";
+  ASSERT_TRUE(session.xdotool({"windowactivate", "--sync", std::to_string(box)}) ||
+              session.click(session.geometry(box)->x + 10, session.geometry(box)->y + 10));
+  ASSERT_TRUE(session.key("Return"));
+  EXPECT_TRUE(w32test::DesktopSession::eventually(
+      [&] { return session.find_windows("Kestrane USB Tavro").empty(); }, 10000ms));
+  EXPECT_FALSE(session.wait_exit(pid, 0ms).has_value()) << "the program ended";
+  session.stop(pid);
+  const std::string trace = read_log(log);
+  EXPECT_NE(trace.find("The disk is full; the recording was cut at 0:0"), std::string::npos)
+      << trace;
+
+  const fs::path file = root / "drive_c" / "Disk" / "full.mpg";
+  const std::string probe = probe_streams(file.string());
+  EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
+  const std::string errors =
+      run_command(std::string(FFMPEG_PATH) + " -v error -i '" + file.string() + "' -f null - 2>&1");
+  EXPECT_EQ(errors.find("Invalid"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/resource_ids.h"
 #include "w32/machine.h"
 #include "w32test/desktop_session.h"
+#include "w32test/small_disk.h"
 
 namespace lumora_test {
 namespace {
@@ -31,6 +32,12 @@ std::string read_all(const std::filesystem::path& file) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 // Waits until the file holds the text (the program's trace or its messages).
@@ -73,6 +80,25 @@ std::optional<int> wait_for(pid_t pid, std::chrono::milliseconds timeout) {
 
 using LumoraProgramTest = LumoraTest;
 
+// Run over ssh, with no display at all, the program tells once that nothing will be shown and
+// how to see it, and goes on running.
+TEST_F(LumoraProgramTest, WithoutAnyDisplayItSaysOnceThatItRunsHeadless) {
+  const auto root = machine_.root() / "program";
+  const auto log = machine_.root() / "program.log";
+  pid_t pid = spawn({"W32_ROOT=" + root.string(), "HOME=" + root.string(), "W32_CAPTURE=testcam",
+                     "W32_AUDIO=none", "W32_TRACE=messages"},
+                    log);
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(eventually_contains(log, "WM_SHOWWINDOW 1 0 to \"Lumora\"")) << read_all(log);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(wait_for(pid, 15000ms));
+  const std::string said = read_all(log);
+  const std::string notice = "lumora: no display (DISPLAY is not set): running headless";
+  EXPECT_NE(said.find(notice), std::string::npos) << said;
+  EXPECT_EQ(said.find(notice), said.rfind(notice)) << said;
+  EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
+}
+
 TEST_F(LumoraProgramTest, SigtermEndsTheSessionSoTheSettingsAreSavedAndTheExitIsClean) {
   const auto root = machine_.root() / "program";
   const auto log = machine_.root() / "program.log";
@@ -97,6 +123,36 @@ TEST_F(LumoraProgramTest, SigtermEndsTheSessionSoTheSettingsAreSavedAndTheExitIs
     std::string bytes;
     EXPECT_TRUE(read_value(name, type, bytes)) << name << " was not saved";
   }
+}
+
+// The same end on a machine whose disk is full: the settings cannot be written, and the program
+// says so once instead of ending as if they were saved.
+TEST_F(LumoraProgramTest, SettingsAFullDiskCannotTakeAreSaidOnceAtTheEnd) {
+  w32test::SmallDisk disk(machine_.root() / "disk", 16 * 1024 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  const auto root = disk.folder() / "program";
+  const std::vector<std::string> env = {
+      "W32_ROOT=" + root.string(), "HOME=" + root.string(), "W32_DISPLAY=headless",
+      "W32_CAPTURE=testcam",       "W32_AUDIO=none",        "W32_TRACE=messages"};
+  std::string said;
+  for (int run = 0; run < 2; ++run) {
+    // The first run makes the machine and its settings; the second finds the disk full.
+    if (run == 1) {
+      ASSERT_TRUE(disk.fill());
+    }
+    const auto log = machine_.root() / ("program" + std::to_string(run) + ".log");
+    pid_t pid = spawn(env, log);
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(eventually_contains(log, "WM_SHOWWINDOW 1 0 to \"Lumora\"")) << read_all(log);
+    kill(pid, SIGTERM);
+    auto status = wait_for(pid, 15000ms);
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << read_all(log);
+    said = read_all(log);
+    const size_t told = count_of(said, "a changed setting was not saved");
+    EXPECT_EQ(told, run == 0 ? 0u : 1u) << said.substr(said.size() > 2000 ? said.size() - 2000 : 0);
+  }
+  EXPECT_NE(said.find("the disk is full"), std::string::npos);
 }
 
 TEST_F(LumoraProgramTest, ADisplayAskedForThatCannotBeOpenedIsAnErrorNotAHeadlessRun) {
@@ -179,7 +235,8 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   const auto log = machine_.root() / "desktop.log";
   const std::vector<std::string> env = {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam",
                                         "W32_TRACE=messages"};
-  pid_t pid = x.start(LUMORA_EXE, machine_.root() / "camera", env, {}, log);
+  pid_t pid = x.start(installed_program(machine_.root() / "camera").string(),
+                      machine_.root() / "camera", env, {}, log);
   ASSERT_NE(pid, 0);
 
   // The frame is a window of its own, of the frame's size.
@@ -232,7 +289,7 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   // A message box (the driver the settings name is not there) is a window above the frame.
   store_string("szDriverName", "No Such Camera");
   const auto log2 = machine_.root() / "message.log";
-  pid = x.start(LUMORA_EXE, machine_.root(), env, {}, log2);
+  pid = x.start(installed_program(machine_.root()).string(), machine_.root(), env, {}, log2);
   ASSERT_NE(pid, 0);
   std::vector<unsigned long> windows;
   ASSERT_TRUE(x.eventually([&] {
@@ -249,6 +306,49 @@ TEST_P(LumoraDesktopTest, TheFrameMenusAndMessageBoxesAreWindowsOfTheDesktop) {
   ASSERT_TRUE(box_at != order.end() && owner_at != order.end());
   EXPECT_LT(box_at - order.begin(), owner_at - order.begin()) << "the message box is not on top";
   x.stop(pid);
+}
+
+// A new user's machine on a desktop: the snapshot button clicked on the screen opens the viewer
+// and the picture waits in the Pictures folder that the user's user-dirs.dirs names.
+TEST_P(LumoraDesktopTest, ASnapshotClickedOnTheDesktopLandsInThePicturesFolder) {
+  if (!w32test::DesktopSession::available()) GTEST_SKIP() << "Xvfb, ffmpeg or xdotool missing";
+  const std::string manager = GetParam();
+  if (!manager.empty() && !w32test::DesktopSession::has_window_manager(manager))
+    GTEST_SKIP() << manager << " is not installed";
+  const Layout layout = learn_layout();
+  w32test::DesktopSession x(manager.empty() ? 210 : 215, manager);
+  ASSERT_TRUE(x.ok());
+  // The session's home is the program's machine folder.
+  const auto home = machine_.root() / "user";
+  std::filesystem::create_directories(home / "settings");
+  std::ofstream(home / "settings" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const auto log = machine_.root() / "files.log";
+  pid_t pid = x.start(LUMORA_EXE, home,
+                      {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_FILES=xdg",
+                       "XDG_CONFIG_HOME=" + (home / "settings").string()},
+                      {}, log);
+  ASSERT_NE(pid, 0);
+  const unsigned long frame = x.find_window("Kestrane Skivra-USB 300");
+  ASSERT_NE(frame, 0u) << read_all(log);
+  std::optional<w32test::ScreenRect> g;
+  ASSERT_TRUE(x.eventually([&] {
+    g = x.geometry(frame);
+    return g && g->width == layout.frame_width;
+  }));
+  const auto picture = home / "Bilder" / "Skivra-USB 300" / "Pic0.TMP";
+  const RECT& snap = layout.snapshot;
+  ASSERT_TRUE(x.eventually([&] {
+    x.click(g->x + (snap.left + snap.right) / 2, g->y + (snap.top + snap.bottom) / 2);
+    return x.eventually(
+        [&] {
+          std::error_code ec;
+          return std::filesystem::file_size(picture, ec) > 54 && !ec;
+        },
+        2000ms);
+  })) << read_all(log);
+  EXPECT_NE(x.find_window("Pic0.BMP - by", 10000ms), 0u) << "no viewer window";
+  EXPECT_FALSE(std::filesystem::exists(home / "drive_c" / "Pic0.TMP"));
+  EXPECT_EQ(x.stop(pid), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LumoraDesktopTest, testing::Values("", "openbox"),

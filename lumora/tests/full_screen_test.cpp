@@ -104,6 +104,40 @@ TEST_F(FullScreenTest, EndingTheProgramInFullScreenGivesTheDisplayBack) {
 }
 
 TEST_F(FullScreenTest, TheDisplayModeSwitchTriesTheDepthsInOrder) {
+  // The display offers some of the depths at 640 x 480: the command takes the first of 16,
+  // 15, 8 and 24 that it has, and none of another depth.
+  struct Case {
+    const char* modes;
+    int bits;
+  } cases[] = {
+      {"640x480x24,640x480x8,640x480x15,640x480x16,1024x768x32", 16},
+      {"640x480x24,640x480x8,640x480x15,1024x768x32", 15},
+      {"640x480x24,640x480x8,1024x768x32", 8},
+      {"640x480x32,640x480x24,1024x768x32", 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modes);
+    w32::machine::set_setting("machine", "display_modes", c.modes);
+    StartConnected();
+    command(ID_FULL_SCREEN);
+    EXPECT_EQ(frame()->m_bFullScreen, 1);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+    EXPECT_EQ(w32::display::screen_bits(), c.bits);
+    command(ID_FULL_SCREEN);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    LumoraTest::TearDown();
+  }
+  // Without any of the four the display keeps its mode, and the picture still fills the
+  // frame's place.
+  w32::machine::set_setting("machine", "display_modes", "640x480x32,1024x768x32");
+  StartConnected();
+  command(ID_FULL_SCREEN);
+  EXPECT_EQ(frame()->m_bFullScreen, 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(width(window_rect(g_hCapWnd)), 640);
+}
+
+TEST_F(FullScreenTest, ThePlatformsModeSwitchNeedsExclusiveModeAndEndsWithTheLastRelease) {
   // Only 24 bits at 640 x 480: the first three are refused, the fourth taken.
   w32::machine::set_setting("machine", "display_modes", "640x480x24,1024x768x32");
   LPDIRECTDRAW dd = nullptr;

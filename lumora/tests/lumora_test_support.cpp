@@ -125,4 +125,13 @@ bool read_value(const char* name, DWORD& type, std::string& bytes) {
   return rc == ERROR_SUCCESS;
 }
 
+std::filesystem::path installed_program(const std::filesystem::path& root) {
+  const std::filesystem::path folder = root / "drive_c" / "Lumora";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::filesystem::copy_file(LUMORA_EXE, folder / "lumora",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  return folder / "lumora";
+}
+
 }  // namespace lumora_test

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,10 @@ void store_bytes(const char* name, const std::string& bytes, DWORD type);
 void store_string(const char* name, const std::string& text);
 // A value of that key: its type and bytes; false when missing.
 bool read_value(const char* name, DWORD& type, std::string& bytes);
+
+// The built program copied into C:\Lumora of the machine at root, where it writes what it
+// keeps beside itself (temporary pictures, captures) instead of into the build; its path.
+std::filesystem::path installed_program(const std::filesystem::path& root);
 
 }  // namespace lumora_test
 

@@ -18,6 +18,7 @@
 #include "w32/machine.h"
 #include "w32/wm.h"
 #include "w32test/file_size_limit.h"
+#include "w32test/tmpfs_disk.h"
 
 namespace w32::user {
 void on_session_end(UINT flags);  // the platform's, as the session signals call it
@@ -59,6 +60,29 @@ class MpegWindowTest : public CaptureTest {
   }
   bool exists(const std::string& path) const {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  std::string format_of(const std::string& platform_path) const {
+    return run_command(std::string(FFPROBE_PATH) +
+                       " -v error -show_entries format=format_name -of csv=p=0 '" +
+                       host(platform_path) + "'");
+  }
+  int record_window_children() const {
+    int n = 0;
+    for (HWND c = GetWindow(mpeg()->m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
+    return n;
+  }
+  // An MPEG recording of the profile's time limit (one second), run until the main window
+  // has its picture back.
+  void record_limited(const std::string& name) {
+    app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
+    app_->WriteProfileInt("Main", "TimeLimit", 1);
+    record(name);
+    ASSERT_TRUE(mpeg()->m_bRecording);
+    advance_slowly(1000);
+    Advance(500);
+    Advance(10);
+    ASSERT_FALSE(mpeg()->m_bRecording);
+    ASSERT_TRUE(CaptureWindowExists());
   }
 };
 
@@ -146,6 +170,53 @@ TEST_F(MpegWindowTest, ATimeLimitStopsTheRecordingAndTheMainPictureComesBack) {
   EXPECT_FALSE(Ended());
 }
 
+TEST_F(MpegWindowTest, AfterATimeLimitThePictureComesBackInTheFormatOfBefore) {
+  StartConnected();
+  const std::string caption = pane(ID_INDICATOR_FORMAT);
+  const int step = frame()->m_nSizeIndex;
+  ASSERT_NE(caption.find("352x288"), std::string::npos) << caption;
+  record_limited("sized.mpg");
+  EXPECT_EQ(pane(ID_INDICATOR_FORMAT), caption);
+  EXPECT_EQ(frame()->m_nSizeIndex, step);
+  BITMAPINFOHEADER h{};
+  ASSERT_TRUE(capGetVideoFormat(g_hCapWnd, &h, sizeof h));
+  EXPECT_EQ(h.biWidth, 352);
+  EXPECT_EQ(h.biHeight, 288);
+  EXPECT_EQ(width(window_rect(g_hCapWnd)), 352);
+}
+
+TEST_F(MpegWindowTest, AfterARecordingEveryCaptureWritesWhatItsNameSays) {
+  StartConnected();
+  record_limited("first.mpg");
+  // The suggested name records an AVI file, and an upper-case ".MPG" an MPEG one.
+  record("Live0.AVI");
+  EXPECT_EQ(frame()->m_bMpegMode, 0);
+  ASSERT_TRUE(run_until([&] { return frame()->m_bCapturing == 1; }));
+  advance_slowly(1000);
+  command(ID_FULL_MOTION_CAPTURE);
+  ASSERT_TRUE(run_until([&] { return frame()->m_bCapturing == 0; }));
+  EXPECT_EQ(format_of("C:\\Lumora\\Live0.AVI"), "avi\n");
+  record_limited("CLIP.MPG");
+  EXPECT_EQ(format_of("C:\\Lumora\\CLIP.MPG"), "mpeg\n");
+}
+
+TEST_F(MpegWindowTest, EachRecordingsCaptureWindowGoesWithItsEnd) {
+  StartConnected();
+  EXPECT_EQ(record_window_children(), 0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
+    app_->WriteProfileInt("Main", "TimeLimit", 1);
+    record("again.mpg", IDYES);
+    EXPECT_EQ(record_window_children(), 1);
+    advance_slowly(1000);
+    Advance(510);
+    EXPECT_FALSE(mpeg()->m_bRecording);
+    EXPECT_EQ(record_window_children(), 0);
+    EXPECT_EQ(mpeg()->m_hCapture, nullptr);
+  }
+}
+
 TEST_F(MpegWindowTest, ARecorderThatCannotStartLeavesNoFileBehind) {
   StartConnected();
   app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
@@ -157,6 +228,17 @@ TEST_F(MpegWindowTest, ARecorderThatCannotStartLeavesNoFileBehind) {
   Advance(5510);
   EXPECT_FALSE(mpeg()->m_bRecording);
   EXPECT_FALSE(exists("C:\\Lumora\\nosound.mpg"));
+}
+
+TEST_F(MpegWindowTest, ClosingTheProgramRightAfterTheTimeLimitKeepsTheFile) {
+  StartConnected();
+  app_->WriteProfileInt("Main", "EnableTimeLimit", 1);
+  app_->WriteProfileInt("Main", "TimeLimit", 2);
+  record("kept.mpg");
+  advance_slowly(2000);
+  ASSERT_TRUE(mpeg()->m_bRecording) << "stopped, not yet tidied up";
+  EXPECT_TRUE(CloseAndEnd());
+  EXPECT_NEAR(seconds_of("C:\\Lumora\\kept.mpg"), 2.0, 1.0);
 }
 
 TEST_F(MpegWindowTest, ClosingTheProgramWhileRecordingCompletesTheFile) {
@@ -206,6 +288,42 @@ TEST_F(MpegWindowTest, ADiskThatFillsIsToldWithTheTimeTheRecordingWasCutAt) {
   EXPECT_GE(cut, 1u);
   EXPECT_LT(cut, 8u);
   // What reached the disk plays.
+  const std::string errors = run_command(std::string(FFMPEG_PATH) + " -v error -i '" +
+                                         host("C:\\Lumora\\full.mpg") + "' -f null - 2>&1");
+  EXPECT_EQ(errors.find("Invalid"), std::string::npos) << errors;
+  const std::string probe = probe_streams(host("C:\\Lumora\\full.mpg"));
+  EXPECT_NE(probe.find("codec_name=mpeg1video"), std::string::npos) << probe;
+}
+
+TEST_F(MpegWindowTest, ARecordingOntoAFullDiskEndsWhenItsFileCanTakeNoMore) {
+  StartConnected();
+  // A real disk of 640 KB under the program's folder: about three seconds of the recording.
+  w32test::TmpfsDisk disk(machine_.host("C:\\Lumora"), 640 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  // No time limit: only the user's click would end this recording.
+  record("full.mpg");
+  ASSERT_TRUE(mpeg()->m_bRecording);
+  w32test::Responders r;
+  answer_boxes(r, IDOK, "");
+  for (int ms = 0; boxes_.empty() && ms < 20000; ms += 100) advance_slowly(100);
+  ASSERT_EQ(boxes_.size(), 1u);
+  const unsigned cut = MpegStreamSeconds("C:\\Lumora\\full.mpg");
+  char want[80];
+  std::snprintf(want, sizeof want, "The disk is full; the recording was cut at 0:%02u.", cut);
+  EXPECT_EQ(boxes_[0], want);
+  EXPECT_GE(cut, 1u);
+  EXPECT_LE(cut, 5u);
+  // The recording has ended as a time limit ends it: the mouse is free, the window goes and
+  // the main window has its picture back.
+  EXPECT_NE(GetCapture(), mpeg()->m_hWnd);
+  Advance(500);
+  Advance(10);
+  EXPECT_FALSE(mpeg()->m_bRecording);
+  EXPECT_FALSE(IsWindowVisible(mpeg()->m_hWnd));
+  EXPECT_TRUE(CaptureWindowExists());
+  EXPECT_TRUE(frame()->m_bEnableSnapshot);
+  advance_slowly(3000);
+  EXPECT_EQ(boxes_.size(), 1u) << "told once";
   const std::string errors = run_command(std::string(FFMPEG_PATH) + " -v error -i '" +
                                          host("C:\\Lumora\\full.mpg") + "' -f null - 2>&1");
   EXPECT_EQ(errors.find("Invalid"), std::string::npos) << errors;

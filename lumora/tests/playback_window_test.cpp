@@ -196,6 +196,29 @@ TEST_F(LumoraPlaybackTest, TheOpenDialogOffersAllFilesToo) {
   EXPECT_EQ(types, (std::vector<std::string>{"AVI Files (*.AVI)", "All Files (*.*)"}));
 }
 
+// A movie of 2 x 2 pixels gets a window narrower than its caption's close box: it opens,
+// plays and paints (the frame drawn as far as it fits) and closes again.
+TEST_F(LumoraPlaybackTest, ATinyMoviePlaysInAWindowNarrowerThanItsCloseBox) {
+  fs::path host = machine_.host("C:\\Program\\tiny.avi");
+  std::string cmd =
+      "ffmpeg -v error -y -f lavfi -i color=c=red:size=2x2:rate=10 -t 1 "
+      "-c:v rawvideo -pix_fmt bgr24 '" +
+      host.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  playback("C:\\Program\\tiny.avi");
+  CPlaybackWnd* w = window(0);
+  ASSERT_NE(w, nullptr);
+  Advance(300);
+  RedrawWindow(w->m_hWnd, nullptr, nullptr,
+               RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  w32::gdi::Surface picture;
+  w32::display::compose_window(w->m_hWnd, picture);
+  EXPECT_EQ(picture.width, width(window_rect(w->m_hWnd)));
+  w->SendMessage(WM_CLOSE);
+  w32::wm::pump();
+  EXPECT_EQ(frame()->m_nPlaybackCount, 0);
+}
+
 TEST_F(LumoraPlaybackTest, AFileThatCannotBePlayedFreesItsSlot) {
   record("C:\\Program\\Good.AVI", false);
   std::string good = machine_.read_file("C:\\Program\\Good.AVI");

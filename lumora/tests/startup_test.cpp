@@ -5,9 +5,12 @@
  */
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <string>
 
 #include "lumora_test_support.h"
+#include "w32test/command_output.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
 #include "w32/avicap.h"
@@ -180,6 +183,38 @@ TEST_F(LumoraStartupTest, TheToolbarStripsAndTheIconAreResources) {
   }
   EXPECT_NE(LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)), nullptr);
   EXPECT_NE(frame()->m_hAccelTable, nullptr);
+}
+
+// The desktop's icon of the installed program is the icon resource's picture: at 32 pixels, on
+// white, the two are the same pixel for pixel.
+TEST_F(LumoraStartupTest, TheDesktopsIconIsTheProgramIconsPicture) {
+  Start();
+  HICON icon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  ASSERT_NE(icon, nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 32, 32);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  RECT all{0, 0, 32, 32};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ASSERT_TRUE(DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL));
+  const std::string bytes = w32test::command_output(
+      "convert '" DESKTOP_ICON_32 "' -background white -flatten -depth 8 rgb:- | od -An -v -tu1");
+  std::istringstream in(bytes);
+  int mismatches = 0, pixels = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      int r = -1, g = -1, b = -1;
+      in >> r >> g >> b;
+      ++pixels;
+      if (RGB(r, g, b) != GetPixel(dc, x, y)) ++mismatches;
+    }
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  EXPECT_TRUE(in) << "the PNG did not decode to 32 x 32 pixels";
+  EXPECT_EQ(mismatches, 0) << "of " << pixels;
 }
 
 }  // namespace

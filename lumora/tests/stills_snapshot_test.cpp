@@ -106,7 +106,20 @@ TEST_F(StillsSnapshotTest, AViewerWhoseFileCannotBeOpenedGivesItsSlotBack) {
   StartWithCamera();
   // The capture service cannot write a file where a folder of that name is.
   std::filesystem::create_directories(machine_.host(std::string(kApp) + "\\Pic0.TMP"));
-  for (int i = 0; i < 25; ++i) snapshot(frame());
+  int told = 0;
+  {
+    // Each picture that could not be written is told once.
+    w32test::Responders r;
+    r.when(
+        "#32770", "Kestrane Skivra-USB 300",
+        [&](HWND box) {
+          ++told;
+          w32test::click_button(box, IDOK);
+        },
+        0);
+    for (int i = 0; i < 25; ++i) snapshot(frame());
+  }
+  EXPECT_EQ(told, 25);
   EXPECT_EQ(frame()->nBrowserCount, 0);
   for (CWnd* w : frame()->pBrowser) EXPECT_EQ(w, nullptr);
   EXPECT_EQ(pane(ID_INDICATOR_VIEWERS), "0");

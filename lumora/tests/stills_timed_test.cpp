@@ -6,6 +6,7 @@
  */
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "jpeg_readback.h"
 #include "shell/resource_ids.h"
@@ -129,11 +130,15 @@ TEST_F(StillsTimedTest, ASeriesTakesItsPicturesAtTheInterval) {
       EXPECT_EQ(info.width, g_curFormat.width);
       EXPECT_EQ(info.bits, 24);
     }
-    // A new series starts at snap001 again.
-    fs::remove(machine_.host("C:\\SnapShot\\snap001.bmp"));
+    // A new series replaces none of the first one's pictures: it goes on after snap003.
+    const std::string first = machine_.read_file("C:\\SnapShot\\snap001.bmp");
     start_series(dlg, 2, 10, "C:\\SnapShot", "*.BMP");
     advance(20 + 4000);
-    EXPECT_TRUE(exists("C:\\SnapShot\\snap001.bmp"));
+    EXPECT_TRUE(exists("C:\\SnapShot\\snap004.bmp"));
+    EXPECT_EQ(frame()->m_nSeriesPicture, 4);
+    EXPECT_EQ(machine_.read_file("C:\\SnapShot\\snap001.bmp"), first);
+    advance(10000);
+    EXPECT_TRUE(exists("C:\\SnapShot\\snap005.bmp"));
   });
   EXPECT_EQ(pane(ID_INDICATOR_VIEWERS), "0");
 }
@@ -352,6 +357,36 @@ TEST_F(StillsTimedTest, BrowseCreatesAMissingFolderOnlyAfterYes) {
             "The directory:\n\n'D:\\New'\n\ndoes not exist. Do you want the directory to be "
             "created?");
   EXPECT_EQ(boxes[2], boxes[1]);
+}
+
+TEST_F(StillsTimedTest, ASeriesGoesOnAfterTheHighestNumberInItsFolder) {
+  StartWithCamera();
+  struct Case {
+    std::vector<std::string> present;
+    const char* first;
+  } cases[] = {
+      {{}, "snap001.bmp"},
+      {{"snap003.jpg"}, "snap004.bmp"},
+      {{"SNAP007.BMP", "snap002.bmp"}, "snap008.bmp"},
+      {{"snap12.bmp", "snapshot.txt", "snap005x.bmp"}, "snap001.bmp"},
+      {{"snap009"}, "snap010.bmp"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string folder = "C:\\Case" + std::to_string(i++);
+    SCOPED_TRACE(folder);
+    fs::create_directories(machine_.host(folder));
+    for (const std::string& name : c.present) machine_.write_file(folder + "\\" + name, "mine");
+    frame()->m_nSeriesPicture = frame()->m_nSeriesTaken = 0;
+    with_dialog([&](HWND dlg) {
+      start_series(dlg, 2, 10, folder, "*.BMP");
+      advance(20 + 4000);
+      w32test::click_button(dlg, IDC_STOP_SERIES);
+    });
+    EXPECT_TRUE(exists(folder + "\\" + c.first));
+    for (const std::string& name : c.present)
+      EXPECT_EQ(machine_.read_file(folder + "\\" + name), "mine") << name;
+  }
 }
 
 TEST_F(StillsTimedTest, PicturesTenAndAHundredHaveThreeDigitsToo) {

@@ -2,7 +2,8 @@
  * mplex: the multiplexer's loop. It takes every access unit either track has ready, and when
  * neither has one waits on the track that is behind in time, which is the one the muxer's
  * interleaving needs next. Waiting on one track while the other fills its FIFO is safe: the
- * FIFOs hold a minute of either stream.
+ * FIFOs hold a minute of either stream. A failed file write ends the loop: nothing after it
+ * could reach the file.
  */
 #include <memory>
 
@@ -34,7 +35,7 @@ bool take_ready(VideoTrack& video, AudioTrack& audio, SystemStreamWriter& out) {
 }
 
 void run(VideoTrack& video, AudioTrack& audio, SystemStreamWriter& out) {
-  while (!video.ended() || !audio.ended()) {
+  while ((!video.ended() || !audio.ended()) && !out.failed()) {
     if (take_ready(video, audio, out)) continue;
     bool wait_video = !video.ended() && (audio.ended() || video.last_pts() <= audio.last_pts());
     AccessUnit unit;
@@ -76,7 +77,12 @@ int mplex(int reserved1, int reserved2, int reserved3, LFile* outputFile, Fifo* 
   } catch (...) {
     result = -2;
   }
-  // Whatever happened, the producers must never block on a FIFO nobody reads.
+  // Whatever happened, the producers must never block on a FIFO nobody reads. A stream that
+  // lost its file ends here and now: its FIFOs are ended from this side, so whoever still
+  // writes queues what fits and goes on, and the recorder learns of the loss at once.
+  if (result != 0)
+    for (Fifo* fifo : {videoInfoFifo, videoStreamFifo, audioInfoFifo, audioStreamFifo})
+      if (fifo) FifoFlush(fifo);
   plexer::FifoReader(videoInfoFifo).drain();
   plexer::FifoReader(videoStreamFifo).drain();
   plexer::FifoReader(audioInfoFifo).drain();

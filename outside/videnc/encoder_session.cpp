@@ -14,6 +14,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "avcodec_calls.h"
+
 namespace videnc {
 
 namespace {
@@ -61,6 +63,11 @@ void put_le32(std::vector<unsigned char>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
+// The table for a session's own calls: a session exists only once FFmpeg was loaded.
+const Avcodec& loaded_avcodec() {
+  return *avcodec();
+}
+
 }  // namespace
 
 std::unique_ptr<EncoderSession> EncoderSession::open(const SessionConfig& config) {
@@ -70,16 +77,20 @@ std::unique_ptr<EncoderSession> EncoderSession::open(const SessionConfig& config
       config.height > 4095 || (config.width | config.height) & 1 || config.bitRate <= 0) {
     return nullptr;
   }
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
+  // FFmpeg is loaded here, when the first recording opens its encoder.
+  const Avcodec* loaded = avcodec();
+  if (loaded == nullptr) return nullptr;
+  const Avcodec& av = *loaded;
+  const AVCodec* codec = av.avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
   if (codec == nullptr) return nullptr;
 
   std::unique_ptr<EncoderSession> s(new EncoderSession());
   s->config_ = config;
   s->rate_ = rate;
   s->vbv_bits_ = vbv_bits_for(config.bitRate);
-  s->ctx_ = avcodec_alloc_context3(codec);
-  s->frame_ = av_frame_alloc();
-  s->packet_ = av_packet_alloc();
+  s->ctx_ = av.avcodec_alloc_context3(codec);
+  s->frame_ = av.av_frame_alloc();
+  s->packet_ = av.av_packet_alloc();
   if (!s->ctx_ || !s->frame_ || !s->packet_) return nullptr;
 
   AVCodecContext* c = s->ctx_;
@@ -104,23 +115,24 @@ std::unique_ptr<EncoderSession> EncoderSession::open(const SessionConfig& config
   // The library reports through its results only: the encoder's remarks (clipped
   // coefficients and the like) are raised far past any level the log prints.
   c->log_level_offset = 2 * AV_LOG_TRACE;
-  if (avcodec_open2(c, codec, nullptr) < 0) return nullptr;
+  if (av.avcodec_open2(c, codec, nullptr) < 0) return nullptr;
 
   s->luma_stride_ = encoder_luma_stride(config.width);
   s->chroma_stride_ = s->luma_stride_ / 2;
   const size_t bytes = static_cast<size_t>(s->luma_stride_) * config.height +
                        2 * static_cast<size_t>(s->chroma_stride_) * (config.height / 2);
-  s->pictures_ = av_buffer_pool_init(bytes, av_buffer_allocz);
+  s->pictures_ = av.av_buffer_pool_init(bytes, av.av_buffer_allocz);
   if (s->pictures_ == nullptr) return nullptr;
   return s;
 }
 
 EncoderSession::~EncoderSession() {
-  avcodec_free_context(&ctx_);
-  av_frame_free(&frame_);
-  av_packet_free(&packet_);
+  const Avcodec& av = loaded_avcodec();
+  av.avcodec_free_context(&ctx_);
+  av.av_frame_free(&frame_);
+  av.av_packet_free(&packet_);
   // The pool goes once the last picture the encoder held has come back.
-  av_buffer_pool_uninit(&pictures_);
+  av.av_buffer_pool_uninit(&pictures_);
 }
 
 void EncoderSession::clear_output() {
@@ -129,11 +141,12 @@ void EncoderSession::clear_output() {
 }
 
 bool EncoderSession::load_picture(const unsigned char* picture) {
+  const Avcodec& av = loaded_avcodec();
   // Each picture goes into a buffer of the pool that the encoder no longer holds (it keeps the
   // last one it was given), so the caller's frame is copied once, straight into the encoder's
   // picture, and never referenced after the call.
-  av_frame_unref(frame_);
-  AVBufferRef* buffer = av_buffer_pool_get(pictures_);
+  av.av_frame_unref(frame_);
+  AVBufferRef* buffer = av.av_buffer_pool_get(pictures_);
   if (buffer == nullptr) return false;
   const int w = config_.width;
   const int h = config_.height;
@@ -183,8 +196,9 @@ void EncoderSession::append_record(uint32_t size, uint32_t type, uint64_t pts) {
 }
 
 bool EncoderSession::collect_packets() {
+  const Avcodec& av = loaded_avcodec();
   for (;;) {
-    int r = avcodec_receive_packet(ctx_, packet_);
+    int r = av.avcodec_receive_packet(ctx_, packet_);
     if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
     if (r < 0) return false;
     const unsigned char* data = packet_->data;
@@ -194,15 +208,16 @@ bool EncoderSession::collect_packets() {
     if (type == 0) type = (packet_->flags & AV_PKT_FLAG_KEY) ? VIDENC_PICTURE_I : VIDENC_PICTURE_P;
     append_record(static_cast<uint32_t>(size), type, pts90k(pictures_out_, rate_));
     ++pictures_out_;
-    av_packet_unref(packet_);
+    av.av_packet_unref(packet_);
   }
 }
 
 bool EncoderSession::encode(const unsigned char* picture) {
+  const Avcodec& av = loaded_avcodec();
   clear_output();
   const bool header_was_sent = header_sent_;
   if (picture == nullptr || !load_picture(picture)) return false;
-  bool ok = avcodec_send_frame(ctx_, frame_) >= 0;
+  bool ok = av.avcodec_send_frame(ctx_, frame_) >= 0;
   if (ok) ++pictures_in_;
   ok = ok && collect_packets();
   if (!ok) {
@@ -214,9 +229,10 @@ bool EncoderSession::encode(const unsigned char* picture) {
 }
 
 bool EncoderSession::finish() {
+  const Avcodec& av = loaded_avcodec();
   clear_output();
   // Low delay leaves nothing behind, but a drained encoder is the only safe one to free.
-  if (avcodec_send_frame(ctx_, nullptr) >= 0) collect_packets();
+  if (av.avcodec_send_frame(ctx_, nullptr) >= 0) collect_packets();
   stream_.insert(stream_.end(), std::begin(kSequenceEndCode), std::end(kSequenceEndCode));
   append_record(sizeof kSequenceEndCode, VIDENC_SEQUENCE_END, pts90k(pictures_out_, rate_));
   return true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "vector_code.h"
 #include "work_memory.h"
 
 namespace pixtune {
@@ -51,12 +52,12 @@ void SortColumns(const std::uint8_t* above, const std::uint8_t* middle, const st
   }
 }
 
-void MedianFilterPlane(std::uint8_t* plane, const std::uint8_t* copy, int width, int height,
-                       std::uint8_t* scratch) {
+PIXTUNE_VECTOR_CODE void MedianFilterRows(std::uint8_t* plane, const std::uint8_t* copy, int width,
+                                          int first, int end, std::uint8_t* scratch) {
   std::uint8_t* low = scratch;
   std::uint8_t* mid = low + width;
   std::uint8_t* high = mid + width;
-  for (int r = 1; r + 1 < height; ++r) {
+  for (int r = first; r < end; ++r) {
     const std::uint8_t* above = copy + static_cast<std::size_t>(r - 1) * width;
     SortColumns(above, above + width, above + 2 * width, width, low, mid, high);
     std::uint8_t* out = plane + static_cast<std::size_t>(r) * width;
@@ -79,17 +80,31 @@ std::uint8_t MedianOf9(std::uint8_t values[9]) {
 }
 
 void MedianFilterChroma(std::uint8_t* planar, const PlanarLayout& layout) {
+  RowBands alone(0, 1);
+  MedianFilterChroma(planar, layout, alone);
+}
+
+void MedianFilterChroma(std::uint8_t* planar, const PlanarLayout& layout, RowBands& bands) {
   if (layout.chroma_width <= 2 || layout.chroma_height <= 2) return;
-  // One block: the copy of both planes, then three rows of sorted column values.
+  // One block: the copy of both planes, then three rows of sorted column values per band.
   const std::size_t copy_size = 2 * layout.chroma_size;
-  WorkBuffer<std::uint8_t> copy(copy_size + 3 * static_cast<std::size_t>(layout.chroma_width));
+  const std::size_t scratch_size = 3 * static_cast<std::size_t>(layout.chroma_width);
+  WorkBuffer<std::uint8_t> copy(copy_size + static_cast<std::size_t>(bands.count()) * scratch_size);
   if (!copy) return;
-  std::memcpy(copy.get(), layout.u(planar), copy_size);
-  std::uint8_t* scratch = copy.get() + copy_size;
-  MedianFilterPlane(layout.u(planar), copy.get(), layout.chroma_width, layout.chroma_height,
-                    scratch);
-  MedianFilterPlane(layout.v(planar), copy.get() + layout.chroma_size, layout.chroma_width,
-                    layout.chroma_height, scratch);
+  const int width = layout.chroma_width;
+  // Both planes are copied whole before any band filters: a band reads its neighbours' rows.
+  bands.Run(layout.chroma_height, 1, [&](int, int first, int end) {
+    const std::size_t at = static_cast<std::size_t>(first) * width;
+    const std::size_t size = static_cast<std::size_t>(end - first) * width;
+    std::memcpy(copy.get() + at, layout.u(planar) + at, size);
+    std::memcpy(copy.get() + layout.chroma_size + at, layout.v(planar) + at, size);
+  });
+  bands.Run(layout.chroma_height - 2, 1, [&](int band, int first, int end) {
+    std::uint8_t* scratch = copy.get() + copy_size + static_cast<std::size_t>(band) * scratch_size;
+    MedianFilterRows(layout.u(planar), copy.get(), width, first + 1, end + 1, scratch);
+    MedianFilterRows(layout.v(planar), copy.get() + layout.chroma_size, width, first + 1, end + 1,
+                     scratch);
+  });
 }
 
 int HighlightGain(int luma) {
@@ -97,22 +112,32 @@ int HighlightGain(int luma) {
 }
 
 void ApplyHighlightGain(std::uint8_t* planar, const PlanarLayout& layout) {
+  RowBands alone(0, 1);
+  ApplyHighlightGain(planar, layout, false, alone);
+}
+
+void ApplyHighlightGain(std::uint8_t* planar, const PlanarLayout& layout, bool reduce,
+                        RowBands& bands) {
   const std::uint8_t* luma = layout.luma(planar);
   std::uint8_t* u_plane = layout.u(planar);
   std::uint8_t* v_plane = layout.v(planar);
-  for (int r = 0; r < layout.chroma_height; ++r) {
-    const std::uint8_t* luma_row = luma + static_cast<std::size_t>(2 * r) * layout.width;
-    const std::size_t chroma_row = static_cast<std::size_t>(r) * layout.chroma_width;
-    for (int k = 0; k < layout.chroma_width; ++k) {
-      const int column = 2 * k + 1 < layout.width ? 2 * k + 1 : 2 * k;
-      const int gain = kHighlightGains[luma_row[column]];
-      for (std::uint8_t* plane : {u_plane, v_plane}) {
-        std::uint8_t& sample = plane[chroma_row + k];
-        const int scaled = gain * (sample - 128) / 10000 + 128;
-        sample = static_cast<std::uint8_t>(scaled > 255 ? 255 : scaled);
+  bands.Run(layout.chroma_height, 1, [&](int, int first, int end) {
+    for (int r = first; r < end; ++r) {
+      const std::uint8_t* luma_row = luma + static_cast<std::size_t>(2 * r) * layout.width;
+      const std::size_t chroma_row = static_cast<std::size_t>(r) * layout.chroma_width;
+      for (int k = 0; k < layout.chroma_width; ++k) {
+        const int column = 2 * k + 1 < layout.width ? 2 * k + 1 : 2 * k;
+        const int gain = kHighlightGains[luma_row[column]];
+        for (std::uint8_t* plane : {u_plane, v_plane}) {
+          std::uint8_t& sample = plane[chroma_row + k];
+          const int scaled = gain * (sample - 128) / 10000 + 128;
+          const int limited = scaled > 255 ? 255 : scaled;
+          // The reduction is a map of each sample's final value, so it can follow at once.
+          sample = static_cast<std::uint8_t>(reduce ? 98 * limited / 100 : limited);
+        }
       }
     }
-  }
+  });
 }
 
 void ReduceChroma(std::uint8_t* planar, const PlanarLayout& layout) {

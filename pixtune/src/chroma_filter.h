@@ -17,6 +17,7 @@ std::uint8_t MedianOf9(std::uint8_t values[9]);
 // samples are kept. Skipped for planes of fewer than three samples in either direction, or when
 // the copy cannot be had.
 void MedianFilterChroma(std::uint8_t* planar, const PlanarLayout& layout);
+void MedianFilterChroma(std::uint8_t* planar, const PlanarLayout& layout, RowBands& bands);
 
 // Chroma gain in ten-thousandths for a luma value: 10000 up to luma 114, falling to 0 at 255.
 int HighlightGain(int luma);
@@ -24,6 +25,9 @@ int HighlightGain(int luma);
 // Scales each chroma sample's distance from 128 by the gain of the luma at row 2r, column
 // 2k + 1 of its block (column 2k where an odd width leaves the block one column wide).
 void ApplyHighlightGain(std::uint8_t* planar, const PlanarLayout& layout);
+// The gain in bands, followed in full processing (`reduce`) by the final chroma reduction.
+void ApplyHighlightGain(std::uint8_t* planar, const PlanarLayout& layout, bool reduce,
+                        RowBands& bands);
 
 // Every U and V sample becomes 98 x value / 100.
 void ReduceChroma(std::uint8_t* planar, const PlanarLayout& layout);

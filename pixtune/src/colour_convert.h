@@ -7,8 +7,12 @@
 #ifndef PIXTUNE_SRC_COLOUR_CONVERT_H_
 #define PIXTUNE_SRC_COLOUR_CONVERT_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "grey_balance.h"
+#include "row_bands.h"
 
 namespace pixtune {
 
@@ -35,13 +39,31 @@ inline float LumaOf(int blue, int green, int red) {
   return static_cast<float>(0.587 * green + 0.114 * blue + 0.299 * red);
 }
 
+// How many luma values of the planar picture lie in the bands the level stretch looks at.
+struct LumaCounts {
+  std::uint64_t above_220 = 0;
+  std::uint64_t below_100 = 0;
+  std::uint64_t below_50 = 0;
+};
+
 // Builds the planar form: every luma value truncated to 0..255; the colour differences of the
 // top-left pixel of each 2 x 2 block, taken from its float luma, plus 128, truncated likewise.
 void BuildPlanar(const std::uint8_t* bgr, const PlanarLayout& layout, std::uint8_t* planar);
 
+// The same, from the picture as a channel gain would leave it (the picture itself is not
+// written), and with the luma bands counted when `counts` is given.
+void BuildPlanar(const std::uint8_t* bgr, const ChannelTables& gains, const PlanarLayout& layout,
+                 std::uint8_t* planar, RowBands& bands, LumaCounts* counts = nullptr);
+
 // Rebuilds the packed picture from the planes, each chroma sample serving its whole block:
 // red = Y + (R - Y), green = Y - 0.509 (R - Y) - 0.194 (B - Y), blue = Y + (B - Y).
 void SynthesisePicture(const std::uint8_t* planar, const PlanarLayout& layout, std::uint8_t* bgr);
+
+// The same with every luma value first passed through `luma_map` (when given), and the grey
+// pixels of the rebuilt picture summed as the balance samples them (when `grey` is given).
+void SynthesisePicture(const std::uint8_t* planar, const PlanarLayout& layout, std::uint8_t* bgr,
+                       RowBands& bands, const std::array<std::uint8_t, 256>* luma_map,
+                       GreySums* grey);
 
 }  // namespace pixtune
 

@@ -8,12 +8,15 @@
 namespace pixtune {
 
 void EnhanceYuv(std::uint8_t* planar, int width, int height, int mode) {
+  RowBands alone(0, 1);
+  EnhanceYuv(planar, width, height, mode, alone);
+}
+
+void EnhanceYuv(std::uint8_t* planar, int width, int height, int mode, RowBands& bands) {
   const PlanarLayout layout(width, height);
-  MedianFilterChroma(planar, layout);
-  SmoothLuma(layout.luma(planar), width, height);
-  if (!SharpenLuma(layout.luma(planar), width, height)) return;
-  ApplyHighlightGain(planar, layout);
-  if (mode == 0) ReduceChroma(planar, layout);
+  MedianFilterChroma(planar, layout, bands);
+  if (!SmoothAndSharpenLuma(layout.luma(planar), width, height, bands)) return;
+  ApplyHighlightGain(planar, layout, mode == 0, bands);
 }
 
 }  // namespace pixtune

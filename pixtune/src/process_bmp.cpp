@@ -7,6 +7,7 @@
 #include "enhance_yuv.h"
 #include "grey_balance.h"
 #include "levels.h"
+#include "row_bands.h"
 #include "pixtune/pixtune.h"
 #include "tone_curve.h"
 #include "work_memory.h"
@@ -21,6 +22,14 @@ bool DescribesPicture(const std::uint8_t* pixels, int width, int height) {
   if (pixels == nullptr || width <= 0 || height <= 0) return false;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   return count <= std::numeric_limits<std::size_t>::max() / 16;
+}
+
+// The first balance and the tone curve, both maps of each channel's byte, as one table.
+pixtune::ChannelTables ThenToneCurve(pixtune::ChannelTables tables) {
+  for (auto* table : {&tables.blue, &tables.green, &tables.red}) {
+    for (std::uint8_t& v : *table) v = pixtune::kToneCurve[v];
+  }
+  return tables;
 }
 
 }  // namespace
@@ -38,13 +47,21 @@ extern "C" PIXTUNE_API int ProcessBMP(std::uint8_t* pixels, int width, int heigh
   WorkBuffer<std::uint8_t> planar(layout.total_size());
   if (!planar) return 0;
 
-  if (call_mode == 0) StretchLevels(pixels, width, height);
-  BalanceGrey(pixels, height, width, kBalanceBias);
-  ApplyToneCurve(pixels, height, width);
-  BalanceGrey(pixels, height, width, kBalanceBias);
-
-  BuildPlanar(pixels, layout, planar.get());
-  EnhanceYuv(planar.get(), width, height, call_mode);
-  SynthesisePicture(planar.get(), layout, pixels);
+  // The steps run in bands of rows on the call's own threads, and passes that follow each other
+  // over the picture are fused: each balance's grey estimate is summed while the step before
+  // it writes the pixels, and the second balance is applied as the planar form is built (the
+  // synthesis rewrites every pixel afterwards, so the balanced picture itself is never needed).
+  RowBands bands(static_cast<long long>(width) * height);
+  GreySums stretched_grey;
+  const bool stretched =
+      call_mode == 0 && StretchLevels(pixels, width, height, bands, &stretched_grey);
+  const BalanceGains first = stretched
+                                 ? GainsFromSums(stretched_grey, kBalanceBias)
+                                 : EstimateGreyGains(pixels, height, width, kBalanceBias, bands);
+  const GreySums toned =
+      MapAndSumGrey(pixels, height, width, ThenToneCurve(GainTables(first)), bands);
+  BuildPlanar(pixels, GainTables(GainsFromSums(toned, kBalanceBias)), layout, planar.get(), bands);
+  EnhanceYuv(planar.get(), width, height, call_mode, bands);
+  SynthesisePicture(planar.get(), layout, pixels, bands, nullptr, nullptr);
   return 1;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "row_bands.h"
+
 namespace pixtune {
 
 struct SharpenKernel {
@@ -20,6 +22,10 @@ void SmoothLuma(std::uint8_t* luma, int width, int height);
 // Applies the width's kernel to every inner pixel, reading from a copy of the plane. Returns
 // false, leaving the plane as it was, when the copy cannot be had.
 bool SharpenLuma(std::uint8_t* luma, int width, int height);
+
+// The smoothing and then the sharpening, in bands, through one copy of the plane. Without the
+// copy the plane is only smoothed, and false says the sharpening was skipped.
+bool SmoothAndSharpenLuma(std::uint8_t* luma, int width, int height, RowBands& bands);
 
 }  // namespace pixtune
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "w32/machine.h"
 #include "w32/winerror.h"
 
 namespace fs = std::filesystem;
@@ -99,9 +100,10 @@ void set_aside_and_restore(const fs::path& file) {
     restored = restored && !ec;
     if (!restored) fs::remove(part, ec);
   }
-  std::fprintf(stderr, "The registry %s was damaged. It was moved aside as %s; %s.\n", file.c_str(),
-               aside.filename().c_str(),
-               restored ? "the last good copy was restored" : "an empty registry was started");
+  w32::machine::report(
+      "the registry " + file.string() + " was damaged. It was moved aside as " +
+      aside.filename().string() + "; " +
+      (restored ? "the last good copy was restored" : "an empty registry was started") + ".");
   std::fflush(stderr);
 }
 

@@ -4,6 +4,7 @@
 #include "advapi/registry_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -112,6 +113,16 @@ Anchors make_anchors(Db& db) {
 }
 
 }  // namespace
+
+void tell_unsaved() noexcept {
+  static std::atomic<bool> told{false};
+  if (told.exchange(true)) return;
+  try {
+    w32::machine::report("cannot write the registry " + registry_file().string() +
+                         ": the disk is full; a changed setting was not saved");
+  } catch (...) {
+  }
+}
 
 bool Anchors::is_fixed(int64_t id) const {
   return std::binary_search(fixed.begin(), fixed.end(), id);

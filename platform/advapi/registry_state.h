@@ -50,6 +50,10 @@ class Session {
   std::unique_lock<std::mutex> lock_;
 };
 
+// A write the disk had no room for. A program saving its settings as it ends rarely looks at
+// the result, so the person running it is told, once per process, on standard error.
+void tell_unsaved() noexcept;
+
 template <class F>
 LONG guarded(F&& body) noexcept {
   try {
@@ -62,6 +66,7 @@ LONG guarded(F&& body) noexcept {
     }
     return body(session);
   } catch (const RegError& e) {
+    if (e.code == ERROR_DISK_FULL) tell_unsaved();
     return e.code;
   } catch (const std::bad_alloc&) {
     return ERROR_OUTOFMEMORY;

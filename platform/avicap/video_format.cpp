@@ -6,6 +6,8 @@
  */
 #include "avicap/video_format.h"
 
+#include "kernel/cpu_features.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -81,8 +83,7 @@ void yuv_row(const Planes& p, int width, int y, uint32_t* out) {
   const uint8_t* ur = p.u + static_cast<size_t>(y / 2) * (width / 2);
   const uint8_t* vr = p.v + static_cast<size_t>(y / 2) * (width / 2);
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2)
+  if (kernel::cpu_has_avx2())
     yuv_row_pairs_avx2(yr, ur, vr, width / 2, out);
   else
 #endif

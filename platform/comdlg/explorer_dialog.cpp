@@ -85,6 +85,10 @@ void fill_look_in(HWND dlg, ExplorerState& st) {
     }
     selected = static_cast<int>(st.look_in_paths.size()) - 1;
   }
+  for (const Place& place : fd.places()) {
+    st.look_in_paths.push_back(place.path);
+    if (combo) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(place.label.c_str()));
+  }
   if (combo) SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include "comdlg/file_dialog.h"
 #include "w32/kernel.h"
+#include "w32/machine.h"
 #include "user/texts/platform_texts.h"
 
 namespace w32::comdlg {
@@ -203,6 +204,20 @@ std::vector<char> FileDialog::drives() const {
   DWORD mask = GetLogicalDrives();
   for (int i = 0; i < 26; ++i)
     if (mask & (1u << i)) out.push_back(static_cast<char>('A' + i));
+  return out;
+}
+
+std::vector<Place> FileDialog::places() const {
+  using w32::machine::DesktopFolder;
+  std::vector<Place> out;
+  const std::pair<const char*, DesktopFolder> kinds[] = {{"Home", DesktopFolder::Home},
+                                                         {"Pictures", DesktopFolder::Pictures},
+                                                         {"Videos", DesktopFolder::Videos}};
+  for (const auto& [label, kind] : kinds) {
+    std::string path = w32::path::from_host(w32::machine::desktop_folder(kind));
+    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    if (is_folder(path)) out.push_back(Place{w32::text::tr(label), path});
+  }
   return out;
 }
 

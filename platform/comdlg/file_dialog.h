@@ -26,6 +26,12 @@ struct Entry {
   bool folder = false;
 };
 
+// A folder of the desktop the dialogs reach in one step, beside the drives.
+struct Place {
+  std::string label;  // in the machine's language
+  std::string path;   // a full platform path
+};
+
 class FileDialog {
  public:
   FileDialog(OPENFILENAMEA* ofn, bool save);
@@ -56,6 +62,8 @@ class FileDialog {
   std::vector<std::string> files() const;
   // Letters of the machine's drives.
   std::vector<char> drives() const;
+  // The user's home, Pictures and Videos folders on the host, those that exist.
+  std::vector<Place> places() const;
   // Opens a folder; false when it does not exist.
   bool go_to(const std::string& path);
   // A typed name made into a full path against the folder shown.

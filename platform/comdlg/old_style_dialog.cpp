@@ -23,6 +23,7 @@ namespace {
 struct OldState {
   FileDialog* fd;
   std::vector<std::string> folder_paths;  // what each line of the folder list opens
+  std::vector<std::string> drive_paths;   // what each line of the drives list opens
 };
 
 UINT file_ok_message() {
@@ -95,8 +96,16 @@ void init(HWND dlg, OldState& st) {
     for (const Filter& f : fd.filters) add(types, CB_ADDSTRING, f.description);
     SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(fd.filter), 0);
   }
-  if (HWND drives = GetDlgItem(dlg, cmb2))
-    for (char d : fd.drives()) add(drives, CB_ADDSTRING, std::string(1, d) + ":");
+  if (HWND drives = GetDlgItem(dlg, cmb2)) {
+    for (char d : fd.drives()) {
+      add(drives, CB_ADDSTRING, std::string(1, d) + ":");
+      st.drive_paths.push_back(std::string(1, d) + ":\\");
+    }
+    for (const Place& place : fd.places()) {
+      add(drives, CB_ADDSTRING, place.label);
+      st.drive_paths.push_back(place.path);
+    }
+  }
   SetDlgItemTextA(dlg, edt1, fd.name.empty() ? fd.current_patterns().c_str() : fd.name.c_str());
   CheckDlgButton(dlg, chx1, (fd.ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
   if (fd.ofn->Flags & OFN_HIDEREADONLY) show(dlg, chx1, false);
@@ -170,11 +179,11 @@ BOOL command(HWND dlg, OldState& st, int id, int code) {
       return TRUE;
     case cmb2:
       if (code == CBN_SELCHANGE) {
-        char drive[8] = {};
         LRESULT i = SendDlgItemMessageA(dlg, cmb2, CB_GETCURSEL, 0, 0);
-        SendDlgItemMessageA(dlg, cmb2, CB_GETLBTEXT, static_cast<WPARAM>(i),
-                            reinterpret_cast<LPARAM>(drive));
-        if (!fd.go_to(std::string(1, drive[0]) + ":\\")) {
+        if (i < 0 || static_cast<size_t>(i) >= st.drive_paths.size()) return TRUE;
+        const std::string& target = st.drive_paths[static_cast<size_t>(i)];
+        if (!fd.go_to(target)) {
+          const std::string drive = target.size() == 3 ? target.substr(0, 2) : target;
           MessageBoxA(dlg, w32::text::tr_with("%s\nThe drive is not ready.", drive).c_str(),
                       fd.title().c_str(), MB_OK | MB_ICONEXCLAMATION);
           select_drive(dlg, fd);
@@ -233,7 +242,7 @@ INT_PTR CALLBACK old_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 INT_PTR run_old_style(FileDialog& fd, const DLGTEMPLATE* tmpl) {
-  OldState st{&fd, {}};
+  OldState st{&fd, {}, {}};
   if (LPOFNHOOKPROC hook = hook_of(fd))
     fd.refuse = [&fd, hook] {
       return hook(fd.dialog, file_ok_message(), 0, reinterpret_cast<LPARAM>(fd.ofn)) != 0;

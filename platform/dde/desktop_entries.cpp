@@ -4,7 +4,9 @@
  * An item's Exec line runs the platform's launcher from the machine's system folder with the
  * machine, the item's working folder and its platform command line, each one argument quoted
  * by the desktop entry rules: a folder name with blanks, quotes, commas, parentheses or % gets
- * to the launcher exactly as the program manager was given it.
+ * to the launcher exactly as the program manager was given it. A program that names itself in
+ * its version block gets its icon, its menu categories and its windows' class, so the desktop
+ * shows the entry as the installed program's own and matches its windows to it.
  */
 #include <cctype>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "w32/ddeml.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
+#include "w32/winver.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +100,28 @@ bool write_text(const fs::path& file, const std::string& text) {
   return !ec;
 }
 
+// What a program of the machine tells the desktop about itself in its version block: its name
+// (its icon in the desktop's theme and its windows' class) and, for a desktop application,
+// the menu categories it belongs in.
+struct ProgramFacts {
+  std::string name;
+  std::string categories;
+};
+
+ProgramFacts facts_of(const std::string& program) {
+  ProgramFacts f;
+  fs::path host;
+  if (!w32::path::to_host(program, host)) return f;
+  const std::vector<uint8_t> block = w32::version::find_block(host);
+  for (char c : w32::version::block_string(block, "InternalName"))
+    f.name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Named with commas or semicolons; the entry lists them with semicolons.
+  for (char c : w32::version::block_string(block, "DesktopCategories"))
+    f.categories += c == ',' ? ';' : c;
+  if (!f.categories.empty() && f.categories.back() != ';') f.categories += ';';
+  return f;
+}
+
 std::string first_word(const std::string& command) {
   if (!command.empty() && command[0] == '"') {
     size_t close = command.find('"', 1);
@@ -161,11 +186,16 @@ bool add_item(const std::string& group, const std::string& command, const std::s
                                                  : program.substr(0, cut == 2 ? 3 : cut);
   fs::path platform = w32::machine::platform_folder();
   fs::path launcher = platform.empty() ? fs::path("w32run") : platform / "w32run";
+  const ProgramFacts facts = facts_of(program);
+  const bool application = !facts.name.empty() && !facts.categories.empty();
   std::string entry =
       "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + value_escape(caption) + "\nExec=" +
       desktop_exec({launcher.string(), w32::machine::root().string(), workdir, command}) +
-      "\nTerminal=false\nIcon=application-x-executable\nCategories=" + category(group) +
-      ";\nX-W32-Command=" + value_escape(command) + "\n";
+      "\nTerminal=false\nIcon=" +
+      value_escape(application ? facts.name : std::string("application-x-executable")) +
+      "\nCategories=" + value_escape(facts.categories) + category(group) + ";\n";
+  if (!facts.name.empty()) entry += "StartupWMClass=" + value_escape(facts.name) + "\n";
+  entry += "X-W32-Command=" + value_escape(command) + "\n";
   if (!write_text(folder / (file_safe(caption) + ".desktop"), entry)) return false;
   if (exports_to_desktop_menu())
     write_text(xdg("XDG_DATA_HOME", ".local/share") / "applications" /

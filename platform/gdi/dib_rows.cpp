@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gdi/dib.h"
+#include "kernel/cpu_features.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -142,8 +143,7 @@ __attribute__((target("ssse3"))) int span24_vector(const uint8_t* p, int n, uint
 }
 
 bool has_ssse3() {
-  static const bool yes = __builtin_cpu_supports("ssse3");
-  return yes;
+  return kernel::cpu_has_ssse3();
 }
 #endif
 

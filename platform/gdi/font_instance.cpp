@@ -7,10 +7,6 @@
  * one the cell; internal leading is the cell minus the em; the average width is the OS/2
  * average character width.
  */
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -19,16 +15,23 @@
 #include <string>
 #include <tuple>
 
+#include "gdi/font_library.h"
 #include "gdi/fonts.h"
 
 namespace w32::gdi {
 
 namespace {
 
+// FreeType's functions, once library() gave a library: no face exists without one.
+const fonts::Library& ft() {
+  return *fonts::library();
+}
+
 FT_Library library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    // FreeType is loaded here, when the program first makes a font.
+    if (fonts::library() == nullptr || ft().FT_Init_FreeType(&l) != 0) l = nullptr;
     return l;
   }();
   return lib;
@@ -56,7 +59,7 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
   oblique_ = file.oblique;
 
   FT_Face face = nullptr;
-  if (library() && FT_New_Face(library(), file.path.c_str(), file.index, &face) != 0)
+  if (library() && ft().FT_New_Face(library(), file.path.c_str(), file.index, &face) != 0)
     face = nullptr;
   face_ = face;
 
@@ -75,12 +78,12 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
     ul_pos = face->underline_position;
     ul_thick = face->underline_thickness;
     fixed = fixed || FT_IS_FIXED_WIDTH(face);
-    if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
+    if (auto* hhea = static_cast<TT_HoriHeader*>(ft().FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
       hhea_ascent = hhea->Ascender;
       hhea_descent = -hhea->Descender;
       line_gap = hhea->Line_Gap;
     }
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (auto* os2 = static_cast<TT_OS2*>(ft().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
         os2 && os2->version != 0xFFFF) {
       if (os2->usWinAscent + os2->usWinDescent > 0) {
         win_ascent = os2->usWinAscent;
@@ -101,7 +104,7 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
   }
   int em = std::max(1, static_cast<int>(std::lround(ppem)));
   // Hinting wants whole pixels per em; the metrics keep the exact scale.
-  if (face) FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+  if (face) ft().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
   em_ = em;
   double scale = ppem / upem;
   int ascent = static_cast<int>(std::lround(win_ascent * scale));
@@ -144,8 +147,8 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
 
 FontInstance::~FontInstance() {
   for (auto& [file, f] : fallbacks_)
-    if (f) FT_Done_Face(face_ptr(f));
-  if (face_) FT_Done_Face(face_ptr(face_));
+    if (f) ft().FT_Done_Face(face_ptr(f));
+  if (face_) ft().FT_Done_Face(face_ptr(face_));
 }
 
 const Glyph& FontInstance::glyph(char32_t c) {
@@ -157,8 +160,8 @@ const Glyph& FontInstance::glyph(char32_t c) {
     g.advance = std::max(1, static_cast<int>(tm_.tmHeight / 2));
     return g;
   }
-  FT_UInt index = FT_Get_Char_Index(face, c);
-  if (index == 0 && c == 0xA0) index = FT_Get_Char_Index(face, ' ');
+  FT_UInt index = ft().FT_Get_Char_Index(face, c);
+  if (index == 0 && c == 0xA0) index = ft().FT_Get_Char_Index(face, ' ');
   if (index == 0 && c > 0x7F) {
     // A character the font lacks comes from a font that has it, on the same baseline.
     FontFile other = fallback_font(c);
@@ -167,14 +170,14 @@ const Glyph& FontInstance::glyph(char32_t c) {
       auto [it, fresh] = fallbacks_.try_emplace(key, nullptr);
       if (fresh) {
         FT_Face f = nullptr;
-        if (FT_New_Face(library(), other.path.c_str(), other.index, &f) == 0) {
-          FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(em_));
+        if (ft().FT_New_Face(library(), other.path.c_str(), other.index, &f) == 0) {
+          ft().FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(em_));
           it->second = f;
         }
       }
       if (it->second) {
         FT_Face f = face_ptr(it->second);
-        FT_UInt i = FT_Get_Char_Index(f, c);
+        FT_UInt i = ft().FT_Get_Char_Index(f, c);
         if (i != 0) {
           face = f;
           index = i;
@@ -183,13 +186,14 @@ const Glyph& FontInstance::glyph(char32_t c) {
     }
   }
   FT_Int32 flags = FT_LOAD_DEFAULT | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-  if (FT_Load_Glyph(face, index, flags) != 0) return g;
+  if (ft().FT_Load_Glyph(face, index, flags) != 0) return g;
   FT_GlyphSlot slot = face->glyph;
-  if (embolden_) FT_GlyphSlot_Embolden(slot);
-  if (oblique_) FT_GlyphSlot_Oblique(slot);
+  if (embolden_) ft().FT_GlyphSlot_Embolden(slot);
+  if (oblique_) ft().FT_GlyphSlot_Oblique(slot);
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   if (c == U'\t' || c == U'\r' || c == U'\n') return g;  // controls measure but never draw
-  if (FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
+  if (ft().FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+    return g;
   const FT_Bitmap& bm = slot->bitmap;
   g.width = static_cast<int>(bm.width);
   g.height = static_cast<int>(bm.rows);

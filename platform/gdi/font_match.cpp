@@ -4,14 +4,13 @@
  * it likes for a name it does not know); other names are taken when fontconfig really has
  * that family, and otherwise fall back by pitch and family as the platform's mapper does.
  */
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
 #include <tuple>
 
+#include "gdi/font_library.h"
 #include "gdi/fonts.h"
 
 namespace w32::gdi {
@@ -64,12 +63,18 @@ std::string by_family(BYTE pitch_and_family) {
   }
 }
 
+// fontconfig's functions, once fc_ready() said it is loaded.
+const fonts::Library& fc() {
+  return *fonts::library();
+}
+
 bool fc_ready() {
   static bool ok = [] {
-    if (FcInit() != FcTrue) return false;
+    // fontconfig is loaded here, when the program first matches a font.
+    if (fonts::library() == nullptr || fc().FcInit() != FcTrue) return false;
     // fontconfig's initial configuration is only released by FcFini; without it every
     // process that ever drew text ends with a leak report under the sanitizers.
-    std::atexit([] { FcFini(); });
+    std::atexit([] { fc().FcFini(); });
     return true;
   }();
   return ok;
@@ -78,14 +83,14 @@ bool fc_ready() {
 // Whether fontconfig has this exact family (not a substitute for it).
 bool installed(const std::string& family) {
   if (!fc_ready()) return false;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(""));
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pat, os);
+  FcPattern* pat = fc().FcNameParse(reinterpret_cast<const FcChar8*>(""));
+  fc().FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* os = fc().FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = fc().FcFontList(nullptr, pat, os);
   bool found = set && set->nfont > 0;
-  if (set) FcFontSetDestroy(set);
-  FcObjectSetDestroy(os);
-  FcPatternDestroy(pat);
+  if (set) fc().FcFontSetDestroy(set);
+  fc().FcObjectSetDestroy(os);
+  fc().FcPatternDestroy(pat);
   return found;
 }
 
@@ -121,31 +126,31 @@ FontFile match_font(const std::string& family, bool bold, bool italic) {
   f.family = family;
   f.family_bits = family_bits_of(family);
   if (fc_ready()) {
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    FcPattern* pat = fc().FcPatternCreate();
+    fc().FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fc().FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc().FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc().FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    fc().FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    fc().FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = fc().FcFontMatch(nullptr, pat, &result);
     if (match) {
       FcChar8* file = nullptr;
       int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, spacing = FC_PROPORTIONAL;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      if (fc().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
         f.path = reinterpret_cast<const char*>(file);
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-      FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-      FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+      fc().FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      fc().FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      fc().FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+      fc().FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
       f.index = index;
       f.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
       f.oblique = italic && slant == FC_SLANT_ROMAN;
       f.fixed = spacing == FC_MONO;
-      FcPatternDestroy(match);
+      fc().FcPatternDestroy(match);
     }
-    FcPatternDestroy(pat);
+    fc().FcPatternDestroy(pat);
   }
   if (f.path.empty()) {
     // No fontconfig answer at all: the UI font's usual place, so text still shows.
@@ -163,29 +168,29 @@ FontFile fallback_font(char32_t c) {
   if (it != cache.end()) return it->second;
   FontFile f;
   if (fc_ready()) {
-    FcPattern* pat = FcPatternCreate();
-    FcCharSet* set = FcCharSetCreate();
-    FcCharSetAddChar(set, static_cast<FcChar32>(c));
-    FcPatternAddCharSet(pat, FC_CHARSET, set);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    FcPattern* pat = fc().FcPatternCreate();
+    FcCharSet* set = fc().FcCharSetCreate();
+    fc().FcCharSetAddChar(set, static_cast<FcChar32>(c));
+    fc().FcPatternAddCharSet(pat, FC_CHARSET, set);
+    fc().FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    fc().FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    fc().FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = fc().FcFontMatch(nullptr, pat, &result);
     if (match) {
       FcCharSet* has = nullptr;
       FcChar8* file = nullptr;
       // fontconfig always answers something; only a font that has the character will do.
-      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
-          FcCharSetHasChar(has, static_cast<FcChar32>(c)) &&
-          FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+      if (fc().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+          fc().FcCharSetHasChar(has, static_cast<FcChar32>(c)) &&
+          fc().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
         f.path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &f.index);
+        fc().FcPatternGetInteger(match, FC_INDEX, 0, &f.index);
       }
-      FcPatternDestroy(match);
+      fc().FcPatternDestroy(match);
     }
-    FcCharSetDestroy(set);
-    FcPatternDestroy(pat);
+    fc().FcCharSetDestroy(set);
+    fc().FcPatternDestroy(pat);
   }
   cache[c] = f;
   return f;

@@ -167,22 +167,22 @@ void IniDocument::remove_section(std::string_view section) {
   lines_ = std::move(kept);
 }
 
-std::string IniDocument::text() const {
+std::string IniDocument::text(LineEnd end) const {
   std::string out;
   for (const Line& l : lines_) {
     out += l.raw;
-    out += "\r\n";
+    out += end == LineEnd::Lf ? "\n" : "\r\n";
   }
   return out;
 }
 
-bool IniDocument::save(const std::filesystem::path& file) const {
+bool IniDocument::save(const std::filesystem::path& file, LineEnd end) const {
   std::filesystem::path tmp = file;
   tmp += ".tmp" + std::to_string(getpid());
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << text();
+    out << text(end);
     if (!out.flush()) return false;
   }
   std::error_code ec;

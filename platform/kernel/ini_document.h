@@ -34,9 +34,12 @@ class IniDocument {
   void remove_key(std::string_view section, std::string_view key);
   void remove_section(std::string_view section);
 
-  std::string text() const;
+  // The platform's own ini files end their lines with CRLF; a host file such as machine.ini
+  // with LF. Either reads back the same.
+  enum class LineEnd { CrLf, Lf };
+  std::string text(LineEnd end = LineEnd::CrLf) const;
   // Writes through a temporary file and a rename, so a reader never sees half a file.
-  bool save(const std::filesystem::path& file) const;
+  bool save(const std::filesystem::path& file, LineEnd end = LineEnd::CrLf) const;
 
  private:
   struct Line {

@@ -45,15 +45,18 @@ State& state() {
   return *s;
 }
 
+// The machine is the user's data, where the desktop keeps programs' data.
 fs::path default_root() {
   if (const char* r = std::getenv("W32_ROOT"); r && *r) return fs::path(r);
+  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d == '/') return fs::path(d) / "w32";
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / ".local/share/w32";
 }
 
+// A host file: LF line ends, as the host's editors write them; a file with CRLF reads the same.
 const char* kDefaultIni =
     "; The emulated machine. Environment variables W32_VERSION, W32_CAPTURE, W32_AUDIO,\r\n"
-    "; W32_DISPLAY and W32_LANG override these values.\r\n"
+    "; W32_DISPLAY, W32_LANG and W32_FILES override these values.\r\n"
     "[machine]\r\n"
     "version=win2000\r\n"
     "screen=1024x768\r\n"
@@ -61,12 +64,28 @@ const char* kDefaultIni =
     "audio=auto\r\n"
     "display=auto\r\n"
     "language=auto\r\n"
+    "; Where programs keep what the user makes: xdg (the desktop's Pictures and Videos\r\n"
+    "; folders) or program (the program's own folder).\r\n"
+    "files=xdg\r\n"
     "display_modes=640x480x16,640x480x32,800x600x16,800x600x32,1024x768x16,1024x768x32\r\n"
     "\r\n"
     "; Drive letters: a folder relative to the machine directory, or an absolute host folder.\r\n"
     "[drives]\r\n"
     "C=drive_c\r\n"
     "Z=/\r\n";
+
+// What a new machine holds stands in for every key a machine.ini lacks: a file a person wrote
+// with only a [machine] section still has its drives. An empty value ("Z=") is kept as given.
+const IniDocument& defaults() {
+  static const IniDocument* d = new IniDocument(IniDocument::parse(kDefaultIni));
+  return *d;
+}
+
+std::optional<std::string> lookup(const IniDocument& ini, std::string_view section,
+                                  std::string_view key) {
+  auto v = ini.get(section, key);
+  return v ? v : defaults().get(section, key);
+}
 
 void create_layout(const fs::path& root) {
   std::error_code ec;
@@ -76,7 +95,7 @@ void create_layout(const fs::path& root) {
   fs::create_directories(root / "drive_c/WINDOWS/TEMP", ec);
   fs::create_directories(root / "drive_c/Program Files", ec);
   fs::path ini = root / "machine.ini";
-  if (!fs::exists(ini, ec)) IniDocument::parse(kDefaultIni).save(ini);
+  if (!fs::exists(ini, ec)) IniDocument::parse(kDefaultIni).save(ini, IniDocument::LineEnd::Lf);
 }
 
 const char* env_override(std::string_view section, std::string_view key);
@@ -86,10 +105,10 @@ const char* env_override(std::string_view section, std::string_view key);
 void lay_out(State& s) {
   auto value = [&](std::string_view key, const char* fallback) {
     if (const char* v = env_override("machine", key)) return std::string(v);
-    auto v = s.ini.get("machine", key);
+    auto v = lookup(s.ini, "machine", key);
     return v ? *v : std::string(fallback);
   };
-  auto c = s.ini.get("drives", "C");
+  auto c = lookup(s.ini, "drives", "C");
   fs::path drive_c = c ? fs::path(*c) : fs::path("drive_c");
   if (drive_c.is_relative()) drive_c = s.root / drive_c;
   w32::kernel::lay_out_machine(drive_c, value("version", "win2000"), value("language", "auto"));
@@ -132,6 +151,7 @@ const char* env_override(std::string_view section, std::string_view key) {
   if (key == "audio") name = "W32_AUDIO";
   if (key == "display") name = "W32_DISPLAY";
   if (key == "language") name = "W32_LANG";
+  if (key == "files") name = "W32_FILES";
   if (!name) return nullptr;
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -177,7 +197,7 @@ std::string setting(std::string_view section, std::string_view key, std::string_
   State& s = state();
   std::lock_guard<std::mutex> g(s.mu);
   refresh(s);
-  auto v = s.ini.get(section, key);
+  auto v = lookup(s.ini, section, key);
   return v ? *v : std::string(fallback);
 }
 
@@ -190,7 +210,7 @@ void set_setting(std::string_view section, std::string_view key, std::string_vie
   // every other setting of the machine.
   IniDocument doc = IniDocument::try_load(s.root / "machine.ini").value_or(s.ini);
   doc.set(section, key, value);
-  doc.save(s.root / "machine.ini");
+  doc.save(s.root / "machine.ini", IniDocument::LineEnd::Lf);
   s.ini = doc;
   s.size = -1;  // the rename may keep the same mtime granule; force a re-read next time
   lay_out(s);

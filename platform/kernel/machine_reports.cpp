@@ -4,6 +4,9 @@
  * so a program that reads machine.ini on every call does not repeat itself.
  */
 #include <errno.h>
+#include <strings.h>
+
+#include <cctype>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,14 +25,26 @@ const char* environment_name(std::string_view key) {
   if (key == "audio") return "W32_AUDIO";
   if (key == "display") return "W32_DISPLAY";
   if (key == "language") return "W32_LANG";
+  if (key == "files") return "W32_FILES";
   return nullptr;
 }
 
 }  // namespace
 
+// The program as the user knows it: a machine's copy is "LUMORA.EXE" on the host, "lumora" to
+// the user who typed it or chose it from a menu.
+std::string program_name() {
+  std::string name = program_invocation_short_name;
+  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".exe") == 0) {
+    name.resize(name.size() - 4);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
 void report(std::string_view message) {
-  std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name,
-               static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "%s: %.*s\n", program_name().c_str(), static_cast<int>(message.size()),
+               message.data());
 }
 
 void report_setting(std::string_view key, std::string_view value, std::string_view taken,

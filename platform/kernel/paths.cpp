@@ -163,7 +163,7 @@ std::string from_host(const fs::path& in) {
   std::error_code ec;
   fs::path host = fs::weakly_canonical(fs::absolute(in, ec), ec).lexically_normal();
   std::string hs = host.string();
-  char best = 'Z';
+  char best = 0;
   size_t best_len = 0;
   std::string best_root;
   DWORD drives = machine::mapped_drives();
@@ -175,13 +175,16 @@ std::string from_host(const fs::path& in) {
     while (rs.size() > 1 && rs.back() == '/') rs.pop_back();
     bool under = hs == rs || (hs.size() > rs.size() && hs.compare(0, rs.size(), rs) == 0 &&
                               (rs == "/" || hs[rs.size()] == '/'));
-    if (under && (best_len == 0 || rs.size() > best_len)) {
+    if (under && (!best || rs.size() > best_len)) {
       best = c;
       best_len = rs.size();
       best_root = rs;
     }
   }
-  std::string rel = best_len ? hs.substr(best_root == "/" ? 1 : best_root.size()) : hs;
+  // Outside every mapped drive the file has no platform path: a letter that is not mapped
+  // would name a path nothing can open.
+  if (!best) return std::string();
+  std::string rel = hs.substr(best_root == "/" ? 1 : best_root.size());
   while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
   std::string out(1, best);
   out += ":\\";
@@ -195,7 +198,8 @@ std::string current_directory() {
   std::string& cwd = cwd_storage();
   if (cwd.empty()) {
     char buf[4096];
-    cwd = getcwd(buf, sizeof buf) ? from_host(buf) : std::string("C:\\");
+    if (getcwd(buf, sizeof buf)) cwd = from_host(buf);
+    if (cwd.empty()) cwd = "C:\\";
   }
   return cwd;
 }

@@ -15,8 +15,16 @@
  *
  * Each child has a host thread that waits for it to end and then signals its process object,
  * so the process handle is waitable like a thread's and no child is left a zombie.
+ *
+ * A program that starts itself again with WinExec (its own file) is restarted in place: once
+ * the running program has ended (its exit, when nothing of the old process is needed any
+ * more: settings written, files closed, the registry folded back), the new image replaces it
+ * (execve), keeping the process id, the parent and the terminal, so Ctrl+C and the shell's
+ * wait still reach it. Only the standard streams pass to the new image.
  */
 #include <spawn.h>
+#include <linux/close_range.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +33,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -256,7 +266,9 @@ std::vector<std::string> child_environment(const char* block, const std::string&
   env.push_back("W32_SHOW=" + std::to_string(show));
   // The machine's programs find the platform library in the machine's system folder.
   fs::path platform = w32::machine::platform_folder();
-  if (!platform.empty())
+  // Once at the front, however often a program is started from a started one.
+  if (!platform.empty() && library_path != platform.string() &&
+      library_path.rfind(platform.string() + ":", 0) != 0)
     library_path = platform.string() + (library_path.empty() ? "" : ":" + library_path);
   if (!library_path.empty()) env.push_back("LD_LIBRARY_PATH=" + library_path);
   return env;
@@ -303,6 +315,66 @@ std::shared_ptr<Process> start(const fs::path& program, const std::string& cmdli
   return proc;
 }
 
+// ---- a program starting itself again ----
+
+struct Restart {
+  fs::path program;
+  fs::path cwd;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+};
+
+std::mutex g_restart_mutex;
+std::optional<Restart> g_restart;
+
+bool is_running_program(const fs::path& host) {
+  std::error_code ec;
+  return fs::equivalent(host, "/proc/self/exe", ec);
+}
+
+void restart_in_place() {
+  std::optional<Restart> r;
+  {
+    std::lock_guard<std::mutex> g(g_restart_mutex);
+    r.swap(g_restart);
+  }
+  if (!r) return;
+  std::vector<char*> argv, envp;
+  for (auto& a : r->args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : r->env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::fflush(nullptr);
+  // Whatever the old image still had open goes with it; the standard streams stay.
+  syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+  if (chdir(r->cwd.c_str()) != 0) return;
+  execve(r->program.c_str(), argv.data(), envp.data());
+  // A program that cannot be run again simply ends, as it was about to.
+}
+
+// Registered as the library loads, before anything of the program's own: at exit it runs
+// after every other handler the program and the platform registered since.
+const bool g_restart_registered = std::atexit(&restart_in_place) == 0;
+
+// Arms the restart of the running program with the command line; it happens at the exit.
+bool arm_restart(const fs::path& program, const std::string& cmdline, UINT show) {
+  fs::path cwd;
+  if (!g_restart_registered || !w32::path::to_host(w32::path::current_directory(), cwd) ||
+      !fs::is_directory(cwd))
+    return false;
+  Restart r;
+  r.program = program;
+  r.cwd = cwd;
+  std::string program_part, rest;
+  split_command(cmdline, program_part, rest);
+  r.args = {program.string()};
+  for (auto& a : split_arguments(rest)) r.args.push_back(std::move(a));
+  r.env = child_environment(nullptr, cmdline, show);
+  std::lock_guard<std::mutex> g(g_restart_mutex);
+  g_restart = std::move(r);
+  return true;
+}
+
 }  // namespace
 
 UINT WinExec(LPCSTR cmdline, UINT show) {
@@ -313,6 +385,7 @@ UINT WinExec(LPCSTR cmdline, UINT show) {
   fs::path host;
   if (DWORD err = find_program(program, true, true, host)) return err;
   if (!is_host_executable(host)) return ERROR_BAD_FORMAT;
+  if (is_running_program(host)) return arm_restart(host, cmdline, show) ? 33 : ERROR_FILE_NOT_FOUND;
   if (!start(host, cmdline, show, nullptr, nullptr)) {
     DWORD err = GetLastError();
     return err == ERROR_BAD_EXE_FORMAT ? ERROR_BAD_FORMAT : err ? err : ERROR_FILE_NOT_FOUND;

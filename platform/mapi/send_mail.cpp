@@ -2,17 +2,24 @@
  * MAPISendMail: the message the program hands over, delivered where the machine's "mail"
  * setting says (see w32/mapi.h).
  *
- * The desktop's composer is started without a shell, each attachment as its own argument,
- * so no file name can change the command. The composer reads attachments after this call has
- * returned and the program may already have deleted them (the framework's temporary files),
- * so it is given copies kept in the outbox.
+ * The desktop's composer is started without a shell, each attachment as its own argument.
+ * That is not enough: the launcher between us and the composer may fold its arguments into one
+ * option string of its own (quotes, commas and "=" passing through), so a file name could still
+ * add a recipient or a body. The composer therefore never sees a name of the user's: it is
+ * given copies, kept in the outbox, under names made only of letters, digits and "._-" (the
+ * composer reads attachments after this call has returned and the program may already have
+ * deleted them, the framework's temporary files, so the copies are needed anyway). The
+ * launcher has no way to give an attachment another name than its file's, so the recipient
+ * sees the safe name; the outbox's messages keep the original one in their MIME headers.
  */
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -95,13 +102,58 @@ bool write_new(const fs::path& p, const std::string& bytes) {
   return ::close(fd) == 0 && done == bytes.size();
 }
 
+constexpr std::string_view kPartial = ".partial-";
+
+// Messages that a process ended in the middle of writing: their writer is gone.
+void remove_dead_partials(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t at = name.rfind(kPartial);
+    if (at == std::string::npos) continue;
+    const std::string pid = name.substr(at + kPartial.size());
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+      std::error_code gone;
+      fs::remove(it->path(), gone);
+    }
+  }
+}
+
+// A message a mail program may pick up is complete: it is written under a name no reader
+// takes for a message and gets its own name only once all of it is on the disk.
 ULONG to_outbox(const Message& m) {
   fs::path folder;
   if (!outbox_folder(folder)) return MAPI_E_FAILURE;
+  remove_dead_partials(folder);
   std::string stem = unique_stem();
   std::string boundary = "----=_Part_" + stem;
   std::string text = w32::mapi::compose(m, boundary, rfc2822_date());
-  return write_new(folder / (stem + ".eml"), text) ? SUCCESS_SUCCESS : MAPI_E_DISK_FULL;
+  const fs::path file = folder / (stem + ".eml");
+  fs::path part = file;
+  part += std::string(kPartial) + std::to_string(::getpid());
+  std::error_code ec;
+  if (!write_new(part, text)) {
+    fs::remove(part, ec);
+    return MAPI_E_DISK_FULL;
+  }
+  fs::rename(part, file, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    return MAPI_E_FAILURE;
+  }
+  return SUCCESS_SUCCESS;
+}
+
+// A name for a copy that no launcher can read as anything but a file name.
+std::string safe_file_name(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    out += (u < 0x80 && std::isalnum(u)) || c == '.' || c == '_' || c == '-' ? c : '_';
+  }
+  if (out.find_first_not_of('.') == std::string::npos) return "attachment";
+  return out;
 }
 
 ULONG to_composer(const Message& m) {
@@ -111,15 +163,23 @@ ULONG to_composer(const Message& m) {
   std::error_code ec;
   fs::create_directories(copies, ec);
   std::vector<std::string> args = {"xdg-email", "--utf8"};
-  if (!m.subject.empty()) args.insert(args.end(), {"--subject", w32::mapi::header_text(m.subject)});
+  // A subject the program left out is the attachment's name: the safe one, for the same reason.
+  std::string subject = m.subject.empty() && !m.attachments.empty()
+                            ? safe_file_name(m.attachments.front().name)
+                            : w32::mapi::header_text(m.subject);
+  if (!subject.empty()) args.insert(args.end(), {"--subject", subject});
   if (!m.body.empty()) args.insert(args.end(), {"--body", m.body});
-  for (const Attachment& a : m.attachments) {
-    std::string safe = w32::mapi::header_text(a.name);
-    for (char& c : safe)
-      if (c == '/') c = '_';
-    if (safe.empty() || safe == "." || safe == "..") safe = "attachment";
-    fs::path copy = copies / safe;
-    if (!write_new(copy, a.bytes)) return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+  for (size_t i = 0; i < m.attachments.size(); ++i) {
+    const Attachment& a = m.attachments[i];
+    // Each copy in a folder of its own: two attachments of one name (or of two names made the
+    // same) stay two files.
+    fs::path folder = copies / std::to_string(i + 1);
+    fs::create_directories(folder, ec);
+    fs::path copy = folder / safe_file_name(a.name);
+    if (!write_new(copy, a.bytes)) {
+      fs::remove(copy, ec);
+      return MAPI_E_ATTACHMENT_OPEN_FAILURE;
+    }
     args.insert(args.end(), {"--attach", copy.string()});
   }
   // An address is never taken for one of the composer's options.
@@ -175,6 +235,7 @@ ULONG WINAPI MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage msg, FLAGS, ULONG) {
     if (!read_all(host, a.bytes)) return MAPI_E_ATTACHMENT_OPEN_FAILURE;
     m.attachments.push_back(std::move(a));
   }
+  if (how != "outbox") return to_composer(m);
   if (m.subject.empty() && !m.attachments.empty()) m.subject = m.attachments.front().name;
-  return how == "outbox" ? to_outbox(m) : to_composer(m);
+  return to_outbox(m);
 }

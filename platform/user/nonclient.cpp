@@ -60,6 +60,8 @@ void fill(gdi::Surface& s, RECT r, uint32_t c) {
   r.top = std::max<LONG>(r.top, 0);
   r.right = std::min<LONG>(r.right, s.width);
   r.bottom = std::min<LONG>(r.bottom, s.height);
+  // A window narrower or lower than its frame parts leaves some of them inside out.
+  if (r.left >= r.right || r.top >= r.bottom) return;
   for (int y = r.top; y < r.bottom; ++y) std::fill(s.row(y) + r.left, s.row(y) + r.right, c);
 }
 

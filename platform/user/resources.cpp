@@ -119,9 +119,8 @@ LANGID from_tag(const std::string& tag, bool from_host, bool report = true) {
   static std::set<std::string> told;
   std::lock_guard<std::mutex> g(mu);
   if (told.insert(n).second)
-    std::fprintf(stderr,
-                 "w32: the %s language \"%s\" is not one of the platform's; using English\n",
-                 from_host ? "host's" : "machine's", tag.c_str());
+    w32::machine::report(std::string("the ") + (from_host ? "host's" : "machine's") +
+                         " language \"" + tag + "\" is not one of the platform's; using English");
   return 0x0409;
 }
 

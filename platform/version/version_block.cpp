@@ -8,6 +8,7 @@
  * unit are free for it, so the pointer it returns stays valid as long as the caller's buffer.
  */
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,22 @@ std::vector<uint8_t> find_block(const fs::path& host_file) {
     }
     ++it;
   }
+}
+
+std::string block_string(const std::vector<uint8_t>& found, const char* key) {
+  if (found.empty()) return "";
+  // Laid out as GetFileVersionInfoA lays it: the A form of a text is made after the block.
+  std::vector<uint8_t> block(found.size() * 3, 0);
+  std::memcpy(block.data(), found.data(), found.size());
+  void* p = nullptr;
+  UINT n = 0;
+  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &p, &n) || n < 4) return "";
+  WORD lang_cp[2];
+  std::memcpy(lang_cp, p, 4);
+  char path[96];
+  std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", lang_cp[0], lang_cp[1], key);
+  if (!VerQueryValueA(block.data(), path, &p, &n) || !p) return "";
+  return std::string(static_cast<const char*>(p), strnlen(static_cast<const char*>(p), n));
 }
 
 }  // namespace w32::version

@@ -186,20 +186,27 @@ Canvas draw_toolbar_strip(bool hot) {
   return strip;
 }
 
-Canvas draw_program_icon() {
-  Canvas c(32, 32, kMagenta);
+Canvas draw_program_icon(int size) {
+  // Drawn on a 32-pixel grid and scaled as a whole, so every size shows the same picture and
+  // 32 is pixel for pixel the program's icon resource.
+  const double s = size / 32.0;
+  auto at = [s](double v) { return (v + 0.5) * s - 0.5; };
+  auto pt = [&](double x, double y) { return Point{at(x), at(y)}; };
+  auto lo = [s](int v) { return static_cast<int>(std::ceil(v * s - 0.5)); };
+  auto hi = [s](int v) { return static_cast<int>(std::ceil((v + 1) * s - 0.5)) - 1; };
+  Canvas c(size, size, kMagenta);
   // A desk camera: round head with a big lens on a small stand.
-  c.fill_polygon({{11, 24}, {21, 24}, {25, 30}, {7, 30}}, kBlack);
-  c.fill_polygon({{12, 25}, {20, 25}, {23, 29}, {9, 29}}, kGrey);
-  c.fill_rect(14, 20, 17, 25, kBlack);
-  c.fill_disc(15.5, 12.5, 12, kBlack);
-  c.fill_disc(15.5, 12.5, 11, kSilver);
-  c.ring(15.5, 12.5, 11, 10, kWhite);
-  c.fill_disc(15.5, 12.5, 7, kBlack);
-  c.fill_disc(15.5, 12.5, 5.8, kNavy);
-  c.fill_disc(15.5, 12.5, 3.6, kBlue);
-  c.fill_disc(13.5, 10.5, 1.6, kWhite);
-  c.fill_disc(24, 5.5, 1.6, kRed);
+  c.fill_polygon({pt(11, 24), pt(21, 24), pt(25, 30), pt(7, 30)}, kBlack);
+  c.fill_polygon({pt(12, 25), pt(20, 25), pt(23, 29), pt(9, 29)}, kGrey);
+  c.fill_rect(lo(14), lo(20), hi(17), hi(25), kBlack);
+  c.fill_disc(at(15.5), at(12.5), 12 * s, kBlack);
+  c.fill_disc(at(15.5), at(12.5), 11 * s, kSilver);
+  c.ring(at(15.5), at(12.5), 11 * s, 10 * s, kWhite);
+  c.fill_disc(at(15.5), at(12.5), 7 * s, kBlack);
+  c.fill_disc(at(15.5), at(12.5), 5.8 * s, kNavy);
+  c.fill_disc(at(15.5), at(12.5), 3.6 * s, kBlue);
+  c.fill_disc(at(13.5), at(10.5), 1.6 * s, kWhite);
+  c.fill_disc(at(24), at(5.5), 1.6 * s, kRed);
   return c;
 }
 

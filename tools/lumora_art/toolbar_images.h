@@ -19,7 +19,8 @@ Canvas draw_toolbar_image(int index, bool hot);
 Canvas draw_toolbar_strip(bool hot);
 
 // The program's icon, 32 x 32 on magenta (which becomes transparent).
-Canvas draw_program_icon();
+// size x size pixels; 32 is the icon resource 128.
+Canvas draw_program_icon(int size = 32);
 
 }  // namespace lumora_art
 

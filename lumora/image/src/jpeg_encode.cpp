@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 
 #include <w32/kernel.h>
+#include <w32/machine.h>
 
 #include "message_box.h"
 
@@ -52,7 +53,10 @@ bool compress(Encoding& e, LPCSTR file_name, const JpegRows& rows, int width, in
   jpeg_create_compress(&c);
   e.out = w32_fopen(file_name, "wb");
   if (!e.out) {
-    std::fprintf(stderr, "can't open %s\n", file_name);
+    // Said to the person at the terminal, so in the host's terms: the file as the host names it.
+    std::filesystem::path host;
+    w32::path::to_host(file_name, host);
+    w32::machine::report("can't open " + (host.empty() ? std::string(file_name) : host.string()));
     return false;
   }
   jpeg_stdio_dest(&c, e.out);

@@ -223,7 +223,10 @@ TEST_F(ConvertBmpToJpegTest, JpegInAMissingFolderIsReportedOnTheErrorStream) {
   machine_.write_file(kBmp, bmp24(16, 16, [](int, int) { return 0x123456u; }));
   ::testing::internal::CaptureStderr();
   ConvertBmpToJpeg("C:\\NoSuchFolder\\snap.jpg", kBmp);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open C:\\NoSuchFolder\\snap.jpg\n");
+  // Named as the host names it, after the program's name.
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string host = (machine_.root() / "drive_c" / "NoSuchFolder" / "snap.jpg").string();
+  EXPECT_EQ(said, std::string(program_invocation_short_name) + ": can't open " + host + "\n");
   EXPECT_FALSE(fs::exists(machine_.host("C:\\NoSuchFolder")));
   EXPECT_TRUE(bmp_exists());
   EXPECT_TRUE(refusals_.texts().empty());

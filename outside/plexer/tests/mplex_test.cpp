@@ -1,8 +1,8 @@
 /*
  * The multiplexer against the recorder's contract: four FIFOs filled from the real encoders
  * become one MPEG-1 system stream that FFmpeg reads and decodes whole, written in block-sized
- * calls only; it returns once all four are flushed and drained, also when a track is missing
- * or the file writer fails.
+ * calls only; it returns once all four are flushed and drained, also when a track is missing,
+ * and at once when the file writer fails, even while the producers still run.
  */
 #include <dlfcn.h>
 #include <signal.h>
@@ -15,12 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "mediaprobe/mediaprobe.h"
 #include "plexer/plexer.h"
 #include "recording_feed.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/tmpfs_disk.h"
 
 namespace {
 
@@ -230,6 +232,27 @@ TEST_F(MplexTest, AFailingBlockWriteEndsTheStreamButStillDrainsEveryFifo) {
   // What reached the disk is the start of the same stream.
   EXPECT_EQ(mediaprobe::probe(file, "format")["format_name"], "mpeg");
   EXPECT_EQ(mediaprobe::count_streams(file, "video"), 1);
+}
+
+TEST_F(MplexTest, AFullDiskEndsTheStreamsAtOnceWhileTheProducersStillRun) {
+  open_recorder_fifos();
+  // A real disk of two blocks; three seconds of both streams are queued and nobody has ended
+  // them: a recording still running.
+  w32test::TmpfsDisk disk(machine_.host("C:\\small"), 2 * kBlock);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  plexer_test::feed(fifos(), 3.0);
+  auto result = std::async(std::launch::async, [&] { return run_mplex("C:\\small\\full.mpg"); });
+  const bool returned = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  // Ended here if it waited, so that the test fails instead of hanging.
+  if (!returned) plexer_test::flush(fifos());
+  ASSERT_TRUE(returned) << "the multiplexer waited for the producers' end";
+  EXPECT_EQ(result.get(), -1);
+  EXPECT_EQ(g_failed_writes.load(), 1);
+  // A producer that goes on writing queues what fits and is never held up.
+  std::vector<BYTE> frame(4096, 0x55);
+  for (Fifo& f : fifo_) EXPECT_EQ(FifoWrite(&f, frame.data(), int(frame.size())), 4096);
+  EXPECT_EQ(mediaprobe::probe(machine_.host("C:\\small\\full.mpg"), "format")["format_name"],
+            "mpeg");
 }
 
 }  // namespace

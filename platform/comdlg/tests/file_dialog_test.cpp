@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -431,12 +432,110 @@ TEST_F(FileDialogTest, OldStyleStandardTemplateListsFilesOfTheType) {
   EXPECT_EQ(o.nFilterIndex, 2u);
 }
 
+// The user's home, Pictures and Videos folders are one pick away in both styles, after the
+// drives, named in the machine's language; a folder the desktop does not have is not offered.
+TEST_F(FileDialogTest, HomePicturesAndVideosAreOnePickAway) {
+  const std::filesystem::path home = machine_.root() / "home";
+  std::filesystem::create_directories(home / "Bilder");
+  std::filesystem::create_directories(home / "config");
+  std::ofstream(home / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const std::string old_home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  struct Case {
+    DWORD style;
+    const char* language;
+    const char* pick;
+    std::vector<std::string> places;
+  };
+  const Case cases[] = {
+      {OFN_EXPLORER, "en", "Pictures", {"Home", "Pictures"}},
+      {0, "en", "Home", {"Home", "Pictures"}},
+      {OFN_EXPLORER, "de", "Bilder", {"Persönlicher Ordner", "Bilder"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pick) + (c.style ? " explorer" : " old style"));
+    w32::machine::set_setting("machine", "language", c.language);
+    OPENFILENAMEA o = save_ofn("", OFN_HIDEREADONLY | c.style);
+    o.lpstrInitialDir = "C:\\App";
+    w32test::Responders r;
+    std::vector<std::string> items;
+    std::string folder;
+    r.when("#32770", "", [&](HWND d) {
+      HWND combo = GetDlgItem(d, cmb2);
+      items = combo_items(combo);
+      const LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(c.pick));
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb2, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+      SetDlgItemTextA(d, edt1, "take1");
+      w32test::click_button(d, IDOK);
+    });
+    ASSERT_TRUE(GetSaveFileNameA(&o));
+    ASSERT_GE(items.size(), c.places.size());
+    EXPECT_EQ(
+        std::vector<std::string>(items.end() - static_cast<long>(c.places.size()), items.end()),
+        c.places);
+    const std::filesystem::path where = std::string(c.pick) == "Home" ? home : home / "Bilder";
+    EXPECT_EQ(std::string(o.lpstrFile), w32::path::from_host(where / "take1.AVI"));
+  }
+  setenv("HOME", old_home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(FileTitle, IsTheNameAfterTheFolder) {
   char buf[16];
   EXPECT_EQ(GetFileTitleA("C:\\App\\Pic0.BMP", buf, sizeof buf), 0);
   EXPECT_STREQ(buf, "Pic0.BMP");
   EXPECT_EQ(GetFileTitleA("C:\\App\\Pic0.BMP", buf, 3), 9);
   EXPECT_LT(GetFileTitleA("C:\\App\\", buf, sizeof buf), 0);
+}
+
+// A buffer of exactly the size needed takes the name; one byte less takes nothing, and no
+// byte past the size given is ever written.
+TEST(FileTitle, ABufferOfExactlyTheNeededSizeAndOneLess) {
+  const char* path = "C:\\App\\Pic0.BMP";
+  const WORD need = 9;  // "Pic0.BMP" and its terminator
+  struct Case {
+    WORD size;
+    short result;
+    const char* held;
+  } cases[] = {
+      {need, 0, "Pic0.BMP"}, {need - 1, need, ""}, {1, need, ""}, {need + 1, 0, "Pic0.BMP"}};
+  for (const Case& c : cases) {
+    char buf[32];
+    std::memset(buf, 0, sizeof buf);
+    std::memset(buf + c.size, '#', sizeof buf - c.size);
+    EXPECT_EQ(GetFileTitleA(path, buf, c.size), c.result) << c.size;
+    EXPECT_EQ(std::string(buf, strnlen(buf, c.size)), c.held) << c.size;
+    for (size_t i = c.size; i < sizeof buf; ++i) ASSERT_EQ(buf[i], '#') << c.size << " at " << i;
+  }
+}
+
+TEST_F(FileDialogTest, AFileBufferOfExactlyTheNeededSizeAndOneLess) {
+  const std::string chosen = "C:\\App\\notes.txt";
+  const DWORD need = static_cast<DWORD>(chosen.size() + 1);
+  for (DWORD size : {need, need - 1}) {
+    OPENFILENAMEA o = save_ofn("x");
+    o.lpstrDefExt = nullptr;
+    o.nMaxFile = size;
+    std::memset(file_ + 1, '#', sizeof file_ - 1);
+    file_[0] = 0;
+    w32test::Responders r;
+    r.when("#32770", "Save As", [&](HWND d) {
+      SetDlgItemTextA(d, edt1, chosen.c_str());
+      w32test::click_button(d, IDOK);
+    });
+    const bool saved = GetSaveFileNameA(&o);
+    if (size == need) {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(std::string(file_), chosen);
+    } else {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    }
+    for (size_t i = size; i < sizeof file_; ++i) ASSERT_EQ(file_[i], '#') << size << " at " << i;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include "w32/ddeml.h"
 #include "w32/machine.h"
+#include "w32/winver.h"
+#include "w32test/command_output.h"
 #include "w32test/desktop_entry.h"
 #include "w32test/fresh_machine.h"
 
@@ -112,6 +114,57 @@ TEST_F(ProgmanTest, ExportedGroupsAppearInTheApplicationMenuAndGoAgain) {
   EXPECT_TRUE(fs::is_empty(home_ / "data/desktop-directories"));
   // The Start Menu itself stays.
   EXPECT_TRUE(fs::is_directory(machine_.host(w32::machine::programs_menu_directory())));
+}
+
+// An installed program that names itself in its version block gets the desktop's entry of an
+// application: its icon, its categories and the class of its windows; one that does not keeps
+// the generic icon.
+TEST_F(ProgmanTest, AProgramsVersionBlockGivesItsEntryIconCategoriesAndWindowClass) {
+  w32::machine::set_setting("machine", "desktop_menu", "export");
+  auto program = [&](const std::string& name,
+                     std::vector<std::pair<std::string, std::string>> strings) {
+    w32::version::Description d;
+    d.strings = std::move(strings);
+    const std::vector<uint8_t> block = w32::version::build_block(d);
+    machine_.write_file("C:\\Program Files\\Cam\\" + name,
+                        "\x7f"
+                        "ELF" +
+                            std::string(block.begin(), block.end()));
+  };
+  program("LUMORA.EXE",
+          {{"InternalName", "lumora"}, {"DesktopCategories", "AudioVideo,Video,Recorder"}});
+  program("UNINSTAL.EXE", {{"InternalName", "setup"}});
+  ASSERT_TRUE(
+      execute("[CreateGroup (Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\UNINSTAL.EXE\", "
+              "Uninstall Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\LUMORA.EXE\", "
+              "Skivra-USB 300)][AddItem (\"C:\\Program Files\\Cam\\LUMORA.HLP\", Help)]"));
+  struct Case {
+    const char* caption;
+    const char* icon;
+    const char* categories;  // before the group's own
+    const char* wm_class;    // "" for none
+  };
+  const Case cases[] = {
+      {"Skivra-USB 300", "lumora", "AudioVideo;Video;Recorder;", "lumora"},
+      {"Uninstall Skivra-USB 300", "application-x-executable", "", "setup"},
+      {"Help", "application-x-executable", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    auto keys =
+        read_desktop_entry(group_folder("Skivra-USB 300") / (std::string(c.caption) + ".desktop"));
+    EXPECT_EQ(keys["Icon"], c.icon);
+    EXPECT_EQ(keys["Categories"].rfind(c.categories, 0), 0u) << keys["Categories"];
+    EXPECT_EQ(keys["Categories"].find("X-W32-"), std::string(c.categories).size())
+        << keys["Categories"];
+    EXPECT_EQ(keys["StartupWMClass"], c.wm_class);
+  }
+  // The exported copies are the same entries, which the desktop's validator accepts.
+  for (const auto& e : fs::directory_iterator(home_ / "data/applications")) {
+    const std::string said = w32test::command_output("desktop-file-validate '" + e.path().string() +
+                                                     "' 2>&1; echo rc=$?");
+    EXPECT_NE(said.find("rc=0"), std::string::npos) << said;
+  }
 }
 
 TEST_F(ProgmanTest, WhatTheProgramManagerRefuses) {

@@ -17,6 +17,7 @@
 #include "w32/wm.h"
 #include "w32test/desktop_session.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/mapped_libraries.h"
 
 namespace {
 
@@ -24,25 +25,6 @@ using DesktopHostTest = w32test::MachineTest;
 
 LRESULT CALLBACK Plain(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
-}
-
-// The heavy back-ends this process has mapped, by file name (this test program links none of
-// them; the platform library would bring them in).
-std::vector<std::string> mapped_backends() {
-  static const char* const kBackends[] = {"libSDL2",   "libavformat", "libavcodec",
-                                          "libavutil", "libswscale",  "libswresample",
-                                          "libasound", "libv4l2",     "libv4lconvert"};
-  std::vector<std::string> found;
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    const size_t slash = line.rfind('/');
-    if (slash == std::string::npos) continue;
-    const std::string file = line.substr(slash + 1);
-    for (const char* b : kBackends)
-      if (file.rfind(std::string(b) + ".so", 0) == 0 || file.rfind(std::string(b) + "-", 0) == 0)
-        if (found.empty() || found.back() != file) found.push_back(file);
-  }
-  return found;
 }
 
 TEST_F(DesktopHostTest, AProgramOfFilesAndTheRegistryLoadsNoMediaBackEnd) {
@@ -62,7 +44,7 @@ TEST_F(DesktopHostTest, AProgramOfFilesAndTheRegistryLoadsNoMediaBackEnd) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_FALSE(w32::display::sdl_loaded());
-  EXPECT_EQ(mapped_backends(), std::vector<std::string>{});
+  EXPECT_EQ(w32test::mapped_backends(), std::vector<std::string>{});
 }
 
 TEST_F(DesktopHostTest, WindowsAreXWindowsAndAFullScreenModeFillsTheMonitor) {

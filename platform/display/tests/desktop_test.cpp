@@ -12,6 +12,7 @@
 #include "gdi/surface.h"
 #include "w32/display.h"
 #include "w32/gdi.h"
+#include "w32/machine.h"
 #include "w32/user.h"
 #include "w32/wm.h"
 #include "w32test/fresh_machine.h"
@@ -146,6 +147,31 @@ TEST_F(DesktopTest, DisplayModesComeFromTheMachine) {
   EXPECT_FALSE(w32::display::set_mode(123, 45, 8));
   w32::display::restore_mode();
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+}
+
+// A mode is taken only when width, height and depth all match one listed mode: a mode that
+// matches a listed one on one or two axes, or each axis in a different listed mode, is refused
+// and leaves the screen as it was.
+TEST_F(DesktopTest, AModeMatchingOnlySomeAxesIsRefused) {
+  w32::machine::set_setting("machine", "display_modes", "640x480x16,800x600x32");
+  struct Case {
+    int width, height, bits;
+    bool taken;
+  } cases[] = {
+      {640, 480, 16, true},  {800, 600, 32, true},  {640, 480, 32, false},  {640, 600, 16, false},
+      {800, 480, 16, false}, {640, 45, 8, false},   {123, 480, 8, false},   {123, 45, 16, false},
+      {800, 480, 32, false}, {640, 600, 32, false}, {1024, 768, 16, false}, {1024, 768, 32, true},
+  };
+  for (const Case& c : cases) {
+    w32::display::restore_mode();
+    ASSERT_TRUE(w32::display::set_mode(800, 600, 32));
+    EXPECT_EQ(w32::display::set_mode(c.width, c.height, c.bits), c.taken)
+        << c.width << "x" << c.height << "x" << c.bits;
+    const bool switched = c.taken;
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), switched ? c.width : 800) << c.width;
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), switched ? c.height : 600) << c.height;
+  }
+  w32::display::restore_mode();
 }
 
 TEST_F(DesktopTest, TheSdlHostShowsTheSameSceneAsTheHeadlessDesktop) {

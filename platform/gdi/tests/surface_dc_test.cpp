@@ -8,6 +8,7 @@
 
 #include "gdi/surface.h"
 #include "gdi_test_support.h"
+#include "w32test/fresh_machine.h"
 
 namespace gdi = w32::gdi;
 
@@ -69,12 +70,11 @@ TEST(SurfaceDc, SurvivesItsSurfaceShrinking) {
 }
 
 TEST(SurfacePng, RoundTrips) {
+  w32test::FreshMachine machine;  // a folder of the test's own, gone with it
   gdi::Surface s;
   s.resize(3, 2, 0x102030);
   s.row(1)[2] = 0xFFEEDD;
-  auto file =
-      std::filesystem::temp_directory_path() /
-      ("gdi_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+  auto file = machine.root() / "round_trip.png";
   ASSERT_TRUE(gdi::write_png(s, file));
   gdi::Surface back;
   ASSERT_TRUE(gdi::read_png(file, back));

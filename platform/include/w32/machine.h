@@ -5,7 +5,7 @@
  * This is our own interface, used by the platform's modules, the display hosts and the tests.
  * Settings are read from machine.ini (re-read when the file changes, so that another process can
  * plug or unplug the camera) and overridden by W32_VERSION, W32_CAPTURE, W32_AUDIO, W32_DISPLAY
- * and W32_LANG.
+ * W32_LANG and W32_FILES.
  */
 #ifndef W32_MACHINE_H
 #define W32_MACHINE_H
@@ -33,7 +33,8 @@ void reopen(const std::filesystem::path& root);
 // register here to be reset by reopen().
 void add_reopen_listener(void (*listener)());
 
-// A setting of machine.ini, after the environment's override. Sections: "machine", "drives".
+// A setting of machine.ini, after the environment's override; a key the file lacks has the
+// value a new machine's file holds, else fallback. Sections: "machine", "drives".
 std::string setting(std::string_view section, std::string_view key, std::string_view fallback = "");
 // Writes a setting into machine.ini (the running program sees it at once).
 void set_setting(std::string_view section, std::string_view key, std::string_view value);
@@ -44,6 +45,17 @@ int screen_height();
 std::string capture_device();  // "auto", "/dev/videoN", "testcam" or "none"
 std::string audio_input();     // "auto", "tone" or "none"
 std::string language();        // "auto" or a tag such as "en", "de", "zh-TW"
+
+// Where programs keep what the user makes (setting "files", W32_FILES): in the desktop's own
+// folders ("xdg", the default) or in the program's folder ("program").
+enum class UserFiles { Desktop, Program };
+UserFiles user_files();
+
+// The desktop's folders on the host. Pictures and Videos are xdg-user-dirs' answer: the entry
+// of $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), else ~/Pictures and ~/Videos.
+// Nothing is created.
+enum class DesktopFolder { Home, Pictures, Videos };
+std::filesystem::path desktop_folder(DesktopFolder which);
 
 // A message for the person running the program, on standard error after the program's name.
 void report(std::string_view message);
@@ -89,7 +101,8 @@ bool full(std::string_view path, std::string& out, DWORD* error = nullptr);
 // rest keep the case given, so a file created there gets the name as written.
 bool to_host(std::string_view path, std::filesystem::path& out, DWORD* error = nullptr);
 
-// The platform path of a host path: under a mapped drive's folder it is that drive, else Z:.
+// The platform path of a host path: the drive whose folder holds it (the deepest such folder);
+// empty when no mapped drive holds it.
 std::string from_host(const std::filesystem::path& host);
 
 // The process's current folder (a platform path), initially the host's working folder.

@@ -94,6 +94,8 @@ std::vector<uint8_t> build_block(const Description& d);
 
 // The version block a file holds, or empty.
 std::vector<uint8_t> find_block(const std::filesystem::path& host_file);
+// A string of the block's first translation ("ProductName", "InternalName", ...), or empty.
+std::string block_string(const std::vector<uint8_t>& block, const char* key);
 
 // The result bits VerInstallFileA reports for a host errno met while writing the target.
 DWORD install_failure_bits(int err);

@@ -3,6 +3,9 @@
  */
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/winerror.h"
 #include "w32test/fresh_machine.h"
@@ -58,6 +61,41 @@ TEST_F(PathTest, HostPathsMapBackToTheirDrive) {
             "C:\\WINDOWS\\SYSTEM");
   EXPECT_EQ(w32::path::from_host("/usr/bin"), "Z:\\usr\\bin");
   EXPECT_EQ(w32::path::from_host(machine_.root() / "drive_c"), "C:\\");
+}
+
+// A machine.ini a person wrote with only some settings: every key it lacks, the drives too,
+// is what a new machine has; a drive set to nothing is unmapped, and a host path outside
+// every mapped drive has no platform path at all.
+TEST_F(PathTest, KeysMachineIniLacksHaveTheNewMachinesValues) {
+  {
+    std::ofstream ini(machine_.root() / "machine.ini", std::ios::trunc);
+    ini << "[machine]\nversion=win98\ncapture=testcam\n";
+  }
+  w32::machine::reopen(machine_.root());
+  EXPECT_EQ(w32::machine::version(), w32::machine::Version::Win98);
+  EXPECT_EQ(w32::machine::screen_width(), 1024);
+  EXPECT_EQ(w32::machine::setting("machine", "display_modes"),
+            "640x480x16,640x480x32,800x600x16,800x600x32,1024x768x16,1024x768x32");
+  EXPECT_EQ(w32::machine::drive_root('C'), (machine_.root() / "drive_c").lexically_normal());
+  EXPECT_EQ(w32::machine::drive_root('Z'), std::filesystem::path("/"));
+  HANDLE f = CreateFileA("C:\\Written.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  EXPECT_NE(f, INVALID_HANDLE_VALUE);
+  CloseHandle(f);
+  EXPECT_TRUE(std::filesystem::exists(machine_.root() / "drive_c/Written.txt"));
+  EXPECT_EQ(w32::path::from_host("/usr/bin"), "Z:\\usr\\bin");
+
+  {
+    std::ofstream ini(machine_.root() / "machine.ini", std::ios::app);
+    ini << "[drives]\nZ=\n";
+  }
+  w32::machine::reopen(machine_.root());
+  EXPECT_EQ(w32::machine::mapped_drives(), 1u << ('C' - 'A'));
+  std::string out;
+  DWORD err = 0;
+  EXPECT_FALSE(w32::path::full("Z:\\tmp", out, &err));
+  EXPECT_EQ(err, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(w32::path::from_host("/usr/bin"), "");
+  EXPECT_EQ(w32::path::from_host(machine_.root() / "drive_c/WINDOWS"), "C:\\WINDOWS");
 }
 
 TEST_F(PathTest, MachineSettingsAreReadBackAndOverriddenByTheEnvironment) {

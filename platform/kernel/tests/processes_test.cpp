@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "w32/kernel.h"
 #include "w32/machine.h"
@@ -95,6 +96,34 @@ TEST_F(ProcessTest, WinExecReportsThePlatformsFailureCodes) {
       {"", ERROR_FILE_NOT_FOUND},
   };
   for (const auto& c : cases) EXPECT_EQ(WinExec(c.cmd, 5), c.result) << c.cmd;
+}
+
+TEST_F(ProcessTest, AProgramStartingItselfAgainIsReplacedInItsOwnProcess) {
+  install("C:\\Tools\\probe");
+  const std::string exe = machine_.host("C:\\Tools\\probe").string();
+  const std::string restart = "restart=Probe pids exit=5";
+  const std::string root = "W32_ROOT=" + machine_.root().string();
+  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(restart.c_str()), nullptr};
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "W32_", 4) != 0) env.push_back(*e);
+  env.push_back(const_cast<char*>(root.c_str()));
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t in_drive_c;
+  posix_spawn_file_actions_init(&in_drive_c);
+  posix_spawn_file_actions_addchdir_np(&in_drive_c, machine_.host("C:\\").c_str());
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &in_drive_c, nullptr, argv, env.data()), 0);
+  posix_spawn_file_actions_destroy(&in_drive_c);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  // The exit code is the new image's: this very process ran the program again, as this
+  // test's child, and only then ended.
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+  EXPECT_EQ(machine_.read_file("C:\\probe.txt"),
+            "cmdline=Probe pids exit=5\nshow=5\ncwd=C:\\\nargs=pids|exit=5\npid=" +
+                std::to_string(pid) + "\nppid=" + std::to_string(getpid()) + "\n");
 }
 
 TEST_F(ProcessTest, CreateProcessGivesWaitableHandlesAndTheExitCode) {

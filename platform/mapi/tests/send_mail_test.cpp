@@ -5,6 +5,8 @@
  * add headers or options.
  */
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "w32/mapi.h"
 #include "w32test/command_output.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/small_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +73,29 @@ class MailTest : public w32test::MachineTest {
     for (auto& e : fs::directory_iterator(machine_.host("C:\\Outbox"), ec))
       if (e.path().extension() == ".eml") out.push_back(e.path());
     return out;
+  }
+
+  // Sends through a stand-in composer on the path, which records what it was started with:
+  // one argument a line.
+  std::vector<std::string> send_to_composer(const char* path, const char* display, ULONG* result) {
+    w32::machine::set_setting("machine", "mail", "auto");
+    fs::path bin = machine_.root() / "bin";
+    fs::create_directories(bin);
+    fs::path log = machine_.root() / "composer.log";
+    fs::remove(log);
+    {
+      std::ofstream s(bin / "xdg-email");
+      s << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << log.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+    *result = send(path, display);
+    setenv("PATH", old_path.c_str(), 1);
+    std::ifstream in(log);
+    std::vector<std::string> args;
+    for (std::string l; std::getline(in, l);) args.push_back(l);
+    return args;
   }
 
   void write_movie() {
@@ -148,6 +174,85 @@ TEST_F(MailTest, TheDesktopComposerGetsACopyOfTheAttachment) {
   EXPECT_EQ(copy.filename(), "VMail.AVI");
   EXPECT_EQ(sha256(copy), sha256(machine_.host("C:\\App\\VMail.AVI")));
   EXPECT_NE(std::find(args.begin(), args.end(), "--subject"), args.end());
+}
+
+// The composer's launcher may fold its arguments into one option string where quotes, commas
+// and "=" pass on: no name of the user's reaches it, only a copy under a name of letters,
+// digits and "._-" with the same bytes, and a subject made from that name.
+TEST_F(MailTest, TheComposerNeverSeesTheUsersFileName) {
+  write_movie();
+  struct Case {
+    const char* display;
+    const char* copy;
+  } cases[] = {
+      {"a',to='someone@example.invalid',body='x.bmp",
+       "a__to__someone_example.invalid__body__x.bmp"},
+      {"Snap 001.bmp", "Snap_001.bmp"},
+      {"--attach=..\\..\\x.avi", "--attach_.._.._x.avi"},
+      {"\xC3\xBC ber.avi", "___ber.avi"},
+      {"..", "attachment"},
+      {"VMail_2-1.AVI", "VMail_2-1.AVI"},
+  };
+  for (const Case& c : cases) {
+    ULONG r = 0;
+    std::vector<std::string> args = send_to_composer("C:\\App\\VMail.AVI", c.display, &r);
+    ASSERT_EQ(r, static_cast<ULONG>(SUCCESS_SUCCESS)) << c.display;
+    auto at = std::find(args.begin(), args.end(), "--attach");
+    ASSERT_TRUE(at != args.end() && at + 1 != args.end()) << c.display;
+    fs::path copy = *(at + 1);
+    EXPECT_EQ(copy.filename(), c.copy);
+    EXPECT_EQ(sha256(copy), sha256(machine_.host("C:\\App\\VMail.AVI"))) << c.display;
+    auto subject = std::find(args.begin(), args.end(), "--subject");
+    ASSERT_TRUE(subject != args.end() && subject + 1 != args.end()) << c.display;
+    EXPECT_EQ(*(subject + 1), c.copy);
+    for (const std::string& a : args)
+      EXPECT_EQ(a.find_first_of("',= "), std::string::npos) << c.display << ": " << a;
+  }
+}
+
+// The outbox on a disk that fills: the send fails as a full disk, and no message is left that
+// a mail program would take for complete (nor any part of one); with room again it works.
+TEST_F(MailTest, AFullOutboxLeavesNoTruncatedMessage) {
+  w32::machine::set_setting("machine", "mail", "outbox");
+  write_movie();  // about 100 KB, the message about 140 KB
+  w32test::SmallDisk disk(machine_.host("C:\\Outbox"), 256 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(disk.fill(40 * 1024));
+  EXPECT_EQ(send("C:\\App\\VMail.AVI", "VMail.AVI"), static_cast<ULONG>(MAPI_E_DISK_FULL));
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(disk.folder()))
+    if (e.path().filename() != ".small-disk-filler") left.push_back(e.path().filename());
+  EXPECT_TRUE(left.empty()) << left.front();
+
+  disk.empty();
+  ASSERT_EQ(send("C:\\App\\VMail.AVI", "VMail.AVI"), static_cast<ULONG>(SUCCESS_SUCCESS));
+  auto files = outbox();
+  ASSERT_EQ(files.size(), 1u);
+  std::string parsed = run(std::string(PYTHON3_PATH) + " -c \"$(cat <<'PY'\n" + kParse +
+                           "PY\n)\" '" + files[0].string() + "'");
+  EXPECT_NE(
+      parsed.find("file=VMail.AVI video/x-msvideo " + sha256(machine_.host("C:\\App\\VMail.AVI"))),
+      std::string::npos)
+      << parsed;
+}
+
+// A message a killed process was writing is removed by the next send; one another process of
+// the machine is writing now stays.
+TEST_F(MailTest, APartialMessageOfAProcessThatEndedIsRemoved) {
+  w32::machine::set_setting("machine", "mail", "outbox");
+  write_movie();
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string of_dead = "message-1.eml.partial-" + std::to_string(dead);
+  const std::string of_live = "message-2.eml.partial-" + std::to_string(getppid());
+  machine_.write_file("C:\\Outbox\\" + of_dead, "From: half");
+  machine_.write_file("C:\\Outbox\\" + of_live, "From: half");
+  ASSERT_EQ(send("C:\\App\\VMail.AVI", "VMail.AVI"), static_cast<ULONG>(SUCCESS_SUCCESS));
+  EXPECT_FALSE(fs::exists(machine_.host("C:\\Outbox") / of_dead));
+  EXPECT_TRUE(fs::exists(machine_.host("C:\\Outbox") / of_live));
+  EXPECT_EQ(outbox().size(), 1u);
 }
 
 }  // namespace

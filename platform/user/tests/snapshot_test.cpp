@@ -17,6 +17,7 @@
 #include "w32/display.h"
 #include "w32/user.h"
 #include "w32/wm.h"
+#include "w32/machine.h"
 #include "w32test/fresh_machine.h"
 #include "w32test/responders.h"
 #include "w32test/ui_input.h"
@@ -27,7 +28,8 @@ namespace {
 
 fs::path snapshot_path(const std::string& name) {
   const char* dir = std::getenv("W32_UI_SNAPSHOTS");
-  fs::path d = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "w32-ui-snapshots";
+  // Without the variable, the test's own machine folder: gone with the test.
+  fs::path d = dir && *dir ? fs::path(dir) : w32::machine::root() / "snapshots";
   fs::create_directories(d);
   return d / name;
 }

@@ -91,6 +91,9 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nDiese Datei existiert nicht.\nMöchten Sie sie erstellen?"},
     {"%s\nThe drive is not ready.", "%s\nDas Laufwerk ist nicht bereit."},
+    {"Home", "Persönlicher Ordner"},
+    {"Pictures", "Bilder"},
+    {"Videos", "Videos"},
 };
 }  // namespace
 

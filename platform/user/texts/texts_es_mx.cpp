@@ -91,6 +91,9 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nEste archivo no existe.\n¿Desea crearlo?"},
     {"%s\nThe drive is not ready.", "%s\nLa unidad no está lista."},
+    {"Home", "Carpeta personal"},
+    {"Pictures", "Imágenes"},
+    {"Videos", "Videos"},
 };
 }  // namespace
 

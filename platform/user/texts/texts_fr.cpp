@@ -91,6 +91,9 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nCe fichier n'existe pas.\nVoulez-vous le créer ?"},
     {"%s\nThe drive is not ready.", "%s\nLe lecteur n'est pas prêt."},
+    {"Home", "Dossier personnel"},
+    {"Pictures", "Images"},
+    {"Videos", "Vidéos"},
 };
 }  // namespace
 

@@ -89,6 +89,9 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nこのファイルは存在しません。\n作成しますか?"},
     {"%s\nThe drive is not ready.", "%s\nドライブの準備ができていません。"},
+    {"Home", "ホーム"},
+    {"Pictures", "ピクチャ"},
+    {"Videos", "ビデオ"},
 };
 }  // namespace
 

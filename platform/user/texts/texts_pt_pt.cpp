@@ -90,6 +90,9 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\nEste ficheiro não existe.\nPretende criá-lo?"},
     {"%s\nThe drive is not ready.", "%s\nA unidade não está pronta."},
+    {"Home", "Pasta pessoal"},
+    {"Pictures", "Imagens"},
+    {"Videos", "Vídeos"},
 };
 }  // namespace
 

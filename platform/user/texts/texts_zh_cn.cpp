@@ -85,6 +85,9 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\n此文件不存在。\n要创建它吗？"},
     {"%s\nThe drive is not ready.", "%s\n驱动器未就绪。"},
+    {"Home", "主文件夹"},
+    {"Pictures", "图片"},
+    {"Videos", "视频"},
 };
 }  // namespace
 

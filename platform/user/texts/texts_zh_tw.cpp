@@ -85,6 +85,9 @@ const Translation kTexts[] = {
     {"%s\nThis file does not exist.\nDo you want to create it?",
      "%s\n這個檔案不存在。\n要建立它嗎？"},
     {"%s\nThe drive is not ready.", "%s\n磁碟機尚未就緒。"},
+    {"Home", "個人資料夾"},
+    {"Pictures", "圖片"},
+    {"Videos", "影片"},
 };
 }  // namespace
 

@@ -36,16 +36,25 @@ MMRESULT query(const WAVEFORMATEX& f) {
   return waveInOpen(nullptr, WAVE_MAPPER, &f, 0, 0, WAVE_FORMAT_QUERY);
 }
 
-// Waits, moving the clock, until done() holds; false if that takes too long.
+// Waits without moving the clock (the recorder's thread catching up with it) until done()
+// holds; false if that takes too long.
 template <class Pred>
-bool wait_for(Pred done) {
+bool wait_for_real(Pred done) {
   auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!done()) {
     if (std::chrono::steady_clock::now() > give_up) return false;
-    w32::clock::advance(10);
     std::this_thread::yield();
   }
   return true;
+}
+
+// Whether the recorder reaches the byte position with the clock where it is.
+bool recorded_at_least(HWAVEIN in, DWORD bytes) {
+  return wait_for_real([&] {
+    MMTIME t{};
+    t.wType = TIME_BYTES;
+    return waveInGetPosition(in, &t, sizeof t) == MMSYSERR_NOERROR && t.u.cb >= bytes;
+  });
 }
 
 TEST_F(WaveInTest, FormatQueriesAgainstTheTone) {
@@ -127,7 +136,9 @@ TEST_F(WaveInTest, RecordsTheToneIntoBuffersInOrder) {
   EXPECT_EQ(waveInUnprepareHeader(in, &hdr[0], sizeof(WAVEHDR)), WAVERR_STILLPLAYING);
   EXPECT_EQ(waveInClose(in), WAVERR_STILLPLAYING);
   ASSERT_EQ(waveInStart(in), MMSYSERR_NOERROR);
-  ASSERT_TRUE(wait_for([&] { return done.count() >= 2; }));
+  // 250 ms pass: two buffers full and the third half filled when the reset comes below.
+  w32::clock::advance(250);
+  ASSERT_TRUE(recorded_at_least(in, 44100) && wait_for_real([&] { return done.count() >= 2; }));
   EXPECT_EQ(hdr[0].dwBytesRecorded, 17640u);
   EXPECT_EQ(hdr[1].dwBytesRecorded, 17640u);
   ASSERT_GE(done.order.size(), 2u);
@@ -146,11 +157,17 @@ TEST_F(WaveInTest, RecordsTheToneIntoBuffersInOrder) {
   t.wType = TIME_BYTES;
   ASSERT_EQ(waveInGetPosition(in, &t, sizeof t), MMSYSERR_NOERROR);
   EXPECT_GE(t.u.cb, 2 * 17640u);
-  // A reset hands back the buffer still being filled.
+  // A reset hands back the buffer still being filled, with what it holds, after the others.
+  ASSERT_FALSE(hdr[2].dwFlags & WHDR_DONE);
+  EXPECT_TRUE(hdr[2].dwFlags & WHDR_INQUEUE);
+  EXPECT_EQ(done.count(), 2u);
   ASSERT_EQ(waveInReset(in), MMSYSERR_NOERROR);
   EXPECT_TRUE(hdr[2].dwFlags & WHDR_DONE);
   EXPECT_FALSE(hdr[2].dwFlags & WHDR_INQUEUE);
-  EXPECT_LE(hdr[2].dwBytesRecorded, 17640u);
+  EXPECT_EQ(hdr[2].dwBytesRecorded, 8820u);
+  ASSERT_EQ(done.count(), 3u);
+  EXPECT_EQ(done.order[2], &hdr[2]);
+  EXPECT_EQ(reinterpret_cast<const int16_t*>(hdr[2].lpData)[2 * 5], sample(2 * 4410 + 5));
   for (auto& h : hdr) EXPECT_EQ(waveInUnprepareHeader(in, &h, sizeof h), MMSYSERR_NOERROR);
   ASSERT_EQ(waveInClose(in), MMSYSERR_NOERROR);
   EXPECT_EQ(done.closes, 1);

@@ -20,8 +20,9 @@ REELREC_API int quorra_mpeg1_recorder_start(HWND captureWindow, int width, int h
                                             int pictureRateCode, const char* outputPath);
 /* Ends the recording started last (or what a failed start left). Always 1. */
 REELREC_API int quorra_mpeg1_recorder_stop(void);
-/* After stop: 1 when the last recording's stream reached its file whole, 0 when the file
- * writer failed on the way (a full disk), so the file ends early. */
+/* 1 while the recording's stream reaches its file whole (and after stop, when the last one
+ * did), 0 from the moment the file writer failed (a full disk): the file ends there, and
+ * nothing more is written however long the capture goes on. */
 REELREC_API int quorra_mpeg1_recorder_written_whole(void);
 
 #endif

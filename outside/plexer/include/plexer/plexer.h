@@ -6,9 +6,10 @@
  * its frame records (a 60-byte header and one 12-byte entry per frame) from four FIFOs,
  * interleaves them into an MPEG-1 system stream and writes that through the block file writer,
  * never more than one block per call. It returns once all four FIFOs have been flushed by
- * their producer and read empty. It neither opens nor closes the file, and reports nothing:
- * when the file writer fails, the rest of the stream is read and dropped so that no producer
- * ever blocks on a full FIFO.
+ * their producer and read empty. It neither opens nor closes the file, and reports only by its
+ * result: when the file writer fails it returns at once, after ending the four FIFOs itself
+ * (FifoFlush) and reading them empty, so that no producer ever blocks on a FIFO nobody reads
+ * and the caller knows of the loss while the producers still run.
  */
 #ifndef PLEXER_PLEXER_H
 #define PLEXER_PLEXER_H

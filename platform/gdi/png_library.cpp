@@ -1,0 +1,24 @@
+/*
+ * Loading libpng on first use; see png_library.h. The soname is that of the header's version.
+ */
+#include "gdi/png_library.h"
+
+namespace w32::gdi::png {
+namespace {
+
+#define W32_PNG_STRING(x) #x
+#define W32_PNG_SONAME(n) "libpng" W32_PNG_STRING(n) ".so." W32_PNG_STRING(n)
+
+std::string fill(Library& table) {
+  kernel::HostLibrary library({W32_PNG_SONAME(PNG_LIBPNG_VER_DLLNUM)}, "libpng");
+  W32_PNG_FUNCTIONS(W32_HOST_RESOLVE)
+  return library.error();
+}
+
+}  // namespace
+
+const Library* library() {
+  return kernel::load_host_table(fill, nullptr);
+}
+
+}  // namespace w32::gdi::png
