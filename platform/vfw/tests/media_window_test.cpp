@@ -214,6 +214,12 @@ TEST_F(MediaWindowTest, FilesOfEveryCommonContainerPlayWithSound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string file = ffmpeg_file(c.name, c.codecs);
+    // The AVI file library reads AVI files only.
+    PAVIFILE avi = nullptr;
+    const bool is_avi = std::string(c.name).ends_with(".avi");
+    const HRESULT opened = AVIFileOpenA(&avi, file.c_str(), OF_READ, nullptr);
+    EXPECT_EQ(opened == AVIERR_OK, is_avi);
+    if (avi) AVIFileRelease(avi);
     HWND m = create(file, MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG);
     ASSERT_TRUE(m);
     RECT r;
