@@ -129,11 +129,14 @@ void CaptureSession::report_write_error(const char* text) {
 bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
   std::shared_ptr<const Frame> f;
   std::string lost;
+  CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
   {
     std::lock_guard<std::mutex> g(cfg_.camera->mu);
     if (cfg_.camera->device) {
-      f = cfg_.camera->device->frame(start_ms_ + slot_ms, 1000);
-      if (!f && cfg_.camera->device->lost()) lost = lost_device_text(*cfg_.camera->device);
+      Device& d = *cfg_.camera->device;
+      f = camera_jpeg_ && !cb ? d.camera_jpeg_frame(start_ms_ + slot_ms, 1000)
+                              : d.frame(start_ms_ + slot_ms, 1000);
+      if (!f && d.lost()) lost = lost_device_text(d);
     }
   }
   if (!lost.empty()) {
@@ -149,12 +152,6 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     return false;
   }
   missing_ = 0;
-  CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
-  if (f->data.empty()) {
-    // The camera's JPEG alone: a callback set since the start wants pictures from now on.
-    if (cb) keep_camera_jpeg_only(false);
-    cb = nullptr;
-  }
   // The frame is shared with the preview and the camera's cache, and the callback owns the
   // buffer it is handed for the call (it may write into it, and the file gets what it leaves),
   // so only a callback costs a copy; the file alone is written from the frame itself.
@@ -205,13 +202,6 @@ bool CaptureSession::write_picture(uint64_t slot, const Frame& f, const uint8_t*
   return ok;
 }
 
-void CaptureSession::keep_camera_jpeg_only(bool on) {
-  if (jpeg_only_ == on) return;
-  jpeg_only_ = on;
-  std::lock_guard<std::mutex> g(cfg_.camera->mu);
-  if (cfg_.camera->device) cfg_.camera->device->keep_camera_jpeg_only(on);
-}
-
 bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
   bool go_on = true;
   CAPWAVECALLBACK cb = cfg_.window->wave_cb.load();
@@ -254,11 +244,12 @@ void CaptureSession::run() {
   uint64_t sent = 0;  // sound bytes delivered
   auto recorded_at = [&](uint64_t bytes) { return (bytes * 1000 + rate - 1) / rate; };
 
-  // An MJPG capture of a camera that sends JPEG writes what it sent: nobody needs the pictures
-  // decoded while no callback asks for them (the preview rests during a capture).
-  if (cfg_.writer && cfg_.compressor && cfg_.compressor->takes_camera_jpeg() &&
-      !cfg_.window->video_cb.load())
-    keep_camera_jpeg_only(true);
+  // An MJPG capture of a camera that sends JPEG writes what it sent: its pictures need no
+  // decoding while no callback asks for them.
+  if (cfg_.writer && cfg_.compressor && cfg_.compressor->takes_camera_jpeg()) {
+    std::lock_guard<std::mutex> g(cfg_.camera->mu);
+    camera_jpeg_ = cfg_.camera->device && cfg_.camera->device->sends_camera_jpeg();
+  }
   call_status(IDS_CAP_BEGIN, "Capture Start");
   uint64_t slot = 0, next_report = 1000;
   bool go_on = true, limit_reached = false;
@@ -344,7 +335,6 @@ void CaptureSession::run() {
     deliver_audio(sound.data(), filled);
   }
   capturing_ = false;
-  keep_camera_jpeg_only(false);
   if (cfg_.writer && cfg_.compressor &&
       !cfg_.compressor->finish([this](uint64_t at, const uint8_t* data, size_t n, bool key) {
         return cfg_.writer->write_video(at, data, n, key);

@@ -76,7 +76,6 @@ class CaptureSession {
   // A failure of the file is reported once, however many writes it makes fail.
   void report_write_error(const char* text);
   bool wait_until(uint64_t deadline_ms);  // false when a stop was requested
-  void keep_camera_jpeg_only(bool on);
   std::string progress_text() const;
 
   Config cfg_;
@@ -93,7 +92,7 @@ class CaptureSession {
   uint64_t start_ms_ = 0;
   int missing_ = 0;  // frames in a row the device did not deliver
   bool write_failed_ = false;
-  bool jpeg_only_ = false;  // the camera hands its JPEG alone, undecoded
+  bool camera_jpeg_ = false;  // the file takes the camera's own JPEG of each picture
 };
 
 }  // namespace w32::avicap

@@ -76,10 +76,12 @@ class Device {
   // The time between two pictures the device is asked for (the nearest it offers is taken),
   // and the ones it offers at its current size, shortest first; both in microseconds.
   virtual void set_frame_interval(uint32_t) {}
-  // While on, a picture the camera sends as JPEG at the format's size comes as that JPEG alone
-  // (camera_jpeg set, data empty): a capture that writes the camera's JPEG needs no decoded
-  // picture, and decoding every frame would cost it most of its time.
-  virtual void keep_camera_jpeg_only(bool) {}
+  // Whether the camera sends its pictures as JPEG at the format's size, and the current one as
+  // that JPEG alone (camera_jpeg set, data empty; null as frame() is): a capture that writes
+  // the camera's JPEG needs no decoded picture, and decoding every frame would cost it most of
+  // its time. Such a frame goes to the capture alone, never to the preview or a callback.
+  virtual bool sends_camera_jpeg() const { return false; }
+  virtual std::shared_ptr<const Frame> camera_jpeg_frame(uint64_t, uint32_t) { return nullptr; }
   virtual std::vector<uint32_t> frame_intervals() const { return {}; }
 };
 

@@ -255,6 +255,19 @@ TEST_F(CompressionTest, AnMjpegCamerasJpegGoesIntoAnMjpgCaptureAsItCame) {
   const std::vector<uint8_t>& sent = fakecam::jpeg_picture(1280, 720, false);
   for (const std::string& f : frames) EXPECT_TRUE(f == std::string(sent.begin(), sent.end()));
 
+  // A callback that may change the pictures gets them whole, and the file what it left.
+  capSetCallbackOnVideoStream(cap_, keep_picture);
+  capture("C:\\Video\\Watched.AVI");
+  capSetCallbackOnVideoStream(cap_, nullptr);
+  {
+    std::lock_guard<std::mutex> g(pictures_.mu);
+    ASSERT_EQ(pictures_.frames.size(), 31u);
+    EXPECT_EQ(pictures_.frames[0].size(), 1280u * 720 * 3);
+  }
+  frames = chunks(machine_.read_file("C:\\Video\\Watched.AVI"), "00dc");
+  ASSERT_EQ(frames.size(), 31u);
+  EXPECT_FALSE(frames[0] == std::string(sent.begin(), sent.end()));
+
   // At a size the camera does not send, its pictures are scaled and coded here.
   ASSERT_TRUE(set_format(320, 240, BI_RGB, 24));
   ASSERT_TRUE(set_format(320, 240, fourcc("MJPG"), 24));

@@ -205,6 +205,7 @@ class V4l2Camera final : public Device {
     format_ = f;
     have_format_ = true;
     last_.reset();
+    last_jpeg_.reset();
     return true;
   }
 
@@ -216,18 +217,7 @@ class V4l2Camera final : public Device {
     const v4l2_pix_format& s = src_.fmt.pix;
     if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
       return last_;  // a short picture: what is missing would be garbage
-    const bool camera_jpeg = is_compressed_source(s.pixelformat) &&
-                             s.width == static_cast<uint32_t>(format_.width) &&
-                             s.height == static_cast<uint32_t>(format_.height);
-    if (jpeg_only_ && camera_jpeg) {
-      auto f = std::make_shared<Frame>();
-      f->format = format_;
-      f->number = counter_++;
-      f->time_ms = now_ms;
-      f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
-      last_ = f;
-      return f;
-    }
+    const bool camera_jpeg = sends_camera_jpeg();
     const v4l2_pix_format& d = dst_.fmt.pix;
     const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
     converted_.resize(std::max<size_t>(d.sizeimage, needed));
@@ -258,10 +248,28 @@ class V4l2Camera final : public Device {
     return f;
   }
 
-  void keep_camera_jpeg_only(bool on) override {
-    // A JPEG-only picture kept from before is no picture for anyone else.
-    if (jpeg_only_ && !on) last_.reset();
-    jpeg_only_ = on;
+  bool sends_camera_jpeg() const override {
+    const v4l2_pix_format& s = src_.fmt.pix;
+    return have_format_ && is_compressed_source(s.pixelformat) &&
+           s.width == static_cast<uint32_t>(format_.width) &&
+           s.height == static_cast<uint32_t>(format_.height);
+  }
+
+  std::shared_ptr<const Frame> camera_jpeg_frame(uint64_t now_ms, uint32_t wait_ms) override {
+    if (lost_ || !sends_camera_jpeg()) return nullptr;
+    if (!start_streaming()) return lost_ ? nullptr : last_jpeg_;
+    size_t bytes = 0;
+    if (!read_newest(wait_ms, bytes)) return lost_ ? nullptr : last_jpeg_;
+    const v4l2_pix_format& s = src_.fmt.pix;
+    if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
+      return last_jpeg_;
+    auto f = std::make_shared<Frame>();
+    f->format = format_;
+    f->number = counter_++;
+    f->time_ms = now_ms;
+    f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
+    last_jpeg_ = f;
+    return f;
   }
 
   std::vector<Control> controls() override { return read_controls(*node_, conv_); }
@@ -506,7 +514,6 @@ class V4l2Camera final : public Device {
   Plan plan_;
   v4l2_format src_{}, dst_{};
   bool have_format_ = false;
-  bool jpeg_only_ = false;
   bool lost_ = false;
   std::string failure_;
   uint32_t wanted_us_ = 0;
@@ -515,6 +522,7 @@ class V4l2Camera final : public Device {
   std::vector<uint8_t> raw_, converted_, scaled_;
   FrameScaler scaler_;
   std::shared_ptr<const Frame> last_;
+  std::shared_ptr<const Frame> last_jpeg_;  // the capture's own, never shown
   uint64_t counter_ = 0;
 };
 
