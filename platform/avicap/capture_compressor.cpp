@@ -86,13 +86,11 @@ class LavcCaptureCompressor final : public CaptureCompressor {
   }
 
   const VideoCoding& coding() const override { return coding_; }
-  uint64_t passed_through() const override { return passed_; }
   bool takes_camera_jpeg() const override { return mjpeg_; }
 
   bool compress(uint64_t slot, const uint8_t* data, const std::vector<uint8_t>& jpeg,
                 const Sink& sink) override {
     if (mjpeg_ && !jpeg.empty()) {
-      ++passed_;
       return sink(slot, jpeg.data(), jpeg.size(), true);
     }
     if (av().av_frame_make_writable(picture_) < 0) return false;
@@ -147,7 +145,6 @@ class LavcCaptureCompressor final : public CaptureCompressor {
   SwsContext* scaler_ = nullptr;
   VideoCoding coding_;
   int quality_ = 0;
-  uint64_t passed_ = 0;
 };
 
 }  // namespace

@@ -46,8 +46,6 @@ class CaptureCompressor {
                         const std::vector<uint8_t>& camera_jpeg, const Sink& sink) = 0;
   // Whatever the codec still holds, at the end of the capture.
   virtual bool finish(const Sink& sink) = 0;
-  // Pictures that went into the file as the camera sent them.
-  virtual uint64_t passed_through() const = 0;
   // Whether a camera's own JPEG of a picture is what this compressor writes for it.
   virtual bool takes_camera_jpeg() const = 0;
 };
