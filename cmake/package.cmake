@@ -1,8 +1,8 @@
 # The Debian package of an installed copy: `cpack -G DEB` in the build folder (after the build)
 # writes kestrane-camera_VERSION_ARCH.deb. dpkg-shlibdeps finds the libraries the programs
 # link; the ones the platform opens on first use (SDL2, FFmpeg, ALSA, libv4l2, fontconfig,
-# FreeType, libpng) and the fonts it asks fontconfig for are named here, since no tool can see
-# them.
+# FreeType, libpng, libmspack) and the fonts it asks fontconfig for are named here, since no
+# tool can see them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrane-camera)
 set(CPACK_PACKAGE_VERSION 1.0.0)
@@ -27,7 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ${CMAKE_BINARY_DIR}/audenc ${CMAKE_BINARY_DIR}/fifokit ${CMAKE_BINARY_DIR}/outside/videnc
     ${CMAKE_BINARY_DIR}/outside/plexer)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= 2.26), libavformat59, libavcodec59, libavutil57, libswscale6, libasound2, libv4l-0, libv4lconvert0, libfontconfig1, libfreetype6, libpng16-16, fonts-dejavu-core, fonts-liberation")
+    "libsdl2-2.0-0 (>= 2.26), libavformat59, libavcodec59, libavutil57, libswscale6, libasound2, libv4l-0, libv4lconvert0, libfontconfig1, libfreetype6, libpng16-16, libmspack0, fonts-dejavu-core, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xvfb")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -15,11 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace w32test {
-namespace {
-
-constexpr const char* kFiller = ".small-disk-filler";
-
-}  // namespace
 
 SmallDisk::SmallDisk(const fs::path& folder, size_t bytes) : folder_(folder) {
   std::error_code ec;
@@ -40,7 +35,7 @@ SmallDisk::~SmallDisk() {
 
 bool SmallDisk::fill(size_t left) {
   if (!mounted_) return false;
-  const fs::path filler = folder_ / kFiller;
+  const fs::path filler = folder_ / kFillerName;
   int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::vector<char> block(4096, 0);
@@ -61,7 +56,7 @@ bool SmallDisk::fill(size_t left) {
 
 void SmallDisk::empty() {
   std::error_code ec;
-  fs::remove(folder_ / kFiller, ec);
+  fs::remove(folder_ / kFillerName, ec);
 }
 
 size_t SmallDisk::free_bytes() const {

@@ -46,6 +46,36 @@ void click(HWND window, HWND dialog) {
   click_at(window, c.right / 2, c.bottom / 2, dialog);
 }
 
+namespace {
+
+BOOL CALLBACK find_open_list(HWND h, LPARAM lp) {
+  if (class_of(h) == "ComboLBox" && IsWindowVisible(h)) {
+    *reinterpret_cast<HWND*>(lp) = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+bool choose_in_combo(HWND combo, const std::string& text, HWND dialog) {
+  const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(text.c_str()));
+  if (index < 0) return false;
+  click(combo, dialog);
+  HWND list = nullptr;
+  EnumWindows(find_open_list, reinterpret_cast<LPARAM>(&list));
+  if (!list) return false;
+  // The entry scrolled into view, then clicked in its middle.
+  SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+  const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+  const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  RECT c;
+  GetClientRect(list, &c);
+  click_at(list, c.right / 2, static_cast<int>(index - top) * height + height / 2, dialog);
+  return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index;
+}
+
 void press(int vk, HWND dialog, bool shift) {
   if (shift) w32::display::key(VK_SHIFT, true);
   w32::display::key(vk, true);

@@ -3,9 +3,13 @@
  * same value from the same file with SQLite directly: each started as a process, start to exit,
  * the two taking turns, on a machine directory of their own.
  *
- *   bench_startup [RUNS (default 200)]
- * Prints the median and best of each, their ratio and the shared objects each maps; never fails
- * on slowness.
+ * The same C program built as C++ (the C++ runtime linked and started, as in every program of
+ * the platform) is timed too, so the runtime's share can be told from the platform's own.
+ *
+ *   bench_startup [RUNS A ROUND (default 40)] [ROUNDS (default 7, at least 5)]
+ * Prints the median of each round's runs, their median and spread over the rounds, the ratios
+ * taken round by round with the goal, and the shared objects each maps; never fails on
+ * slowness.
  */
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,6 +23,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "../common/rounds.h"
 
 extern char** environ;
 
@@ -69,22 +75,15 @@ int shared_objects(const std::string& program) {
   return n;
 }
 
-struct Figures {
-  double median, best;
-};
-
-Figures figures(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+  const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 7);
   const fs::path here = fs::canonical("/proc/self/exe").parent_path();
   const std::string ours = (here / "registry_probe").string();
   const std::string floor = (here / "sqlite_probe").string();
+  const std::string runtime = (here / "sqlite_probe_cxx").string();
   std::string tmpl = (fs::temp_directory_path() / "bench_startup.XXXXXX").string();
   if (!mkdtemp(tmpl.data())) {
     std::perror("mkdtemp");
@@ -96,24 +95,36 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = true;
-  std::vector<double> a, b;
-  for (int i = 0; i < 5; ++i) run_ms(ours, env, ok), run_ms(floor, env, ok);  // warm the caches
-  for (int i = 0; i < runs; ++i) {
-    a.push_back(run_ms(ours, env, ok));
-    b.push_back(run_ms(floor, env, ok));
+  for (int i = 0; i < 5; ++i) {  // warm the caches
+    run_ms(ours, env, ok), run_ms(floor, env, ok), run_ms(runtime, env, ok);
+  }
+  bench::Series a{"platform program (registry_probe)", {}};
+  bench::Series b{"SQLite directly, C (sqlite_probe)", {}};
+  bench::Series c{"the same as C++ (sqlite_probe_cxx)", {}};
+  for (int r = 0; r < rounds; ++r) {
+    std::vector<double> ra, rb, rc;
+    for (int i = 0; i < runs; ++i) {
+      ra.push_back(run_ms(ours, env, ok));
+      rb.push_back(run_ms(floor, env, ok));
+      rc.push_back(run_ms(runtime, env, ok));
+    }
+    a.rounds.push_back(bench::median(ra));
+    b.rounds.push_back(bench::median(rb));
+    c.rounds.push_back(bench::median(rc));
   }
   fs::remove_all(tmpl);
   if (!ok) {
     std::fprintf(stderr, "a probe did not read the value back\n");
     return 1;
   }
-  const Figures fa = figures(a), fb = figures(b);
-  std::printf("Start to exit, reading one registry value, %d runs each in turns:\n", runs);
-  std::printf("  platform program (registry_probe)  %7.3f ms median  %7.3f ms best  %3d objects\n",
-              fa.median, fa.best, shared_objects(ours));
-  std::printf("  SQLite directly (sqlite_probe)     %7.3f ms median  %7.3f ms best  %3d objects\n",
-              fb.median, fb.best, shared_objects(floor));
-  std::printf("  ratio platform / SQLite            %7.2f median  %7.2f best  (goal at most 3)\n",
-              fa.median / fb.median, fa.best / fb.best);
+  std::printf("Start to exit, reading one registry value, %d rounds of %d runs each in turns:\n",
+              rounds, runs);
+  a.print("ms");
+  b.print("ms");
+  c.print("ms");
+  std::printf("  shared objects mapped: %d, %d and %d\n", shared_objects(ours),
+              shared_objects(floor), shared_objects(runtime));
+  bench::print_ratio(a, b, "at most 1.5x");
+  bench::print_ratio(c, b, "none: the C++ runtime's own start-up, in every C++ program");
   return 0;
 }

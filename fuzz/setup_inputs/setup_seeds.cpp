@@ -1,7 +1,7 @@
 /*
  * Writes the seed corpora of the installer's input fuzz targets: driver INFs and ini files as
- * the installer meets them, SZDD files (literal-only and with back references), and a file
- * carrying a version block.
+ * the installer meets them, SZDD files (literal-only, with back references, and cut off), and a
+ * file carrying a version block.
  */
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
         "; comment\r\n[don't load]\r\nsticpl.cpl=no\r\nother=1\r\n[x\r\n=\r\n");
   write(szdd_dir / "plain.ex_", szdd("Skivra-USB 300 camera program", false));
   write(szdd_dir / "ref.ex_", szdd("ABCDEFGH", true));
+  // A medium cut off in its stream and one cut off in its header.
+  const std::string whole = szdd("Skivra-USB 300 camera program, cut off on a damaged disk", false);
+  write(szdd_dir / "cut.ex_", whole.substr(0, whole.size() / 2));
+  write(szdd_dir / "cut_header.ex_", whole.substr(0, 6));
   w32::version::Description d;
   d.strings = {{"FileDescription", "Skivra-USB 300"}, {"CompanyName", "Corvane Inc."}};
   auto block = w32::version::build_block(d);

@@ -1,9 +1,13 @@
 /*
  * Fuzz target: a distribution file of any bytes installed through VerInstallFileA (which expands
- * it when it carries the SZDD header) and read as a file with version information.
+ * it when it carries the SZDD header) and read as a file with version information. A file the
+ * installer accepts is whole: a compressed one expands to the length its header declares, a
+ * plain one is copied byte for byte in length.
  */
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,8 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreateDirectoryA("C:\\fuzzout", nullptr);
   char temp[260];
   UINT len = sizeof temp;
-  VerInstallFileA(VIFF_FORCEINSTALL, "LUMORA.EX_", "LUMORA.EXE", "C:\\fuzz", "C:\\fuzzout", nullptr,
-                  temp, &len);
+  DWORD bits = VerInstallFileA(VIFF_FORCEINSTALL, "LUMORA.EX_", "LUMORA.EXE", "C:\\fuzz",
+                               "C:\\fuzzout", nullptr, temp, &len);
+  if (bits == 0) {
+    static const unsigned char magic[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
+    uint64_t expected = size;
+    if (size >= 14 && std::memcmp(data, magic, 8) == 0)
+      expected = static_cast<uint64_t>(data[10]) | static_cast<uint64_t>(data[11]) << 8 |
+                 static_cast<uint64_t>(data[12]) << 16 | static_cast<uint64_t>(data[13]) << 24;
+    HANDLE out = CreateFileA("C:\\fuzzout\\LUMORA.EXE", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) std::abort();
+    DWORD installed = GetFileSize(out, nullptr);
+    CloseHandle(out);
+    if (installed != expected) std::abort();
+  }
   DeleteFileA("C:\\fuzzout\\LUMORA.EXE");
 
   DWORD n = GetFileVersionInfoSizeA("C:\\fuzz\\LUMORA.EX_", nullptr);

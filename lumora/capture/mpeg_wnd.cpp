@@ -1,16 +1,19 @@
 /*
  * The MPEG record window; see mpeg_wnd.h.
  *
- * Beyond the recording itself the window makes sure of three things: a recording stopped by
+ * Beyond the recording itself the window makes sure of four things: a recording stopped by
  * the time limit gives the main window its live picture and toolbar back, a file the disk cut
- * short ends the recording as the time limit does and is reported with how far it got, and a
- * recorder that could not start leaves no file behind.
+ * short ends the recording as the time limit does and is reported with how far it got, a
+ * recorder that could not start leaves no file behind, and a camera unplugged while recording
+ * ends the recording at once (the file complete), says so and gives the main window its
+ * picture back.
  */
 #include "capture/mpeg_wnd.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "capture/capture_status.h"
@@ -20,6 +23,7 @@
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "video/live_video_wnd.h"
+#include "w32/avicap.h"
 #include "w32/gdi.h"
 #include "w32/kernel.h"
 #include "w32/user_draw.h"
@@ -27,6 +31,7 @@
 BEGIN_MESSAGE_MAP(CMpegWnd, CWnd)
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
+ON_MESSAGE(WM_MPEG_CAMERA_LOST, OnCameraLost)
 END_MESSAGE_MAP()
 
 namespace {
@@ -41,6 +46,21 @@ std::string ApplicationTitle() {
 
 CMainFrame* MainFrame() {
   return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
+
+// The recording's capture window lost its camera: called on its capture thread, it hands the
+// capture's text to the record window's thread.
+std::mutex g_lostLock;
+std::string g_strLostText;
+
+LRESULT CALLBACK MpegCaptureError(HWND hCapture, int nID, LPCSTR lpsz) {
+  if (nID != IDS_CAP_DRIVER_ERROR || !lpsz) return 1;
+  {
+    std::lock_guard<std::mutex> g(g_lostLock);
+    g_strLostText = lpsz;
+  }
+  ::PostMessageA(::GetParent(hCapture), WM_MPEG_CAMERA_LOST, 0, 0);
+  return 1;
 }
 
 }  // namespace
@@ -84,6 +104,7 @@ void CMpegWnd::Start(RECT rcCapture) {
   const size_t n = strnlen(path, sizeof m_szOutputPath - 1);
   std::memcpy(m_szOutputPath, path, n);
   m_szOutputPath[n] = '\0';
+  capSetCallbackOnError(m_hCapture, MpegCaptureError);
   m_bRecorderStarted =
       quorra_mpeg1_recorder_start(m_hCapture, m_nRecordWidth, m_nRecordHeight, m_nVideoBitRate,
                                   m_nPictureRateCode, m_szOutputPath) == 1;
@@ -165,6 +186,23 @@ void CMpegWnd::OnTimer(UINT_PTR nIDEvent) {
       frame->PostMessage(WM_CAPTURE_EVENT, kReconnectAfterRecording, 0);
   }
   CWnd::OnTimer(nIDEvent);
+}
+
+LRESULT CMpegWnd::OnCameraLost(WPARAM, LPARAM) {
+  if (!m_bRecording) return 0;
+  // The recording ends here, its file complete; the main picture reconnects as after any
+  // recording, and the user is told why, as the program tells capture errors.
+  StopRecording();
+  OnTimer(TIMER_MPEG_TIDY);
+  std::string text;
+  {
+    std::lock_guard<std::mutex> g(g_lostLock);
+    text.swap(g_strLostText);
+  }
+  CMainFrame* frame = MainFrame();
+  const std::string caption = frame ? frame->ProductCaption() : ApplicationTitle();
+  ::MessageBoxA(m_hWnd, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  return 0;
 }
 
 void CMpegWnd::OnLButtonDown(UINT nFlags, POINT point) {

@@ -17,6 +17,8 @@
 #define TIMER_MPEG_END 9052
 #define TIMER_MPEG_TIDY 9053
 #define TIMER_MPEG_WATCH 9054  // while recording: a file writer that failed ends the recording
+// Posted to the window when the recording's camera has gone.
+#define WM_MPEG_CAMERA_LOST (WM_USER + 40)
 
 class CMpegWnd : public CWnd {
  public:
@@ -45,6 +47,7 @@ class CMpegWnd : public CWnd {
 
   void OnTimer(UINT_PTR nIDEvent);
   void OnLButtonDown(UINT nFlags, POINT point);
+  LRESULT OnCameraLost(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 

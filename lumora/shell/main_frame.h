@@ -115,6 +115,9 @@ class CMainFrame : public CFrameWnd {
   // ---- the layout after the capture window changed size ----
   // Sizes the "Live Video" window around the capture window and lets the view place it.
   void FitLiveVideoWindow();
+  // Shrinks the capture window (aspect kept) so that the frame holding it fits the screen's
+  // work area; the video format stays.
+  void FitCaptureWindowToWorkArea();
   // The frame size whose view client area equals the "Live Video" window (never narrower
   // than the toolbar), stored in m_nFrameWidth and m_nFrameHeight.
   void ComputeFrameSize();

@@ -23,7 +23,7 @@
 #include "gdi/surface.h"
 #include "shell/resource_ids.h"
 #include "w32test/desktop_session.h"
-#include "w32test/tmpfs_disk.h"
+#include "w32test/small_disk.h"
 
 namespace lumora_test {
 namespace {
@@ -263,8 +263,8 @@ TEST_F(CaptureDesktopTest, AnMpegRecordingOntoAFullDiskEndsByItselfWithItsMessag
   const fs::path root = machine_.root() / "desktop-machine";
   const fs::path exe = install(root) / "lumora";
   // A real disk of 640 KB as C:\Disk: about three seconds of the recording.
-  w32test::TmpfsDisk disk(root / "drive_c" / "Disk", 640 * 1024);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  w32test::SmallDisk disk(root / "drive_c" / "Disk", 640 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   w32test::DesktopSession session(185);
   ASSERT_TRUE(session.ok());
   const fs::path log = machine_.root() / "full.log";

@@ -12,6 +12,7 @@
 #include "shell/resource_ids.h"
 #include "shell/settings_store.h"
 #include "video/capture_state.h"
+#include "video/live_video_wnd.h"
 #include "video/mouse_hook.h"
 #include "w32/avicap.h"
 #include "w32/clock.h"
@@ -44,19 +45,26 @@ TEST_F(LumoraConnectionTest, AnUnpluggedCameraIsRetriedEveryTwoSecondsUntilItIsP
     // From the 20th failed retry on, the retry's text is followed by the failure.
     EXPECT_EQ(status(), retry < 20 ? "Try to connecting." : "Can't connect the device");
   }
-  RECT strip = window_rect(frame()->m_hWnd);
-  EXPECT_EQ(height(strip), 94);
+  // The frame holds the toolbar, the status bar and the band saying so (this machine gives no
+  // reason: it has no capture device set up).
+  RECT band_view;
+  view()->GetClientRect(&band_view);
+  EXPECT_EQ(height(band_view), height(window_rect(g_pLiveVideoWnd->m_hWnd)));
+  EXPECT_GT(height(window_rect(frame()->m_hWnd)), 94);
+  EXPECT_EQ(g_pLiveVideoWnd->ReasonLines(), std::vector<std::string>{"Can't connect the device"});
 
   w32::machine::set_setting("machine", "capture", "testcam");
   Advance(2000);
   EXPECT_TRUE(CaptureWindowExists());
   EXPECT_EQ(status(), "Connected");
-  // A retry takes the camera as it comes (the test camera starts at 320 x 240).
-  EXPECT_EQ(pane(ID_INDICATOR_FORMAT), "320x240x24 (RGB)");
+  // A late connection asks for the program's size, the first connection's CIF, not the
+  // camera's own (the test camera starts at 320 x 240).
+  EXPECT_EQ(pane(ID_INDICATOR_FORMAT), "352x288x24 (RGB)");
+  EXPECT_TRUE(g_pLiveVideoWnd->ReasonLines().empty());
   RECT client;
   view()->GetClientRect(&client);
-  EXPECT_EQ(width(client), 320 + 2 * GetSystemMetrics(SM_CXBORDER));
-  EXPECT_EQ(height(client), 240 + 2 * GetSystemMetrics(SM_CYBORDER));
+  EXPECT_EQ(width(client), 352 + 2 * GetSystemMetrics(SM_CXBORDER));
+  EXPECT_EQ(height(client), 288 + 2 * GetSystemMetrics(SM_CYBORDER));
   // Once connected, no further retry.
   Advance(10000);
   EXPECT_EQ(status(), "Connected");

@@ -18,7 +18,7 @@
 #include "w32/machine.h"
 #include "w32/wm.h"
 #include "w32test/file_size_limit.h"
-#include "w32test/tmpfs_disk.h"
+#include "w32test/small_disk.h"
 
 namespace w32::user {
 void on_session_end(UINT flags);  // the platform's, as the session signals call it
@@ -298,8 +298,8 @@ TEST_F(MpegWindowTest, ADiskThatFillsIsToldWithTheTimeTheRecordingWasCutAt) {
 TEST_F(MpegWindowTest, ARecordingOntoAFullDiskEndsWhenItsFileCanTakeNoMore) {
   StartConnected();
   // A real disk of 640 KB under the program's folder: about three seconds of the recording.
-  w32test::TmpfsDisk disk(machine_.host("C:\\Lumora"), 640 * 1024);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  w32test::SmallDisk disk(machine_.host("C:\\Lumora"), 640 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   // No time limit: only the user's click would end this recording.
   record("full.mpg");
   ASSERT_TRUE(mpeg()->m_bRecording);

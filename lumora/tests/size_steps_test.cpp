@@ -17,6 +17,7 @@
 #include "w32/user_dialogs.h"
 #include "w32/wm.h"
 #include "w32test/responders.h"
+#include "w32test/ui_input.h"
 
 namespace lumora_test {
 namespace {
@@ -128,18 +129,25 @@ TEST_F(SizeStepTest, ARefusedSizeLeavesTheOldSizeShownAndTheButtonsAsTheyWere) {
   EXPECT_TRUE(IsWindowVisible(g_hCapWnd)) << "the preview runs again";
 }
 
+// The frame's timer hides the driver's OK and gives Cancel its caption: the one button the
+// user sees and clicks. Returns it once the adjustment has run.
+HWND VisibleOkButton(HWND dlg) {
+  for (int i = 0; i < 20 && IsWindowVisible(GetDlgItem(dlg, IDOK)); ++i) {
+    w32::wm::advance(5);
+    w32::wm::pump();
+  }
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDOK)));
+  HWND shown = GetDlgItem(dlg, IDCANCEL);
+  EXPECT_EQ(w32test::text_of(shown), "OK");
+  return shown;
+}
+
 TEST_F(SizeStepTest, TheFormatDialogsSizeShrinksTheFrameButNotBelowTheToolbar) {
   w32test::Responders responders;
   responders.when("#32770", "Video Format", [](HWND dlg) {
-    HWND sizes = GetDlgItem(dlg, 200);
-    LRESULT n = SendMessageA(sizes, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-      char text[32] = {};
-      SendMessageA(sizes, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      if (std::string(text) == "176 x 144") SendMessageA(sizes, CB_SETCURSEL, i, 0);
-    }
-    // The frame's timers leave Cancel carrying OK's caption; the driver's own OK applies.
-    SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+    HWND ok = VisibleOkButton(dlg);
+    ASSERT_TRUE(w32test::choose_in_combo(GetDlgItem(dlg, 200), "176 x 144", dlg));
+    w32test::click(ok, dlg);
   });
   command(ID_VIDEO_FORMAT);
   EXPECT_EQ(responders.acted(), 1);
@@ -153,6 +161,24 @@ TEST_F(SizeStepTest, TheFormatDialogsSizeShrinksTheFrameButNotBelowTheToolbar) {
   RECT client;
   view()->GetClientRect(&client);
   EXPECT_EQ(height(client), 144 + 2 * GetSystemMetrics(SM_CYBORDER));
+}
+
+TEST_F(SizeStepTest, TheSourceDialogsChoiceByMouseReachesTheCameraThroughTheVisibleOk) {
+  w32test::Responders responders;
+  responders.when("#32770", "Video Source", [](HWND dlg) {
+    HWND ok = VisibleOkButton(dlg);
+    ASSERT_TRUE(w32test::choose_in_combo(GetDlgItem(dlg, 100), "Checkerboard", dlg));
+    w32test::click(ok, dlg);
+  });
+  command(ID_VIDEO_SOURCE);
+  EXPECT_EQ(responders.acted(), 1);
+  std::string shown;
+  responders.when("#32770", "Video Source", [&](HWND dlg) {
+    shown = w32test::text_of(GetDlgItem(dlg, 100));
+    w32test::click(VisibleOkButton(dlg), dlg);
+  });
+  command(ID_VIDEO_SOURCE);
+  EXPECT_EQ(shown, "Checkerboard");
 }
 
 TEST_F(SizeStepTest, TheAudioChooserAppliesOnOkAndKeepsTheFormatOnCancel) {

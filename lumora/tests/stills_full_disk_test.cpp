@@ -12,7 +12,7 @@
 #include "stills_test_support.h"
 #include "w32/wm.h"
 #include "w32test/responders.h"
-#include "w32test/tmpfs_disk.h"
+#include "w32test/small_disk.h"
 
 namespace lumora_test {
 namespace {
@@ -62,7 +62,7 @@ class StillsFullDiskTest : public StillsTest {
   std::vector<std::string> names_in(const std::string& folder) const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(machine_.host(folder)))
-      if (e.path().filename() != ".filler") names.push_back(e.path().filename().string());
+      if (e.path().filename() != w32test::SmallDisk::kFillerName) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -73,10 +73,10 @@ class StillsFullDiskTest : public StillsTest {
 };
 
 TEST_F(StillsFullDiskTest, ASnapshotWithoutRoomSaysSoAndOpensNoViewer) {
-  w32test::TmpfsDisk disk(machine_.host(kApp), 4 << 20);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  w32test::SmallDisk disk(machine_.host(kApp), 4 << 20);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   StartWithCamera();
-  ASSERT_TRUE(disk.leave_free(100 * 1024));
+  ASSERT_TRUE(disk.fill(100 * 1024));
   {
     w32test::Responders r;
     collect_boxes(r);
@@ -91,7 +91,7 @@ TEST_F(StillsFullDiskTest, ASnapshotWithoutRoomSaysSoAndOpensNoViewer) {
   EXPECT_EQ(names_in(kApp), std::vector<std::string>{});
 
   // With room again the next snapshot is number 0 and opens its viewer.
-  disk.make_room();
+  disk.empty();
   frame()->SendMessage(WM_COMMAND, ID_SNAPSHOT, 0);
   EXPECT_EQ(frame()->nBrowserCount, 1);
   EXPECT_TRUE(exists("C:\\Lumora\\Pic0.TMP"));
@@ -100,8 +100,8 @@ TEST_F(StillsFullDiskTest, ASnapshotWithoutRoomSaysSoAndOpensNoViewer) {
 TEST_F(StillsFullDiskTest, ASeriesOnADiskThatFillsStopsWithOneMessage) {
   fs::create_directories(machine_.host("C:\\Shots"));
   // Room for one picture and a half.
-  w32test::TmpfsDisk disk(machine_.host("C:\\Shots"), (kPicturePages * 3 / 2) * 4096);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  w32test::SmallDisk disk(machine_.host("C:\\Shots"), (kPicturePages * 3 / 2) * 4096);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   StartWithCamera();
   series("C:\\Shots", 3, "*.BMP", 20 + 2 * 10000 + 4000 + 30000);
   ASSERT_EQ(boxes_.size(), 1u);
@@ -117,8 +117,8 @@ TEST_F(StillsFullDiskTest, ASeriesOnADiskThatFillsStopsWithOneMessage) {
 TEST_F(StillsFullDiskTest, AJpegThatFindsNoRoomKeepsThePictureAsBmp) {
   fs::create_directories(machine_.host("C:\\Jpegs"));
   // Room for the grabbed frame and one page more: never for its JPEG beside it.
-  w32test::TmpfsDisk disk(machine_.host("C:\\Jpegs"), (kPicturePages + 1) * 4096);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  w32test::SmallDisk disk(machine_.host("C:\\Jpegs"), (kPicturePages + 1) * 4096);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   StartWithCamera();
   series("C:\\Jpegs", 2, "*.JPG", 20 + 4000);
   ASSERT_EQ(boxes_.size(), 1u);

@@ -4,10 +4,16 @@
  * and the preview started; the window, the view and the frame then take the picture's size.
  *
  * A missing driver ends the program (after telling the user); a driver that does not answer
- * (the camera unplugged) leaves a retry armed on timer 1033. A camera lost after connecting
- * (its capture window reports the driver error and has let the driver go) is treated the same
- * way, and a device arriving meanwhile brings the retry forward.
+ * (the camera unplugged) leaves a retry armed on timer 1033, and the reason the driver gives
+ * (its error callback) is shown in this window until a connection succeeds. A camera lost
+ * after connecting (its capture window reports the driver error and has let the driver go) is
+ * connected again at once, which fails the same way while it is away, and a device arriving
+ * meanwhile brings the retry forward.
+ *
+ * Every connection asks the camera for the program's current format, not the camera's own: a
+ * camera plugged in again, or one that came late, comes back at the size the frame has.
  */
+#include <cstring>
 #include <string>
 
 #include "shell/main_frame.h"
@@ -36,6 +42,35 @@ void DestroyCaptureWindow() {
   g_hCapWnd = nullptr;
 }
 
+// The driver's last word on why it could not connect (or lost its camera), for the window.
+std::string g_strDriverReason;
+
+LRESULT CALLBACK ConnectErrorCallback(HWND, int nID, LPCSTR lpsz) {
+  if (nID != 0 && lpsz) g_strDriverReason = lpsz;
+  return 1;
+}
+
+// The program's format (the CIF size of the first connection until it has one of its own),
+// in a 44-byte format block.
+bool RequestProgramFormat() {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biPlanes = 1;
+  h.biWidth = g_curFormat.width > 0 ? g_curFormat.width : 352;
+  h.biHeight = g_curFormat.height > 0 ? g_curFormat.height : 288;
+  h.biBitCount = g_curFormat.width > 0 && g_curFormat.bitCount ? g_curFormat.bitCount : 24;
+  h.biCompression = g_curFormat.width > 0 ? g_curFormat.compression : 0;
+  unsigned char block[44] = {};
+  std::memcpy(block, &h, sizeof h);
+  if (capSetVideoFormat(g_hCapWnd, block, sizeof block)) return true;
+  if (h.biCompression == 0 && h.biBitCount == 24) return false;
+  // The size in plain RGB, where the camera cannot give the compression.
+  h.biCompression = 0;
+  h.biBitCount = 24;
+  std::memcpy(block, &h, sizeof h);
+  return capSetVideoFormat(g_hCapWnd, block, sizeof block) != FALSE;
+}
+
 }  // namespace
 
 int CLiveVideoWnd::Connect() {
@@ -53,12 +88,18 @@ int CLiveVideoWnd::Connect() {
     frame->PostMessage(WM_NO_DRIVER);
     return 0;
   }
+  g_strDriverReason.clear();
+  capSetCallbackOnError(g_hCapWnd, ConnectErrorCallback);
   if (!capDriverConnect(g_hCapWnd, index)) {
     DestroyCaptureWindow();
+    ShowReason(g_strDriverReason);
     ArmRetry();
     frame->PostMessage(WM_SHOW_STATUS, IDS_CANT_CONNECT, 0);
     return 0;
   }
+  capSetCallbackOnError(g_hCapWnd, nullptr);
+  HideReason();
+  RequestProgramFormat();
 
   capPreviewRate(g_hCapWnd, 33);
   capPreview(g_hCapWnd, TRUE);
@@ -106,8 +147,10 @@ void CLiveVideoWnd::ArmRetry() {
 
 void CLiveVideoWnd::LoseConnection() {
   DestroyCaptureWindow();
-  ArmRetry();
-  if (CMainFrame* frame = Frame()) frame->PostMessage(WM_SHOW_STATUS, IDS_CANT_CONNECT, 0);
+  // At once: a camera taking the test camera's place is there now; one that went away fails
+  // as any connection does (the retry armed, "Can't connect the device" and its reason).
+  CMainFrame* frame = Frame();
+  if (Connect() && frame) frame->PostMessage(WM_SHOW_STATUS, IDS_CONNECTED, 0);
 }
 
 LRESULT CLiveVideoWnd::OnDeviceChange(WPARAM wParam, LPARAM) {

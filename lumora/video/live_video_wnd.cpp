@@ -4,15 +4,21 @@
  */
 #include "video/live_video_wnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "shell/main_frame.h"
+#include "shell/pelion_view.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
 #include "video/mouse_hook.h"
 #include "w32/avicap.h"
 
 CLiveVideoWnd* g_pLiveVideoWnd = nullptr;
+
+namespace {
+constexpr int kReasonMargin = 8;  // pixels around and between the band's lines
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CLiveVideoWnd, CWnd)
 ON_WM_CREATE()
@@ -99,8 +105,74 @@ void CLiveVideoWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CLiveVideoWnd::OnPaint() {
-  // The capture window covers the client area; before it exists the erased grey shows.
+  // The capture window covers the client area; before it exists the erased grey shows, with
+  // the reason a connection failed.
   CPaintDC dc(this);
+  const std::vector<std::string> lines = ReasonLines();
+  if (lines.empty()) return;
+  RECT r;
+  ::GetClientRect(m_hWnd, &r);
+  HGDIOBJ old = ::SelectObject(dc.m_hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+  ::SetBkMode(dc.m_hDC, TRANSPARENT);
+  ::SetTextColor(dc.m_hDC, RGB(255, 255, 255));
+  TEXTMETRICA tm{};
+  ::GetTextMetricsA(dc.m_hDC, &tm);
+  RECT line = r;
+  line.top = kReasonMargin;
+  for (const std::string& text : lines) {
+    line.bottom = line.top + tm.tmHeight;
+    ::DrawTextA(dc.m_hDC, text.c_str(), static_cast<int>(text.size()), &line,
+                DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    line.top = line.bottom + kReasonMargin / 2;
+  }
+  ::SelectObject(dc.m_hDC, old);
+}
+
+std::vector<std::string> CLiveVideoWnd::ReasonLines() const {
+  if (!m_bShowReason) return {};
+  std::vector<std::string> lines{AfxLoadString(IDS_CANT_CONNECT)};
+  if (!m_strReason.empty()) lines.push_back(m_strReason);
+  return lines;
+}
+
+void CLiveVideoWnd::ShowReason(const std::string& reason) {
+  CMainFrame* frame = Frame();
+  m_bShowReason = true;
+  m_strReason = reason;
+  HDC dc = ::GetDC(m_hWnd);
+  HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm{};
+  ::GetTextMetricsA(dc, &tm);
+  int width = 0;
+  for (const std::string& text : ReasonLines()) {
+    SIZE ext{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &ext);
+    width = std::max(width, static_cast<int>(ext.cx));
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(m_hWnd, dc);
+  // A band as wide as its longest line (within the screen), two lines high.
+  const int border = 2 * ::GetSystemMetrics(SM_CXBORDER);
+  width = std::min(width + 2 * kReasonMargin + border, ::GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+  const int height =
+      2 * tm.tmHeight + 2 * kReasonMargin + kReasonMargin / 2 + 2 * ::GetSystemMetrics(SM_CYBORDER);
+  SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Invalidate(TRUE);
+  if (!frame) return;
+  if (CWnd* view = GetParent()) {
+    if (auto* pelion = dynamic_cast<CPelionView*>(view)) pelion->PlaceLiveVideo();
+  }
+  frame->ComputeFrameSize();
+  if (!frame->m_bFullScreen)
+    frame->SetWindowPos(nullptr, 0, 0, frame->m_nFrameWidth, frame->m_nFrameHeight,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CLiveVideoWnd::HideReason() {
+  if (!m_bShowReason) return;
+  m_bShowReason = false;
+  m_strReason.clear();
+  Invalidate(TRUE);
 }
 
 BOOL CLiveVideoWnd::OnEraseBkgnd(HDC hdc) {

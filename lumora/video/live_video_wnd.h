@@ -9,7 +9,9 @@
  * and going are announced by WM_DEVICECHANGE, so a retry runs as soon as one appears rather
  * than only every two seconds.
  *
- * Before a connection it shows the view's grey, not its class's magenta brush. While the
+ * Before a connection it shows the view's grey, not its class's magenta brush; after a failed
+ * one it is a band of that grey saying "Can't connect the device" and, under it, why (the
+ * driver's reason, as standard error has it) until a connection succeeds. While the
  * display is in full screen a mouse hook hands it the capture window's mouse messages, so that a
  * double click on the picture leaves full screen.
  */
@@ -17,6 +19,7 @@
 #define LUMORA_VIDEO_LIVE_VIDEO_WND_H
 
 #include <string>
+#include <vector>
 
 #include "afx/afxwin.h"
 #include "w32/avicap.h"
@@ -56,8 +59,13 @@ class CLiveVideoWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The camera went away: back to the retries with "Can't connect the device".
+  // The camera went away: connected again at once, else back to the retries with "Can't
+  // connect the device".
   void LoseConnection();
+  // Shows the band with "Can't connect the device" and the reason under it (the frame grows
+  // to show it), or hides it.
+  void ShowReason(const std::string& reason);
+  void HideReason();
   // Arms the retry after a failed or lost connection.
   void ArmRetry();
 
@@ -67,6 +75,13 @@ class CLiveVideoWnd : public CWnd {
 
   HDEVNOTIFY m_hDevNotify = nullptr;
   bool m_bRetryArmed = false;
+  bool m_bShowReason = false;
+  std::string m_strReason;
+
+ public:
+  // The texts the band shows, while it shows (the first the program's "Can't connect the
+  // device"); empty otherwise.
+  std::vector<std::string> ReasonLines() const;
 };
 
 // The one "Live Video" window of the program, while it exists.

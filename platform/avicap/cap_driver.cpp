@@ -29,13 +29,22 @@ LRESULT on_driver_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CAP_DRIVER_CONNECT: {
       if (wp != 0) return FALSE;  // the bridge is the only driver
       if (w.camera) disconnect_driver(w);
-      auto device = open_machine_device();
-      if (!device) return FALSE;
+      std::string why;
+      auto device = open_machine_device(&why);
+      if (!device) {
+        // Why the camera cannot be used, for a program to show where its user looks.
+        if (!why.empty()) report_error(w, IDS_CAP_DRIVER_ERROR, why);
+        return FALSE;
+      }
+      const bool stand_in = device->stand_in();
       w.camera = std::make_shared<Camera>();
       w.camera->device = std::move(device);
       w.driver_index = 0;
       w.lost_error = 0;
       w.shown.reset();
+      w.stand_in_generation = device_generation();
+      // A camera plugged in later replaces the stand-in: its arrival must be seen.
+      if (stand_in) watch_device_folder("/dev");
       apply_preview_rate(w);
       return TRUE;
     }

@@ -122,6 +122,7 @@ void apply_preview_rate(CaptureWindow& w) {
 
 void on_preview_timer(CaptureWindow& w) {
   if (!(w.preview || w.overlay) || !w.camera) return;
+  if (drop_replaced_stand_in(w)) return;
   grab(w, 0);
 }
 

@@ -39,6 +39,8 @@ struct CaptureWindow {
   // IDS_CAP_DRIVER_ERROR from the device going away until the next connection (the status's
   // dwReturn), so that a program tells a lost camera from a disconnect of its own.
   DWORD lost_error = 0;
+  // The device changes seen while the built-in test camera stands in for a missing camera.
+  uint64_t stand_in_generation = 0;
 
   std::atomic<CAPSTATUSCALLBACKA> status_cb{nullptr};
   std::atomic<CAPERRORCALLBACKA> error_cb{nullptr};
@@ -98,6 +100,10 @@ void disconnect_driver(CaptureWindow& w);
 // the error callback told (unless a capture already did) and the registered windows told that
 // devices changed. True when that happened.
 bool drop_lost_device(CaptureWindow& w, bool tell_error);
+// When the device is the test camera standing in for a missing camera and a camera has come
+// since it was last looked for: the stand-in is let go as a lost device is (without an error:
+// nothing failed), so that the program's reconnection takes the camera. True when that happened.
+bool drop_replaced_stand_in(CaptureWindow& w);
 // The error callback's text for a device that has gone.
 std::string lost_device_text(const Device& d);
 

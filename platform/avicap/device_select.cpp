@@ -24,6 +24,7 @@
 
 #include "avicap/driver.h"
 #include "avicap/v4l2/video_node.h"
+#include "user/texts/platform_texts.h"
 #include "w32/machine.h"
 
 namespace w32::avicap {
@@ -63,6 +64,29 @@ void mark_seen(const std::string& connected = {}) {
   std::lock_guard<std::mutex> g(select_mutex());
   seen_camera() = true;
   if (!connected.empty()) last_node() = connected;
+}
+
+// A reason in the machine's language: "camera <path> <why>", the why as the camera said it.
+std::string camera_reason(const std::string& path, const std::string& why) {
+  static const char* const kWhys[][2] = {
+      {"is used by another program", "camera %s is used by another program"},
+      {"has been unplugged", "camera %s has been unplugged"},
+      {"may not be opened (permission denied)", "camera %s may not be opened (permission denied)"},
+      {"has not enough USB bandwidth for any of its picture formats",
+       "camera %s has not enough USB bandwidth for any of its picture formats"},
+      {"is not there", "camera %s is not there"}};
+  for (const auto& w : kWhys)
+    if (why == w[0]) return w32::text::tr_with(w[1], path);
+  // "cannot be used: <detail>", "cannot be opened: <detail>"
+  for (const char* lead : {"cannot be used", "cannot be opened"}) {
+    const std::string l = lead;
+    if (why.rfind(l, 0) == 0)
+      return w32::text::tr_with(
+                 l == "cannot be used" ? "camera %s cannot be used" : "camera %s cannot be opened",
+                 path) +
+             why.substr(l.size());
+  }
+  return w32::text::tr_with("camera %s", path) + " " + why;
 }
 
 void tell_once(const std::string& reason) {
@@ -108,19 +132,19 @@ Attempt try_node(NodeDirectory& dir, const std::string& path) {
     int error = errno;
     a.present = error != ENOENT && error != ENXIO && error != ENODEV;
     if (a.present)
-      a.reason = "camera " + path +
-                 (error == EBUSY ? " is used by another program"
-                                 : std::string(" cannot be opened: ") + std::strerror(error));
+      a.reason = camera_reason(
+          path, error == EBUSY ? "is used by another program"
+                               : std::string("cannot be opened: ") + std::strerror(error));
     return a;
   }
   std::string why;
   a.device = open_v4l2_device(std::move(node), &why);
   a.present = a.device || !why.empty();
-  if (!a.device && !why.empty()) a.reason = "camera " + path + " " + why;
+  if (!a.device && !why.empty()) a.reason = camera_reason(path, why);
   return a;
 }
 
-std::unique_ptr<Device> open_auto(NodeDirectory& dir) {
+std::unique_ptr<Device> open_auto(NodeDirectory& dir, std::string* why) {
   bool present = false;
   std::string reason;
   for (const std::string& path : dir.nodes()) {
@@ -140,14 +164,17 @@ std::unique_ptr<Device> open_auto(NodeDirectory& dir) {
     seen = seen_camera();
   }
   if (seen) {
-    tell_once(reason.empty() ? "no camera is plugged in" : reason);
+    if (reason.empty()) reason = w32::text::tr("no camera is plugged in");
+    tell_once(reason);
+    if (why) *why = reason;
     return nullptr;
   }
   tell_once({});
-  return open_test_camera();
+  return open_test_camera(true);
 }
 
-std::unique_ptr<Device> open_named(NodeDirectory& dir, const std::string& setting) {
+std::unique_ptr<Device> open_named(NodeDirectory& dir, const std::string& setting,
+                                   std::string* why) {
   std::string known;
   {
     std::lock_guard<std::mutex> g(select_mutex());
@@ -180,7 +207,9 @@ std::unique_ptr<Device> open_named(NodeDirectory& dir, const std::string& settin
     tell_once({});
     return std::move(a.device);
   }
-  tell_once(a.reason.empty() ? "camera " + setting + " is not there" : a.reason);
+  if (a.reason.empty()) a.reason = camera_reason(setting, "is not there");
+  tell_once(a.reason);
+  if (why) *why = a.reason;
   return nullptr;
 }
 
@@ -229,9 +258,10 @@ void set_node_directory(std::shared_ptr<NodeDirectory> directory) {
   last_reason().clear();
   seen_camera() = false;
   last_node().clear();
+  forget_source_choices();
 }
 
-std::unique_ptr<Device> open_machine_device() {
+std::unique_ptr<Device> open_machine_device(std::string* why) {
   {
     std::lock_guard<std::mutex> g(select_mutex());
     if (factory()) return factory()();
@@ -242,8 +272,8 @@ std::unique_ptr<Device> open_machine_device() {
   if (lower == "none") return nullptr;
   if (lower == "testcam") return open_test_camera();
   auto dir = node_directory();
-  if (setting.rfind("/dev/", 0) == 0) return open_named(*dir, setting);
-  if (lower == "auto" || lower.empty()) return open_auto(*dir);
+  if (setting.rfind("/dev/", 0) == 0) return open_named(*dir, setting, why);
+  if (lower == "auto" || lower.empty()) return open_auto(*dir, why);
   return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -71,7 +72,19 @@ void watch_device_folder(const std::string& folder) {
   start_watching(r, folder);
 }
 
+namespace {
+std::atomic<uint64_t>& generation() {
+  static std::atomic<uint64_t> g{0};
+  return g;
+}
+}  // namespace
+
+uint64_t device_generation() {
+  return generation().load();
+}
+
 void devices_changed() {
+  generation()++;
   std::lock_guard<std::mutex> g(registrations().mu);
   for (HWND h : registrations().windows)
     if (IsWindow(h)) PostMessageA(h, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);

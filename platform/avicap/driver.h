@@ -50,6 +50,17 @@ struct FrameSize {
   bool operator==(const FrameSize&) const = default;
 };
 
+// One way a camera makes a picture size itself: one of its own formats (uncompressed or
+// MJPEG) at one of the rates it offers in it.
+struct SourceMode {
+  uint32_t fourcc = 0;       // the camera's own (V4L2) format
+  std::string name;          // "MJPEG", "YUYV"
+  uint32_t interval_us = 0;  // the time between two pictures
+  bool operator==(const SourceMode& o) const {
+    return fourcc == o.fourcc && interval_us == o.interval_us;
+  }
+};
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -83,12 +94,26 @@ class Device {
   virtual bool sends_camera_jpeg() const { return false; }
   virtual std::shared_ptr<const Frame> camera_jpeg_frame(uint64_t, uint32_t) { return nullptr; }
   virtual std::vector<uint32_t> frame_intervals() const { return {}; }
+  // The camera's own formats and rates for the size the current format is made from, and the
+  // one in use. Without a choice the device takes, for the rate asked, the uncompressed format
+  // when it reaches that rate, else the compressed one that does; a mode chosen here is kept
+  // for this camera from then on (also at other sizes, where it has that format).
+  virtual std::vector<SourceMode> source_modes() const { return {}; }
+  virtual SourceMode source_mode() const { return {}; }
+  virtual bool set_source_mode(const SourceMode&) { return false; }
+  // The built-in test camera standing in for a camera the machine does not have (yet): a
+  // camera that appears replaces it.
+  virtual bool stand_in() const { return false; }
 };
 
 // The device the machine's capture setting names ("auto", "/dev/videoN", a /dev/v4l/by-id
 // link, "testcam", "none"). Null when there is none to connect to; a camera that is there but
-// cannot be used says why on standard error, once until the reason changes.
-std::unique_ptr<Device> open_machine_device();
+// cannot be used says why on standard error, once until the reason changes, and in *why (the
+// same text, in the machine's language) at every attempt.
+std::unique_ptr<Device> open_machine_device(std::string* why = nullptr);
+
+// Counts the changes of the machine's video devices (devices_changed()).
+uint64_t device_generation();
 
 // The cameras of the machine, for choosing one: what the capture setting becomes when it is
 // chosen (its by-id link when it has one), and what the user reads. `connected` marks the one
@@ -103,7 +128,8 @@ std::vector<CameraChoice> machine_cameras();
 using DeviceFactory = std::function<std::unique_ptr<Device>()>;
 void set_device_factory(DeviceFactory factory);
 
-std::unique_ptr<Device> open_test_camera();
+// stand_in: the test camera in place of a camera the machine does not have.
+std::unique_ptr<Device> open_test_camera(bool stand_in = false);
 
 // Driver 0, the WDM bridge, describes itself as the emulated platform version's bridge does.
 std::string bridge_description();

@@ -129,6 +129,9 @@ HDDEDATA DdeClientTransaction(LPBYTE data, DWORD size, HCONV conv, HSZ, UINT, UI
     commands.assign(reinterpret_cast<const char*>(data),
                     strnlen(reinterpret_cast<const char*>(data), size));
   }
+  // A command the program manager could not carry out for a reason of the machine's (a full
+  // disk) leaves that reason as the last error; any other failure leaves none.
+  SetLastError(ERROR_SUCCESS);
   bool ok = w32::dde::progman_execute(commands);
   if (result) *result = ok ? 0x8000 : 0;  // DDE_FACK
   if (!ok) {

@@ -9,12 +9,14 @@
  * shows the entry as the installed program's own and matches its windows to it.
  */
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 
 #include "dde/desktop_entries.h"
+#include "kernel/host_files.h"
 #include "w32/ddeml.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
@@ -86,18 +88,37 @@ std::string category(const std::string& group) {
   return "X-W32-" + export_prefix(group);
 }
 
+// Written beside the file and renamed over it: an entry is whole or absent, never an empty
+// file under a complete-looking name. A failure (a full disk) leaves nothing and is the last
+// error.
 bool write_text(const fs::path& file, const std::string& text) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   fs::path temp = file;
   temp += ".new";
+  int err = 0;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      w32::kernel::set_error_for(errno ? errno : EACCES, temp);
+      return false;
+    }
+    errno = 0;
     out << text;
-    if (!out) return false;
+    out.flush();
+    if (out) out.close();
+    if (!out) err = errno ? errno : EIO;
   }
-  fs::rename(temp, file, ec);
-  return !ec;
+  if (!err) {
+    fs::rename(temp, file, ec);
+    if (ec) err = ec.value();
+  }
+  if (err) {
+    fs::remove(temp, ec);
+    w32::kernel::set_error_for(err, file);
+    return false;
+  }
+  return true;
 }
 
 // What a program of the machine tells the desktop about itself in its version block: its name
@@ -157,13 +178,18 @@ bool create_group(const std::string& group) {
   if (!group_folder(group, folder)) return false;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) return false;
+  if (ec) {
+    w32::kernel::set_error_for(ec.value(), folder);
+    return false;
+  }
   if (exports_to_desktop_menu()) {
     std::string prefix = export_prefix(group);
-    write_text(
-        xdg("XDG_DATA_HOME", ".local/share") / "desktop-directories" / (prefix + ".directory"),
-        "[Desktop Entry]\nType=Directory\nName=" + value_escape(group) + "\n");
-    write_text(
+    // The menu's two files: a failure of either fails the group.
+    if (!write_text(
+            xdg("XDG_DATA_HOME", ".local/share") / "desktop-directories" / (prefix + ".directory"),
+            "[Desktop Entry]\nType=Directory\nName=" + value_escape(group) + "\n"))
+      return false;
+    return write_text(
         xdg("XDG_CONFIG_HOME", ".config") / "menus" / "applications-merged" / (prefix + ".menu"),
         "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
         " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
@@ -184,8 +210,10 @@ bool add_item(const std::string& group, const std::string& command, const std::s
   size_t cut = program.find_last_of('\\');
   std::string workdir = cut == std::string::npos ? w32::path::current_directory()
                                                  : program.substr(0, cut == 2 ? 3 : cut);
+  // An entry whose launcher could not be placed would start nothing.
   fs::path platform = w32::machine::platform_folder();
-  fs::path launcher = platform.empty() ? fs::path("w32run") : platform / "w32run";
+  if (platform.empty()) return false;
+  fs::path launcher = platform / "w32run";
   const ProgramFacts facts = facts_of(program);
   const bool application = !facts.name.empty() && !facts.categories.empty();
   std::string entry =
@@ -197,10 +225,11 @@ bool add_item(const std::string& group, const std::string& command, const std::s
   if (!facts.name.empty()) entry += "StartupWMClass=" + value_escape(facts.name) + "\n";
   entry += "X-W32-Command=" + value_escape(command) + "\n";
   if (!write_text(folder / (file_safe(caption) + ".desktop"), entry)) return false;
-  if (exports_to_desktop_menu())
-    write_text(xdg("XDG_DATA_HOME", ".local/share") / "applications" /
-                   (export_prefix(group) + "-" + slug(caption) + ".desktop"),
-               entry);
+  if (exports_to_desktop_menu() &&
+      !write_text(xdg("XDG_DATA_HOME", ".local/share") / "applications" /
+                      (export_prefix(group) + "-" + slug(caption) + ".desktop"),
+                  entry))
+    return false;
   return true;
 }
 

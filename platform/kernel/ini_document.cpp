@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -177,18 +178,31 @@ std::string IniDocument::text(LineEnd end) const {
 }
 
 bool IniDocument::save(const std::filesystem::path& file, LineEnd end) const {
+  // Written beside the file and renamed over it, so the file is always whole. A failing write
+  // (a full disk) leaves nothing behind, and errno says why.
   std::filesystem::path tmp = file;
   tmp += ".tmp" + std::to_string(getpid());
+  int err = 0;
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
+    errno = 0;
     out << text(end);
-    if (!out.flush()) return false;
+    out.flush();
+    if (!out) err = errno ? errno : EIO;
+    if (!err) {
+      out.close();
+      if (!out) err = errno ? errno : EIO;
+    }
   }
   std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
+  if (!err) {
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) err = ec.value();
+  }
+  if (err) {
     std::filesystem::remove(tmp, ec);
+    errno = err;
     return false;
   }
   return true;

@@ -8,15 +8,20 @@
  * Both are taken from the folder of this process's own platform library and refreshed when
  * that one is newer. A hard link costs nothing when both sit on one file system; otherwise the
  * file is copied. Either way it is put in place by a rename, so a program of the machine that
- * is running keeps the file it mapped.
+ * is running keeps the file it mapped. A copy that fails (a full disk) leaves no temporary
+ * file, and the caller hears of it: a program whose platform is missing would not start.
  */
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
+#include "kernel/host_files.h"
+#include "w32/kernel.h"
 #include "w32/machine.h"
 
 namespace fs = std::filesystem;
@@ -40,19 +45,59 @@ bool up_to_date(const fs::path& from, const fs::path& to) {
   return a.st_size == b.st_size && a.st_mtim.tv_sec <= b.st_mtim.tv_sec;
 }
 
-bool place(const fs::path& from, const fs::path& to) {
-  if (up_to_date(from, to)) return true;
+// Copies a file's bytes: 0 or the errno of the first failure. (The standard library's copy
+// reports a full disk as a mere input/output error.)
+int copy_bytes(const fs::path& from, const fs::path& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+  if (out < 0) {
+    const int err = errno;
+    close(in);
+    return err;
+  }
+  int err = 0;
+  char buf[1 << 16];
+  while (!err) {
+    ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && !err;) {
+      ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0)
+        err = w < 0 ? errno : ENOSPC;
+      else
+        done += w;
+    }
+  }
+  close(in);
+  if (close(out) != 0 && !err) err = errno;
+  return err;
+}
+
+// 0 or the errno of what failed; a failed copy leaves no temporary file.
+int place(const fs::path& from, const fs::path& to) {
+  if (up_to_date(from, to)) return 0;
   fs::path temp = to;
   temp += ".tmp" + std::to_string(getpid());
   std::error_code ec;
   fs::remove(temp, ec);
   if (link(from.c_str(), temp.c_str()) != 0) {
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) return false;
+    if (int err = copy_bytes(from, temp)) {
+      fs::remove(temp, ec);
+      return err;
+    }
     chmod(temp.c_str(), 0755);
   }
   fs::rename(temp, to, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  if (ec) {
+    const int err = ec.value();
+    fs::remove(temp, ec);
+    return err;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -62,12 +107,27 @@ namespace w32::machine {
 fs::path platform_folder() {
   fs::path lib = own_library();
   fs::path folder;
-  if (lib.empty() || !w32::path::to_host(system_directory(), folder)) return {};
+  if (lib.empty() || !w32::path::to_host(system_directory(), folder)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return {};
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!place(lib, folder / "libw32.so")) return {};
+  if (ec) {
+    w32::kernel::set_error_for(ec.value(), folder);
+    return {};
+  }
+  if (int err = place(lib, folder / "libw32.so")) {
+    w32::kernel::set_error_for(err, folder / "libw32.so");
+    return {};
+  }
   fs::path launcher = lib.parent_path() / "w32run";
-  if (fs::is_regular_file(launcher, ec)) place(launcher, folder / "w32run");
+  if (fs::is_regular_file(launcher, ec)) {
+    if (int err = place(launcher, folder / "w32run")) {
+      w32::kernel::set_error_for(err, folder / "w32run");
+      return {};
+    }
+  }
   return folder;
 }
 

@@ -5,9 +5,13 @@
  * libmspack's own file layer writes through stdio and ignores a failing close, so a full disk
  * could pass for a complete file. Ours is unbuffered POSIX I/O that keeps the first errno, which
  * the installer turns into its result bits.
+ *
+ * A damaged medium must not pass either: a stream that expands to another length than its
+ * header declares, or a file cut off inside the header, is a source that cannot be read.
  */
 #include <fcntl.h>
 #include <mspack.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "version/mspack_library.h"
 #include "w32/winver.h"
 
 namespace fs = std::filesystem;
@@ -121,8 +126,31 @@ bool is_szdd(const fs::path& file) {
   return in.gcount() == 8 && std::memcmp(head, kMagic, 8) == 0;
 }
 
+namespace {
+
+// The header's 14 bytes: the magic, the method, the missing last character, the length.
+constexpr size_t kHeaderSize = 14;
+
+// A file cut off inside the header: it begins as a compressed file begins but is shorter than
+// one's header. (An empty file is the same, but only a name that says "compressed" tells.)
+bool cut_in_header(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[kHeaderSize] = {};
+  in.read(reinterpret_cast<char*>(head), kHeaderSize);
+  const size_t n = static_cast<size_t>(in.gcount());
+  return n > 0 && n < kHeaderSize && std::memcmp(head, kMagic, n < 8 ? n : 8) == 0;
+}
+
+off_t size_of(const fs::path& file) {
+  struct stat st {};
+  return stat(file.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+}  // namespace
+
 int expand_file(const fs::path& from, const fs::path& to) {
   t_first_error = 0;
+  if (cut_in_header(from)) return EINVAL;
   if (!is_szdd(from)) {
     // A plain file: copied as it is, through the same error-keeping layer.
     mspack_file* in = open_file(&g_posix, from.c_str(), MSPACK_SYS_OPEN_READ);
@@ -140,7 +168,10 @@ int expand_file(const fs::path& from, const fs::path& to) {
     close_file(out);
     return t_first_error;
   }
-  msszdd_decompressor* d = mspack_create_szdd_decompressor(&g_posix);
+  // libmspack is loaded here, when an installer first expands a compressed file.
+  const mspack::Library* lib = mspack::library();
+  if (lib == nullptr) return ELIBACC;
+  msszdd_decompressor* d = lib->mspack_create_szdd_decompressor(&g_posix);
   if (!d) return ENOMEM;
   int result = 0;
   msszddd_header* h = d->open(d, const_cast<char*>(from.c_str()));
@@ -150,9 +181,13 @@ int expand_file(const fs::path& from, const fs::path& to) {
     int err = d->extract(d, h, const_cast<char*>(to.c_str()));
     if (err != MSPACK_ERR_OK)
       result = t_first_error ? t_first_error : err == MSPACK_ERR_NOMEMORY ? ENOMEM : EINVAL;
+    // The decoder stops quietly where a cut-off stream ends: only the length the header
+    // declares tells a complete file from a damaged one.
+    else if (!t_first_error && size_of(to) != h->length)
+      result = EINVAL;
     d->close(d, h);
   }
-  mspack_destroy_szdd_decompressor(d);
+  lib->mspack_destroy_szdd_decompressor(d);
   if (!result && t_first_error) result = t_first_error;
   return result;
 }

@@ -6,15 +6,27 @@
  * over it, so a failure never leaves a half-written target. The failure bits come from what
  * really went wrong: a source that cannot be read, a target folder that does not exist, a full
  * disk, a read-only target, a target that is busy (a running program).
+ *
+ * A process killed while it expands leaves its VIFxxxx.TMP behind. Each temporary file is held
+ * under an exclusive lock for as long as its process may still use it (the lock dies with the
+ * process), so the next install into the same folder can tell a dead process's leftover from
+ * a file another installer is writing right now, and removes only the former. The file is
+ * locked before it gets its name where the file system allows it, so no one ever sees it
+ * unlocked.
  */
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "kernel/host_files.h"
 #include "w32/kernel.h"
@@ -77,6 +89,61 @@ void give_temp_name(const std::string& name, LPSTR buf, PUINT len) {
   *len = static_cast<UINT>(name.size() + 1);
 }
 
+// The platform's temporary names: VIF, four hexadecimal digits, .TMP.
+bool is_temp_name(const std::string& n) {
+  if (n.size() != 11 || strncasecmp(n.c_str(), "VIF", 3) != 0 ||
+      strcasecmp(n.c_str() + 7, ".TMP") != 0)
+    return false;
+  for (size_t i = 3; i < 7; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(n[i]))) return false;
+  return true;
+}
+
+// Removes the temporary files of processes that are gone: no one holds their lock.
+void remove_dead_temporaries(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    if (!is_temp_name(e.path().filename().string())) continue;
+    int fd = open(e.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {
+    }, named{};
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        lstat(e.path().c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev)
+      unlink(e.path().c_str());
+    close(fd);
+  }
+}
+
+// Temporary files handed to callers (VIF_TEMPFILE): theirs to use, so their lock is kept for
+// the rest of this process.
+void keep_lock(int fd) {
+  static std::mutex mu;
+  static std::vector<int> kept;
+  std::lock_guard<std::mutex> g(mu);
+  kept.push_back(fd);
+}
+
+// Creates and locks the temporary file `path`: -1 with errno (EEXIST when the name is taken).
+int create_locked(const fs::path& folder, const fs::path& path) {
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    if (flock(fd, LOCK_EX) == 0) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+    }
+    const int e = errno;
+    close(fd);
+    errno = e;
+    if (errno == EEXIST) return -1;
+  }
+  // Without unnamed files the lock follows the name at once.
+  fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) flock(fd, LOCK_EX);
+  return fd;
+}
+
 }  // namespace
 
 DWORD VerInstallFileA(DWORD flags, LPCSTR src_name, LPCSTR dest_name, LPCSTR src_dir,
@@ -93,6 +160,10 @@ DWORD VerInstallFileA(DWORD flags, LPCSTR src_name, LPCSTR dest_name, LPCSTR src
     bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     close(fd);
     if (dir) return VIF_CANNOTREADSRC;
+    // A name ending in "_" says the file is compressed, and no compressed file is empty.
+    const std::string name = src_name;
+    if (S_ISREG(st.st_mode) && st.st_size == 0 && !name.empty() && name.back() == '_')
+      return VIF_CANNOTREADSRC;
   }
   std::error_code ec;
   if (!w32::path::to_host(dest_dir, dest_folder) || !fs::is_directory(dest_folder, ec))
@@ -109,15 +180,16 @@ DWORD VerInstallFileA(DWORD flags, LPCSTR src_name, LPCSTR dest_name, LPCSTR src
   }
 
   // The temporary file the platform names VIFxxxx.TMP.
+  remove_dead_temporaries(dest_folder);
   std::string temp_name;
   fs::path temp;
+  int lock = -1;
   for (unsigned i = 0; i < 0x10000; ++i) {
     char n[16];
     std::snprintf(n, sizeof n, "VIF%04X.TMP", (static_cast<unsigned>(getpid()) + i) & 0xFFFF);
     fs::path candidate = dest_folder / n;
-    int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      close(fd);
+    lock = create_locked(dest_folder, candidate);
+    if (lock >= 0) {
       temp = candidate;
       temp_name = n;
       break;
@@ -125,6 +197,12 @@ DWORD VerInstallFileA(DWORD flags, LPCSTR src_name, LPCSTR dest_name, LPCSTR src
     if (errno != EEXIST) return install_failure_bits(errno);
   }
   if (temp.empty()) return VIF_CANNOTCREATE;
+  struct Unlock {
+    int& fd;
+    ~Unlock() {
+      if (fd >= 0) close(fd);
+    }
+  } unlock{lock};
 
   int err = w32::version::expand_file(src, temp);
   if (err) {
@@ -136,6 +214,8 @@ DWORD VerInstallFileA(DWORD flags, LPCSTR src_name, LPCSTR dest_name, LPCSTR src
   if (exists && !(flags & VIFF_FORCEINSTALL)) {
     // Without the force flag the existing file stays; the caller gets the temporary copy.
     give_temp_name(temp_name, tmp_file, tmp_len);
+    keep_lock(lock);
+    lock = -1;
     return VIF_TEMPFILE | VIF_MISMATCH;
   }
   if (rename(temp.c_str(), target.c_str()) != 0) {

@@ -2,7 +2,7 @@
  * The distribution as a person uses it, on an X server of its own: SETUP.EXE from build/dist
  * run on a fresh machine and clicked through (Next, Yes, Next, Finish); the
  * installed camera program started from the group's desktop entry shows the test camera; the
- * uninstaller started from its entry removes what its lists name and the group. A listing of
+ * uninstaller started from its entry removes what it installed and the group. A listing of
  * the machine before and after shows what stays.
  */
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -280,11 +281,8 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
   for (const auto& [f, size] : before)
     if (!after.count(f)) removed.insert(f);
   std::set<std::string> expected_added = {
-      "drive_c/Skivra-USB 300/reelrec.dll", "drive_c/Skivra-USB 300/audenc.dll",
-      "drive_c/Skivra-USB 300/plexer.dll",  "drive_c/Skivra-USB 300/videnc.dll",
-      "drive_c/Skivra-USB 300/fifokit.dll", "drive_c/Skivra-USB 300/grabwin.dll",
-      "drive_c/WINDOWS/uninstal.exe",       "drive_c/WINDOWS/system.ini",
-      "drive_c/WINDOWS/SYSTEM32/w32run",    "drive_c/WINDOWS/SYSTEM32/libw32.so"};
+      "drive_c/WINDOWS/uninstal.exe", "drive_c/WINDOWS/system.ini",
+      "drive_c/WINDOWS/SYSTEM32/w32run", "drive_c/WINDOWS/SYSTEM32/libw32.so"};
   std::set<std::string> unexpected;
   for (const auto& f : added)
     if (!expected_added.count(f)) unexpected.insert(f);
@@ -294,8 +292,135 @@ TEST_F(InstallE2E, SetupInstallsTheCameraAndTheUninstallerRemovesIt) {
     return s;
   }();
   EXPECT_TRUE(removed.empty());
-  for (const char* f : {"drive_c/Skivra-USB 300/reelrec.dll", "drive_c/WINDOWS/uninstal.exe"})
-    EXPECT_TRUE(after.count(f)) << f;
+  EXPECT_TRUE(after.count("drive_c/WINDOWS/uninstal.exe"));
+  EXPECT_FALSE(fs::exists(program_folder)) << "the libraries went, and the folder with them";
+}
+
+}  // namespace
+
+namespace {
+
+// The host ending the program (SIGTERM) while setup copies: it ends there, as a log-off ends it,
+// without crashing on the windows the session's end destroyed.
+TEST_F(InstallE2E, SigtermWhileSetupCopiesEndsItThere) {
+  DesktopSession s(191);
+  ASSERT_TRUE(s.ok());
+  // A medium whose program file is missing: the copy waits on its message box there.
+  const fs::path medium = root_ / "medium";
+  fs::copy(SETUP_DIST_DIR, medium, fs::copy_options::recursive);
+  fs::remove(medium / "LUMORA.EX_");
+  pid_t setup = s.start((medium / "SETUP.EXE").string(), root_, env());
+  ASSERT_NE(setup, 0);
+  std::vector<unsigned char> screen;
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_term_welcome.png");
+        screen = pixels(shots_ / "e2e_term_welcome.png");
+        return grey_pixels(screen) > 50000;
+      },
+      20000ms, 200ms))
+      << "the wizard did not show";
+  click_button(s, screen, 1, "Next");
+  screen = wait_change(s, screen, "e2e_term_license.png");
+  click_button(s, screen, 1, "Yes");
+  screen = wait_change(s, screen, "e2e_term_destination.png");
+  click_button(s, screen, 1, "Next");
+  const fs::path program_folder = host("Skivra-USB 300");
+  // The record before the missing one (the machine's folder names keep their own case).
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        return fs::exists(host("WINDOWS/SYSTEM32/DRIVERS/Ktcamd.SYS")) ||
+               fs::exists(host("WINDOWS/SYSTEM32/Drivers/Ktcamd.SYS"));
+      },
+      30000ms))
+      << "the copy did not reach the missing file";
+  screen = wait_change(s, screen, "e2e_term_cannot_read.png");
+  kill(setup, SIGTERM);
+  auto status = s.wait_exit(setup, 30000ms);
+  ASSERT_TRUE(status.has_value()) << "setup did not end";
+  EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_TRUE(fs::exists(program_folder / "UNINSTAL.EXE"));
+  EXPECT_FALSE(fs::exists(program_folder / "LUMORA.HLP")) << "no file after the session ended";
+  EXPECT_FALSE(
+      fs::exists(host("Documents and Settings/Administrator/Start Menu/Programs/"
+                      "Skivra-USB 300")));
+}
+
+// The bytes the copy list takes once installed: a compressed file's length from its header.
+uint64_t installed_bytes(const fs::path& medium) {
+  uint64_t total = 0;
+  for (const auto& e : fs::directory_iterator(medium)) {
+    const std::string name = e.path().filename().string();
+    if (name == "libw32.so" || name == "w32run") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    unsigned char head[14] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() == 14 && std::memcmp(head, "SZDD", 4) == 0)
+      total += head[10] | head[11] << 8 | head[12] << 16 | static_cast<uint64_t>(head[13]) << 24;
+    else
+      total += e.file_size();
+  }
+  return total;
+}
+
+// Drive C: nearly full (the small-disk stand-in preloaded into setup): the copy fits, the
+// platform's library the group's entries start does not. Setup says "Out of disk space." and,
+// answered with Abort, ends by itself, leaving no empty entry and no temporary file.
+TEST_F(InstallE2E, OnANearlyFullDiskSetupSaysSoAndAbortEndsItWithNothingHalfWritten) {
+  DesktopSession s(192);
+  ASSERT_TRUE(s.ok());
+  const fs::path dist = SETUP_DIST_DIR;
+  const uint64_t free = installed_bytes(dist) + 200 * 1024;
+  ASSERT_LT(free, fs::file_size(dist / "libw32.so"));
+  fs::create_directories(root_ / "drive_c");
+  std::vector<std::string> e = env();
+  e.push_back(std::string("LD_PRELOAD=") + SETUP_FULL_DISK_LIBRARY);
+  e.push_back("W32TEST_FULL_DISK_FOLDER=" + fs::canonical(root_ / "drive_c").string());
+  e.push_back("W32TEST_FULL_DISK_FREE=" + std::to_string(free));
+  pid_t setup = s.start((dist / "SETUP.EXE").string(), root_, e);
+  ASSERT_NE(setup, 0);
+  std::vector<unsigned char> screen;
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_full_welcome.png");
+        screen = pixels(shots_ / "e2e_full_welcome.png");
+        return grey_pixels(screen) > 50000;
+      },
+      20000ms, 200ms))
+      << "the wizard did not show";
+  click_button(s, screen, 1, "Next");
+  screen = wait_change(s, screen, "e2e_full_license.png");
+  click_button(s, screen, 1, "Yes");
+  screen = wait_change(s, screen, "e2e_full_destination.png");
+  click_button(s, screen, 1, "Next");
+  const fs::path program_folder = host("Skivra-USB 300");
+  ASSERT_TRUE(DesktopSession::eventually(
+      [&] { return fs::exists(program_folder / "grabwin.dll"); }, 30000ms))
+      << "the copy did not fit";
+  // "Out of disk space." with Abort, Retry and Ignore: Abort (its mnemonic) until setup ends.
+  std::optional<int> status;
+  DesktopSession::eventually(
+      [&] {
+        s.grab(shots_ / "e2e_full_out_of_space.png");
+        s.key("a");
+        return (status = s.wait_exit(setup, 500ms)).has_value();
+      },
+      30000ms, 100ms);
+  ASSERT_TRUE(status.has_value()) << "setup went on as if it had finished";
+  EXPECT_TRUE(WIFEXITED(*status));
+  std::vector<std::string> left;
+  for (const auto& f : fs::recursive_directory_iterator(root_ / "drive_c")) {
+    const std::string name = f.path().filename().string();
+    if (!f.is_regular_file()) continue;
+    if (name.find(".tmp") != std::string::npos || name.find(".new") != std::string::npos ||
+        (name.rfind("VIF", 0) == 0 && f.path().extension() == ".TMP") ||
+        (f.path().extension() == ".desktop" && f.file_size() == 0))
+      left.push_back(fs::relative(f.path(), root_).string());
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+  EXPECT_FALSE(fs::exists(
+      host("Documents and Settings/Administrator/Start Menu/Programs/Skivra-USB 300/"
+           "Skivra-USB 300.desktop")));
 }
 
 }  // namespace

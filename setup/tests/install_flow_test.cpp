@@ -1,8 +1,8 @@
 /*
  * The whole install run and the uninstall run in one process, in both platform modes: the
  * wizard clicked through, the files in their folders, kestrane.ini, the program group, the
- * registration; then the second uninstall stage taking it away again, the libraries and the
- * folder that holds them staying.
+ * registration; then the second uninstall stage taking it away again, libraries included, a
+ * file of the user's own and the folder that holds it staying.
  */
 #include <fstream>
 
@@ -50,7 +50,7 @@ class InstallFlowTest : public SetupTest {
   }
 };
 
-TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyWhatThePartKeeps) {
+TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyTheUsersOwnFiles) {
   make_distribution();
   const std::string dest = "C:\\Skivra-USB 300";
   std::string shown;
@@ -108,10 +108,10 @@ TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyWhatThePartKeeps) {
     run_frame();
     EXPECT_TRUE(removed);
   }
-  for (const char* f : {"UNINSTAL.EXE", "LUMORA.EXE", "LUMORA.HLP"})
+  for (const char* f : {"UNINSTAL.EXE", "LUMORA.EXE", "LUMORA.HLP", "reelrec.dll", "audenc.dll",
+                        "plexer.dll", "videnc.dll", "fifokit.dll", "grabwin.dll"})
     EXPECT_FALSE(exists(dest + "\\" + f)) << f;
-  for (const char* f : {"reelrec.dll", "grabwin.dll", "settings.txt"})
-    EXPECT_TRUE(exists(dest + "\\" + f)) << "not in the lists: " << f;
+  EXPECT_TRUE(exists(dest + "\\settings.txt")) << "the user's own file, and the folder with it";
   EXPECT_FALSE(exists("C:\\WINDOWS\\INF\\Other\\ROVEREP.INF"));
   EXPECT_FALSE(exists(drivers() + "\\Ktcamd.SYS"));
   EXPECT_FALSE(fs::exists(group));
@@ -120,16 +120,71 @@ TEST_P(InstallFlowTest, InstallsAndUninstallsLeavingOnlyWhatThePartKeeps) {
   EXPECT_FALSE(exists("C:\\WINDOWS\\kestrane.ini")) << "KESTRANE.INI is in the 2000 list";
 }
 
+TEST_P(InstallFlowTest, TheSessionEndingDuringTheCopyEndsTheInstallThere) {
+  make_distribution();
+  ::DeleteFileA("C:\\DISK\\Ktcamd.SY_");
+  std::string shown;
+  w32test::Responders r;
+  answer_install(r, &shown);
+  bool completed = false;
+  r.when("#32770", "Setup Complete", [&](HWND sheet) {
+    completed = true;
+    click_button(sheet, ID_WIZFINISH);
+  });
+  // The host ends the session (a log-off, SIGTERM) while the copy waits on its message box.
+  r.when("#32770", "Setup", [](HWND box) {
+    ASSERT_TRUE(::ExitWindowsEx(EWX_LOGOFF, 0));
+    click_button(box, IDIGNORE);
+  });
+  run_frame();
+  const std::string dest = "C:\\Skivra-USB 300";
+  EXPECT_TRUE(exists(dest + "\\UNINSTAL.EXE")) << "copied before the session ended";
+  EXPECT_FALSE(exists(dest + "\\LUMORA.EXE")) << "no file after it";
+  EXPECT_FALSE(completed);
+  EXPECT_FALSE(
+      fs::exists(machine_.host(w32::machine::programs_menu_directory() + "\\Skivra-USB 300")));
+  EXPECT_FALSE(has_key(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\OMSCAN"));
+}
+
+void CALLBACK EndTheSession(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::ExitWindowsEx(EWX_LOGOFF, 0);
+}
+
+TEST_P(InstallFlowTest, TheSessionEndingDuringTheUninstallEndsIt) {
+  machine_.write_file("C:\\Cam\\LUMORA.EXE", "program");
+  ::WritePrivateProfileStringA("DestPath", "DestPath", "C:\\Cam", "kestrane.ini");
+  set_sz(HKEY_LOCAL_MACHINE, "SOFTWARE\\KESTRANE\\Lumora", "x", "1");
+  app_.m_bUninstall = 1;
+  app_.m_lpCmdLine = "C:\\Cam";
+  w32test::Responders r;
+  // The host ends the session while the page removes the files (its steps start after 1.5 s
+  // and let the messages run after each row).
+  // Set once the page is up, the timer falls due with the page's but queued behind it.
+  r.when("#32770", "Remove Programs From Your Computer", [](HWND sheet) {
+    w32test::pump_ui(sheet);
+    ::SetTimer(nullptr, 0, 1500, EndTheSession);
+  });
+  run_frame();
+  EXPECT_TRUE(::w32::session::ended());
+  EXPECT_TRUE(exists("C:\\Cam\\LUMORA.EXE")) << "its row comes after the first";
+  EXPECT_TRUE(has_key(HKEY_LOCAL_MACHINE, "SOFTWARE\\KESTRANE\\Lumora")) << "nothing after it";
+}
+
 TEST_P(InstallFlowTest, AnUninstallRunNeverShowsTheMainFrame) {
   app_.m_bUninstall = 1;
   app_.m_lpCmdLine = "C:\\Nothing";
   w32test::Responders r;
+  bool answered = false;
   r.when("#32770", "Remove Programs From Your Computer", [&](HWND sheet) {
+    answered = true;
     EXPECT_FALSE(IsWindowVisible(app_.m_pMainWnd->m_hWnd));
     // The page has no Cancel button; the sheet ends when told to.
     PropSheet_PressButton(sheet, PSBTN_CANCEL);
   });
   run_frame();
+  EXPECT_TRUE(answered) << "the uninstall sheet ran";
+  EXPECT_FALSE(frame_ever_shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InstallFlowTest, ::testing::Values("win98", "win2000"), ModeName);

@@ -3,8 +3,11 @@
  * the second installation finding "Flg", the full ENUM list, the root device of an earlier
  * installation reused in 2000 mode; the INF and PNF pairs, the 511plus rule, a root device
  * without a Driver value, Registered Applications keeping others' values, another maker's
- * "Vid_05" kept, trees deleted deepest first.
+ * "Vid_05" kept, trees deleted deepest first; keys that stay keep other products' subkeys and
+ * their own access lists.
  */
+#include <map>
+
 #include "registration/still_image_registration.h"
 #include "removal/removal.h"
 #include "setup_test_support.h"
@@ -154,6 +157,93 @@ TEST_P(RemovalTest, TreeDeletionEndsWhenASubkeyCannotGo) {
     bool deleted = setup::DeleteTree(HKLM, "SOFTWARE\\U", win2000());
     EXPECT_EQ(deleted, !win2000()) << "98 deletes the whole tree with its top key";
   }
+}
+
+// The access list another product gives its keys: the administrators own them, Everyone reads.
+void let_everyone_read(const std::string& key) {
+  HKEY k = nullptr;
+  ASSERT_EQ(::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, WRITE_DAC, &k), ERROR_SUCCESS);
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY, world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID admins = nullptr, everyone = nullptr;
+  ::AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
+                             0, 0, 0, &admins);
+  ::AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+  alignas(8) BYTE bytes[256] = {};
+  PACL acl = reinterpret_cast<PACL>(bytes);
+  ::InitializeAcl(acl, sizeof bytes, ACL_REVISION);
+  ::AddAccessAllowedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, admins);
+  ::AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ, everyone);
+  SECURITY_DESCRIPTOR sd{};
+  ::InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+  ::SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+  EXPECT_EQ(::RegSetKeySecurity(k, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
+  ::FreeSid(admins);
+  ::FreeSid(everyone);
+  ::RegCloseKey(k);
+}
+
+std::string access_list(const std::string& key) {
+  HKEY k = nullptr;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, READ_CONTROL, &k) != ERROR_SUCCESS)
+    return "<no key>";
+  std::string bytes(512, '\0');
+  DWORD size = static_cast<DWORD>(bytes.size());
+  LONG r = ::RegGetKeySecurity(k, DACL_SECURITY_INFORMATION, bytes.data(), &size);
+  ::RegCloseKey(k);
+  if (r != ERROR_SUCCESS) return "<none>";
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST_P(RemovalTest, KeysThatStayKeepTheirSubkeysOfOthersAndTheirAccessLists) {
+  const std::string vendor = "SOFTWARE\\OMNIVISION";
+  set_sz(HKLM, vendor + "\\PC Camera", "Device", "ours");
+  set_sz(HKLM, vendor + "\\Other Camera", "Device", "another product's");
+  set_sz(HKLM, "SOFTWARE\\OVTRadOziera\\DeviceName", "Name", "ours");
+  set_sz(HKLM, "SOFTWARE\\KESTRANE\\Lumora\\Settings", "x", "1");
+  set_sz(HKLM, "SOFTWARE\\KESTRANE\\Other Program", "x", "1");
+  // Device instance keys of the camera: one with nothing else in it, one holding a key
+  // another driver added.
+  const std::string inst = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_05a9&Pid_a511\\5&20d06fa8&0&";
+  for (const std::string& k :
+       {inst + "1\\Control", inst + "1", inst + "3\\Control", inst + "3\\Other Driver", inst + "3"})
+    w32::registry::mark_system_owned(HKLM, k.c_str());
+  std::map<std::string, std::string> before;
+  if (win2000()) {
+    let_everyone_read(vendor);
+    let_everyone_read(vendor + "\\Other Camera");
+    for (const std::string& k : {vendor, vendor + "\\Other Camera", inst + "3"})
+      before[k] = access_list(k);
+  }
+  setup::UninstallRegistrySweep();
+  EXPECT_FALSE(has_key(HKLM, vendor + "\\PC Camera"));
+  EXPECT_EQ(get_sz(HKLM, vendor + "\\Other Camera", "Device"), "another product's");
+  EXPECT_FALSE(has_key(HKLM, "SOFTWARE\\OVTRadOziera")) << "emptied, so it goes";
+  EXPECT_TRUE(has_key(HKLM, "SOFTWARE\\KESTRANE\\Other Program"));
+  EXPECT_EQ(has_key(HKLM, "SOFTWARE\\KESTRANE\\Lumora"), win2000())
+      << "2000 deletes a leaf only, and the settings key has a subkey";
+  if (!win2000()) return;
+  EXPECT_FALSE(has_key(HKLM, inst + "1")) << "opened up, then deleted";
+  EXPECT_FALSE(has_key(HKLM, inst + "3\\Control"));
+  EXPECT_TRUE(has_key(HKLM, inst + "3\\Other Driver"));
+  for (const auto& [key, list] : before) EXPECT_EQ(access_list(key), list) << key;
+  EXPECT_FALSE(w32::registry::administrators_may_delete(HKLM, (inst + "3").c_str()))
+      << "still the system's";
+}
+
+TEST_P(RemovalTest, ATreeThatCannotGoGetsItsAccessListBack) {
+  if (!win2000()) GTEST_SKIP() << "98 has no access lists";
+  // A subkey name as long as the platform allows, one more than the sweep's buffer takes.
+  const std::string long_name(255, 'k');
+  HKEY k = nullptr;
+  ASSERT_EQ(::RegCreateKeyExA(HKLM, ("SOFTWARE\\U\\" + long_name).c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  ::RegCloseKey(k);
+  let_everyone_read("SOFTWARE\\U");
+  const std::string list = access_list("SOFTWARE\\U");
+  EXPECT_FALSE(setup::DeleteTree(HKLM, "SOFTWARE\\U", true));
+  EXPECT_EQ(access_list("SOFTWARE\\U"), list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RegistrationTest, ::testing::Values("win98", "win2000"), ModeName);

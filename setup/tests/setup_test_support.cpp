@@ -11,6 +11,7 @@
 #include "res/register_resources.h"
 #include "w32/clock.h"
 #include "w32/kernel.h"
+#include "w32/machine.h"
 #include "w32/wm.h"
 #include "w32test/ui_input.h"
 
@@ -32,6 +33,7 @@ SetupTest::~SetupTest() {
   if (app_.m_pMainWnd && ::IsWindow(app_.m_pMainWnd->m_hWnd)) app_.m_pMainWnd->DestroyWindow();
   w32::wm::pump();
   setup::SetCopyList({});
+  w32::machine::set_program_path("");
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_CONFIG_HOME");
 }
@@ -53,12 +55,24 @@ void SetupTest::run_frame() {
   MSG m;
   while (::PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
-  CMainFrame* frame = new CMainFrame;
-  app_.m_pMainWnd = frame;
-  frame->ShowWindow(app_.m_bUninstall ? SW_HIDE : SW_SHOWNORMAL);
-  frame->UpdateWindow();
-  HWND h = frame->m_hWnd;
+  // The program as it is started: the installer from the medium, or the uninstaller's second
+  // stage from the Windows folder with the installation folder as its command line. Its own
+  // start-up chooses the role, makes the frame and shows or hides it.
+  const bool uninstall = app_.m_bUninstall != 0;
+  const std::string program =
+      uninstall ? "C:\\WINDOWS\\uninstal.exe" : std::string(app_.m_szSourceDir) + "\\SETUP.EXE";
+  w32::machine::set_program_path(program);
+  exe_name_ = uninstall ? "uninstal" : "SETUP";
+  app_.m_pszExeName = exe_name_.c_str();
+  if (!uninstall) app_.m_lpCmdLine = "";
+  app_.m_bUninstall = 0;
+  frame_ever_shown_ = false;
+  ASSERT_TRUE(app_.InitInstance());
+  ASSERT_EQ(app_.m_bUninstall != 0, uninstall);
+  ASSERT_TRUE(app_.m_pMainWnd);
+  HWND h = app_.m_pMainWnd->m_hWnd;
   for (int i = 0; i < 2000 && ::IsWindow(h); ++i) {
+    frame_ever_shown_ |= ::IsWindowVisible(h) != FALSE;
     w32test::pump_ui();
     w32::wm::pump();
     if (::IsWindow(h)) w32::clock::advance(10);

@@ -1,6 +1,7 @@
 /*
  * A fresh machine of either mode with the installer's application object, a distribution
- * medium in C:\DISK, and the loop that runs the installer's frame until it closes.
+ * medium in C:\DISK, and the loop that starts the installer through its own start-up and runs
+ * it until its frame closes.
  */
 #ifndef SETUP_TESTS_SETUP_TEST_SUPPORT_H
 #define SETUP_TESTS_SETUP_TEST_SUPPORT_H
@@ -25,8 +26,12 @@ class SetupTest : public ::testing::TestWithParam<std::string> {
   // The copy list's sources in C:\DISK (plain files: the expansion has tests of its own), of
   // sizes that add up to the bar's total.
   void make_distribution(const std::string& folder = "C:\\DISK");
-  // Creates the main frame of an install or uninstall run and runs it until it closes.
+  // Starts the program through its own start-up, as the installer from m_szSourceDir or, with
+  // m_bUninstall set, as the uninstaller's second stage for the folder m_lpCmdLine names, and
+  // runs it until its frame closes.
   void run_frame();
+  // Whether the frame of the last run was visible at any moment.
+  bool frame_ever_shown() const { return frame_ever_shown_; }
   bool exists(const std::string& platform_path) const;
   // The drivers folder: SYSTEM32\Drivers in both modes (98 adds "32" to its SYSTEM).
   std::string drivers() const { return "C:\\WINDOWS\\SYSTEM32\\Drivers"; }
@@ -34,6 +39,10 @@ class SetupTest : public ::testing::TestWithParam<std::string> {
   w32test::FreshMachine machine_;
   CSetupApp app_;
   std::filesystem::path home_;
+
+ private:
+  std::string exe_name_;
+  bool frame_ever_shown_ = false;
 };
 
 // Registry helpers.

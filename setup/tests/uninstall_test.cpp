@@ -1,7 +1,8 @@
 /*
  * The uninstaller: the first stage's confirmation and its copy of the whole program, the lists
  * reaching 100 percent at their last row, "DestPath" read whole, rows of a folder that resolves
- * to nothing or lies outside the machine skipped, and the group's commands.
+ * to nothing or lies outside the machine's drives skipped (wherever those drives are on the
+ * host), the copy list's files going with the rest, and the group's commands.
  */
 #include <unistd.h>
 
@@ -98,6 +99,47 @@ TEST_P(UninstallTest, DestPathIsReadWholeAndOnlyFoldersOfTheMachineAreTouched) {
   run_steps(z);
   EXPECT_TRUE(fs::exists(outside / "LUMORA.EXE"));
   fs::remove_all(outside);
+}
+
+TEST_P(UninstallTest, EveryFileTheCopyListInstalledGoesAndAnEmptiedFolderWithThem) {
+  for (std::string folder : {"C:\\Cam", "C:\\Cam Kept"}) {
+    for (const setup::CopyRecord& r : setup::CopyList())
+      if (r.folder_code == 5) machine_.write_file(folder + "\\" + r.target, "installed");
+  }
+  machine_.write_file("C:\\Cam Kept\\My Notes.txt", "the user's");
+  for (std::string folder : {"C:\\Cam", "C:\\Cam Kept"}) {
+    ::WritePrivateProfileStringA("DestPath", "DestPath", folder.c_str(), "kestrane.ini");
+    run_steps(folder);
+    for (const setup::CopyRecord& r : setup::CopyList())
+      EXPECT_FALSE(exists(folder + "\\" + r.target)) << folder << " " << r.target;
+  }
+  EXPECT_FALSE(exists("C:\\Cam"));
+  EXPECT_TRUE(exists("C:\\Cam Kept\\My Notes.txt"));
+}
+
+TEST_P(UninstallTest, ADriveCAnywhereOnTheHostIsInsideTheMachine) {
+  // machine.ini may map C: to any absolute host folder, outside the machine directory too.
+  fs::path elsewhere = fs::temp_directory_path() / ("setup-drive-c-" + std::to_string(getpid()));
+  fs::create_directories(elsewhere);
+  w32::machine::set_setting("drives", "C", elsewhere.string());
+  ASSERT_EQ(w32::machine::drive_root('C'), elsewhere);
+  machine_.write_file("C:\\Cam\\LUMORA.EXE", "program");
+  machine_.write_file("C:\\Cam\\grabwin.dll", "library");
+  ::WritePrivateProfileStringA("DestPath", "DestPath", "C:\\Cam", "kestrane.ini");
+  run_steps("C:\\Cam");
+  EXPECT_FALSE(fs::exists(elsewhere / "Cam" / "LUMORA.EXE"));
+  EXPECT_FALSE(fs::exists(elsewhere / "Cam")) << "emptied, so removed";
+  // A link inside C: that leads out of every drive is not followed.
+  fs::path outside = fs::temp_directory_path() / ("setup-linked-" + std::to_string(getpid()));
+  fs::create_directories(outside);
+  std::ofstream(outside / "LUMORA.EXE") << "not ours";
+  fs::create_directory_symlink(outside, elsewhere / "Linked");
+  ::WritePrivateProfileStringA("DestPath", "DestPath", "C:\\Linked", "kestrane.ini");
+  run_steps("C:\\Linked");
+  EXPECT_TRUE(fs::exists(outside / "LUMORA.EXE"));
+  w32::machine::set_setting("drives", "C", "drive_c");
+  fs::remove_all(outside);
+  fs::remove_all(elsewhere);
 }
 
 TEST_P(UninstallTest, WithoutAnInstallationFolderItsRowsAreSkipped) {

@@ -22,7 +22,7 @@
 #include "plexer/plexer.h"
 #include "recording_feed.h"
 #include "w32test/fresh_machine.h"
-#include "w32test/tmpfs_disk.h"
+#include "w32test/small_disk.h"
 
 namespace {
 
@@ -238,8 +238,8 @@ TEST_F(MplexTest, AFullDiskEndsTheStreamsAtOnceWhileTheProducersStillRun) {
   open_recorder_fifos();
   // A real disk of two blocks; three seconds of both streams are queued and nobody has ended
   // them: a recording still running.
-  w32test::TmpfsDisk disk(machine_.host("C:\\small"), 2 * kBlock);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  w32test::SmallDisk disk(machine_.host("C:\\small"), 2 * kBlock);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
   plexer_test::feed(fifos(), 3.0);
   auto result = std::async(std::launch::async, [&] { return run_mplex("C:\\small\\full.mpg"); });
   const bool returned = result.wait_for(std::chrono::seconds(60)) == std::future_status::ready;

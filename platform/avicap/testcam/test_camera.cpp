@@ -25,14 +25,17 @@ constexpr uint32_t kControlPattern = 1;
 constexpr uint32_t kControlSpeed = 2;
 
 const std::vector<FrameSize>& test_sizes() {
-  static const std::vector<FrameSize> sizes = {{128, 96},  {160, 120}, {176, 144}, {320, 240},
-                                               {352, 288}, {640, 480}, {704, 576}, {800, 600}};
+  static const std::vector<FrameSize> sizes = {{128, 96},  {160, 120}, {176, 144},
+                                               {320, 240}, {352, 288}, {640, 480},
+                                               {704, 576}, {800, 600}, {1280, 720}};
   return sizes;
 }
 
 class TestCamera final : public Device {
  public:
-  TestCamera() : opened_(w32::clock::now_ms()) {}
+  explicit TestCamera(bool stand_in) : opened_(w32::clock::now_ms()), stand_in_(stand_in) {}
+
+  bool stand_in() const override { return stand_in_; }
 
   std::string name() const override { return "Test camera"; }
   std::vector<FrameSize> sizes() const override { return test_sizes(); }
@@ -203,12 +206,13 @@ class TestCamera final : public Device {
   std::shared_ptr<const Frame> cached_;
   std::vector<Slot> pool_;
   Slot spare_;
+  bool stand_in_;
 };
 
 }  // namespace
 
-std::unique_ptr<Device> open_test_camera() {
-  return std::make_unique<TestCamera>();
+std::unique_ptr<Device> open_test_camera(bool stand_in) {
+  return std::make_unique<TestCamera>(stand_in);
 }
 
 }  // namespace w32::avicap

@@ -3,15 +3,19 @@
  * camera holds inactive, a menu with a hole, a refused value and the choice between cameras;
  * "Video Format" with the camera's own sizes first, the scaled ones marked, and its rates.
  */
+#include <map>
 #include <string>
 #include <vector>
 
 #include "avicap/driver.h"
 #include "capture_fixture.h"
 #include "fakecam/fake_camera.h"
+#include "user/texts/platform_texts.h"
 #include "w32/machine.h"
 #include "w32/user_controls.h"
+#include "w32test/dialog_fit.h"
 #include "w32test/responders.h"
+#include "w32test/ui_input.h"
 
 using namespace avicap_test;
 
@@ -90,11 +94,12 @@ TEST_F(CameraDialogTest, VideoFormatListsTheCamerasSizesFirstThenTheScaledOnesAn
                                         "128 x 96 (scaled)", "176 x 144 (scaled)",
                                         "352 x 288 (scaled)", "704 x 576 (scaled)"}));
     EXPECT_EQ(combo_items(dlg, 202),
-              (std::vector<std::string>{"30 fps", "25 fps", "20 fps", "15 fps", "10 fps", "7.5 fps",
-                                        "5 fps"}));
+              (std::vector<std::string>{"YUYV 30 fps", "YUYV 25 fps", "YUYV 20 fps", "YUYV 15 fps",
+                                        "YUYV 10 fps", "YUYV 7.5 fps", "YUYV 5 fps"}));
+    // Set without the user: applied when the dialog closes, by either button.
     SendDlgItemMessageA(dlg, 200, CB_SETCURSEL, find_item(dlg, 200, "352 x 288 (scaled)"), 0);
-    SendDlgItemMessageA(dlg, 202, CB_SETCURSEL, find_item(dlg, 202, "15 fps"), 0);
-    w32test::click_button(dlg, IDOK);
+    SendDlgItemMessageA(dlg, 202, CB_SETCURSEL, find_item(dlg, 202, "YUYV 15 fps"), 0);
+    w32test::click_button(dlg, IDCANCEL);
   });
   ASSERT_TRUE(capDlgVideoFormat(w));
   EXPECT_EQ(r.acted(), 1);
@@ -104,6 +109,114 @@ TEST_F(CameraDialogTest, VideoFormatListsTheCamerasSizesFirstThenTheScaledOnesAn
   EXPECT_EQ(h.biHeight, 288);
   EXPECT_EQ(cam->width, 640u);
   EXPECT_EQ(cam->interval.denominator, 15u);
+}
+
+TEST_F(CameraDialogTest, VideoFormatOnAnHdCameraOffersItsSizesAndFormatsAndAppliesEachClick) {
+  auto cam = fakecam::make_hd_camera();
+  dev_->plug("/dev/video0", cam);
+  HWND w = make_capture();
+  capPreviewRate(w, 33);
+  ASSERT_TRUE(capPreview(w, TRUE));
+  w32test::Responders r;
+  std::vector<std::string> rates_at_720;
+  r.when("#32770", "Video Format", [&](HWND dlg) {
+    const std::vector<std::string> sizes = combo_items(dlg, 200);
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0], "1280 x 720");
+    EXPECT_EQ(sizes[1], "1920 x 1080");
+    EXPECT_EQ(sizes[2], "128 x 96 (scaled)");
+    // The program's size, made from 1280 x 720 in MJPEG at the preview's 30 fps: selected.
+    char text[64] = {};
+    GetDlgItemTextA(dlg, 202, text, sizeof text);
+    EXPECT_STREQ(text, "MJPEG 30 fps");
+    // Each choice reaches the camera as it is clicked.
+    ASSERT_TRUE(w32test::choose_in_combo(GetDlgItem(dlg, 200), "1280 x 720", dlg));
+    EXPECT_EQ(cam->width, 1280u);
+    rates_at_720 = combo_items(dlg, 202);
+    ASSERT_TRUE(w32test::choose_in_combo(GetDlgItem(dlg, 202), "YUYV 10 fps", dlg));
+    EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_YUYV);
+    ASSERT_TRUE(w32test::choose_in_combo(GetDlgItem(dlg, 202), "MJPEG 15 fps", dlg));
+    EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_MJPEG);
+    EXPECT_EQ(cam->interval.denominator, 15u);
+    // The button a program relabels "OK" is Cancel: it keeps them as well.
+    w32test::click_button(dlg, IDCANCEL);
+  });
+  BITMAPINFOHEADER cif{40, 352, 288, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(capSetVideoFormat(w, &cif, sizeof cif));
+  ASSERT_TRUE(capDlgVideoFormat(w));
+  EXPECT_EQ(r.acted(), 1);
+  EXPECT_EQ(rates_at_720, (std::vector<std::string>{"YUYV 10 fps", "YUYV 5 fps", "MJPEG 30 fps",
+                                                    "MJPEG 15 fps"}));
+  BITMAPINFOHEADER h{};
+  capGetVideoFormat(w, &h, sizeof h);
+  EXPECT_EQ(h.biWidth, 1280);
+  EXPECT_EQ(h.biHeight, 720);
+  // The choice stays with the camera: the preview's rate does not take it back.
+  capPreviewRate(w, 33);
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_MJPEG);
+  EXPECT_EQ(cam->interval.denominator, 15u);
+}
+
+TEST_F(CameraDialogTest, VideoSourceAppliesEachChangeAndFitsItsLabelsAndCameraNames) {
+  auto a = webcam("A Camera With A Rather Long Name From Its Maker");
+  auto b = webcam("Camera B");
+  dev_->plug("/dev/video0", a);
+  dev_->plug("/dev/video2", b);
+  HWND w = make_capture();
+  w32test::Responders r;
+  r.when("#32770", "Video Source", [&](HWND dlg) {
+    EXPECT_EQ(w32test::clipped_controls(dlg), std::vector<std::string>{});
+    // The camera names whole in their list (its arrow button beside them).
+    HWND cameras = GetDlgItem(dlg, 98);
+    RECT rc{};
+    GetClientRect(cameras, &rc);
+    HDC dc = GetDC(cameras);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(cameras, WM_GETFONT, 0, 0)));
+    for (const std::string& name : combo_items(dlg, 98)) {
+      SIZE ext{};
+      GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &ext);
+      EXPECT_LE(ext.cx + GetSystemMetrics(SM_CXVSCROLL), rc.right) << name;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(cameras, dc);
+    // Turning automatic white balance off reaches the camera at once and makes the
+    // temperature changeable.
+    w32test::click(GetDlgItem(dlg, 101), dlg);
+    EXPECT_EQ(a->auto_white, 0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 103)));
+    ASSERT_TRUE(w32test::choose_in_combo(GetDlgItem(dlg, 102), "Disabled", dlg));
+    EXPECT_EQ(a->power_line, 0);
+    w32test::click_button(dlg, IDCANCEL);
+  });
+  ASSERT_TRUE(capDlgVideoSource(w));
+  EXPECT_EQ(r.acted(), 1);
+  EXPECT_EQ(a->auto_white, 0);
+  EXPECT_EQ(a->power_line, 0);
+}
+
+TEST_F(CameraDialogTest, ARealCamerasDialogsFitTheirTextsInEveryLanguage) {
+  dev_->plug("/dev/video0", webcam("A Camera With A Rather Long Name From Its Maker"));
+  dev_->plug("/dev/video2", fakecam::make_hd_camera());
+  HWND w = make_capture();
+  std::map<std::string, std::vector<std::string>> clipped;
+  for (const char* tag : {"en", "zh-TW", "zh-CN", "de", "fr", "ja", "pt-BR", "pt-PT", "es-MX"}) {
+    w32::machine::set_setting("machine", "language", tag);
+    for (const char* title : {"Video Source", "Video Format"}) {
+      w32test::Responders r;
+      r.when("#32770", w32::text::tr(title), [&](HWND dlg) {
+        for (const std::string& c : w32test::clipped_controls(dlg))
+          clipped[std::string(tag) + " " + title].push_back(c);
+        w32test::click_button(dlg, IDCANCEL);
+      });
+      if (std::string(title) == "Video Source")
+        capDlgVideoSource(w);
+      else
+        capDlgVideoFormat(w);
+      EXPECT_EQ(r.acted(), 1) << tag << " " << title;
+    }
+  }
+  EXPECT_TRUE(clipped.empty()) << testing::PrintToString(clipped);
 }
 
 TEST_F(CameraDialogTest, WithSeveralCamerasVideoSourceChoosesBetweenThem) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture_fixture.h"
+#include "fakecam/fake_camera.h"
 #include "w32/display.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
@@ -158,6 +159,46 @@ TEST_F(SequenceTest, AviWithSoundIsReadBackByFfprobe) {
     }
   EXPECT_TRUE(progress);
   EXPECT_EQ(rec_.status_texts.back(), "45 frames (0 dropped) 3.000 sec.");
+}
+
+TEST_F(SequenceTest, AJpegCutShortIsADroppedFrameAndNeverAPictureOfTheFile) {
+  fakecam::ScopedDirectory dev;
+  auto cam = fakecam::make_camera({{V4L2_PIX_FMT_MJPEG, {{640, 480}, {320, 240}}}});
+  dev->plug("/dev/video0", cam);
+  w32::machine::set_setting("machine", "capture", "auto");
+  HWND w = make_capture();
+  ASSERT_TRUE(set_format(320, 240, BI_RGB, 24));
+  setup(1000005 / 15, false, true, 1);
+  ASSERT_TRUE(capFileSetCaptureFile(w, "C:\\cut.avi"));
+  capSetCallbackOnStatus(w, on_status);
+  cam->truncated_jpegs = 3;
+  ASSERT_TRUE(capCaptureSequence(w));
+  ASSERT_TRUE(run_until([&] { return rec_.ended.load(); }));
+  {
+    std::lock_guard<std::mutex> g(rec_.mu);
+    EXPECT_EQ(rec_.status_texts.back(), "12 frames (3 dropped) 1.000 sec.");
+  }
+  // The file's slots of those frames are empty; each of its pictures is the camera's, whole.
+  const std::string file = machine_.host("C:\\cut.avi").string();
+  std::istringstream sizes(run(std::string(FFPROBE_PATH) +
+                               " -v error -select_streams v -show_entries packet=size "
+                               "-of csv=p=0 '" +
+                               file + "'"));
+  int pictures = 0, empty = 0;
+  for (std::string line; std::getline(sizes, line);)
+    (std::atoi(line.c_str()) > 0 ? pictures : empty)++;
+  EXPECT_EQ(pictures, 12);
+  std::string rgb =
+      run(std::string(FFMPEG_PATH) + " -v error -i '" + file + "' -f rawvideo -pix_fmt rgb24 -");
+  ASSERT_GE(rgb.size(), 320u * 240 * 3);
+  for (size_t at = 0; at + 320 * 240 * 3 <= rgb.size(); at += 320 * 240 * 3) {
+    // The bottom right corner is where a picture cut short turns grey.
+    const auto* p = reinterpret_cast<const uint8_t*>(rgb.data()) + at + (239 * 320 + 319) * 3;
+    uint8_t want[3];
+    fakecam::colour_at(319, 239, 320, 240, want);
+    EXPECT_NEAR(p[0], want[0], 24) << at / (320 * 240 * 3);
+    EXPECT_NEAR(p[1], want[1], 24) << at / (320 * 240 * 3);
+  }
 }
 
 std::atomic<int> g_errors{0};

@@ -14,6 +14,7 @@
 #include "w32/machine.h"
 #include "w32test/dialog_fit.h"
 #include "w32test/responders.h"
+#include "w32test/ui_input.h"
 
 using namespace avicap_test;
 
@@ -34,7 +35,7 @@ class DialogTest : public CaptureTest {
   }
 };
 
-TEST_F(DialogTest, VideoFormatDialogChangesTheFormatOnOk) {
+TEST_F(DialogTest, VideoFormatDialogKeepsTheChosenFormatOnEitherButton) {
   HWND w = make_capture();
   w32test::Responders r;
   r.when("#32770", "Video Format", [](HWND dlg) {
@@ -51,12 +52,18 @@ TEST_F(DialogTest, VideoFormatDialogChangesTheFormatOnOk) {
   EXPECT_EQ(format().biWidth, 176);
   EXPECT_EQ(format().biCompression, w32::avicap::kFourccI420);
 
-  r.when("#32770", "Video Format", [](HWND dlg) {
-    SendDlgItemMessageA(dlg, 200, CB_SETCURSEL, find_item(dlg, 200, "640 x 480"), 0);
+  // Chosen by the user, a size reaches the device at once; Cancel keeps it, as a capture
+  // driver's own dialog does.
+  int width_while_open = 0;
+  r.when("#32770", "Video Format", [&](HWND dlg) {
+    ASSERT_TRUE(w32test::choose_in_combo(GetDlgItem(dlg, 200), "1280 x 720", dlg));
+    width_while_open = format().biWidth;
     w32test::click_button(dlg, IDCANCEL);
   });
   EXPECT_TRUE(capDlgVideoFormat(w));
-  EXPECT_EQ(format().biWidth, 176);
+  EXPECT_EQ(width_while_open, 1280);
+  EXPECT_EQ(format().biWidth, 1280);
+  EXPECT_EQ(format().biHeight, 720);
 }
 
 TEST_F(DialogTest, VideoSourceDialogSetsTheDeviceControls) {

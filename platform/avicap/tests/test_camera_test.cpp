@@ -123,10 +123,10 @@ TEST_F(TestCameraTest, EveryFrameOfALongRunIsThePatternDrawnAfresh) {
   }
 }
 
-TEST_F(TestCameraTest, OffersTheSizeTableAndRefusesOthers) {
+TEST_F(TestCameraTest, OffersTheSizeTableAndAnHdSizeAndRefusesOthers) {
   auto cam = open_test_camera();
-  std::vector<FrameSize> want = {{128, 96},  {160, 120}, {176, 144}, {320, 240},
-                                 {352, 288}, {640, 480}, {704, 576}, {800, 600}};
+  std::vector<FrameSize> want = {{128, 96},  {160, 120}, {176, 144}, {320, 240}, {352, 288},
+                                 {640, 480}, {704, 576}, {800, 600}, {1280, 720}};
   EXPECT_EQ(cam->sizes(), want);
   VideoFormat before = cam->format();
   for (VideoFormat bad : {VideoFormat{300, 200, BI_RGB, 24}, VideoFormat{320, 240, BI_RGB, 32},
@@ -136,6 +136,10 @@ TEST_F(TestCameraTest, OffersTheSizeTableAndRefusesOthers) {
   }
   EXPECT_EQ(cam->format(), before);
   EXPECT_TRUE(cam->set_format({800, 600, kFourccI420, 12}));
+  EXPECT_TRUE(cam->set_format({1280, 720, BI_RGB, 24}));
+  auto f = cam->frame(0, 0);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->data.size(), 1280u * 720 * 3);
 }
 
 TEST_F(TestCameraTest, ControlsChangeThePicture) {

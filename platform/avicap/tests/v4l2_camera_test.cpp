@@ -256,3 +256,142 @@ TEST(V4l2FakeCamera, ControlsShowInactiveOnesAndOnlyRealMenuEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(V4l2FakeCamera, TheCamerasFormatIsChosenForTheAskedRate) {
+  struct Case {
+    const char* what;
+    bool hd;  // the HD-only camera, else a webcam with YUYV at every rate
+    uint32_t asked_us;
+    VideoFormat format;
+    uint32_t fourcc;
+    v4l2_fract interval;
+    uint32_t width;
+  };
+  const Case cases[] = {
+      {"HD at 30 fps: only MJPEG reaches it",
+       true,
+       33333,
+       {1280, 720, BI_RGB, 24},
+       V4L2_PIX_FMT_MJPEG,
+       {1, 30},
+       1280},
+      {"HD at 30 fps in I420",
+       true,
+       33333,
+       {1920, 1080, kFourccI420, 12},
+       V4L2_PIX_FMT_MJPEG,
+       {1, 30},
+       1920},
+      {"a table size made from MJPEG",
+       true,
+       33333,
+       {352, 288, BI_RGB, 24},
+       V4L2_PIX_FMT_MJPEG,
+       {1, 30},
+       1280},
+      {"HD at 10 fps: YUYV reaches it",
+       true,
+       100000,
+       {1280, 720, BI_RGB, 24},
+       V4L2_PIX_FMT_YUYV,
+       {1, 10},
+       1280},
+      {"HD at 60 fps: the fastest",
+       true,
+       16666,
+       {1280, 720, BI_RGB, 24},
+       V4L2_PIX_FMT_MJPEG,
+       {1, 30},
+       1280},
+      {"a webcam gives 30 fps in YUYV",
+       false,
+       33333,
+       {320, 240, BI_RGB, 24},
+       V4L2_PIX_FMT_YUYV,
+       {1, 30},
+       320},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto cam = c.hd ? fakecam::make_hd_camera()
+                    : fakecam::make_camera(
+                          {{V4L2_PIX_FMT_YUYV, kWebcamSizes}, {V4L2_PIX_FMT_MJPEG, kWebcamSizes}});
+    auto dev = open_camera(cam);
+    ASSERT_TRUE(dev);
+    dev->set_frame_interval(c.asked_us);
+    ASSERT_TRUE(dev->set_format(c.format));
+    auto f = dev->frame(0, 100);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(cam->fourcc, c.fourcc);
+    EXPECT_EQ(cam->width, c.width);
+    EXPECT_EQ(cam->interval.denominator, c.interval.denominator);
+    EXPECT_EQ(picture_mismatch(*f, int(cam->width), int(cam->height), 20), "");
+  }
+  // Asking another rate at the same size changes the camera's format with it.
+  auto cam = fakecam::make_hd_camera();
+  auto dev = open_camera(cam);
+  ASSERT_TRUE(dev);
+  dev->set_frame_interval(33333);
+  ASSERT_TRUE(dev->set_format({1280, 720, BI_RGB, 24}));
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_MJPEG);
+  dev->set_frame_interval(200000);
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_YUYV);
+  EXPECT_EQ(cam->interval.denominator, 5u);
+  EXPECT_EQ(dev->format(), (VideoFormat{1280, 720, BI_RGB, 24}));
+}
+
+TEST(V4l2FakeCamera, AChosenFormatAndRateAreKeptForThatCamera) {
+  auto cam = fakecam::make_hd_camera();
+  cam->card = "Fake HD Camera (chosen)";
+  auto dev = open_camera(cam);
+  ASSERT_TRUE(dev);
+  dev->set_frame_interval(33333);
+  ASSERT_TRUE(dev->set_format({1280, 720, BI_RGB, 24}));
+  std::vector<std::string> modes;
+  for (const SourceMode& m : dev->source_modes())
+    modes.push_back(m.name + " " + std::to_string(1000000 / m.interval_us));
+  EXPECT_EQ(modes, (std::vector<std::string>{"YUYV 10", "YUYV 5", "MJPEG 30", "MJPEG 15"}));
+  EXPECT_EQ(dev->source_mode(), (SourceMode{V4L2_PIX_FMT_MJPEG, "MJPEG", 33333}));
+
+  ASSERT_TRUE(dev->set_source_mode({V4L2_PIX_FMT_MJPEG, "MJPEG", 66666}));
+  EXPECT_EQ(cam->interval.denominator, 15u);
+  ASSERT_TRUE(dev->set_source_mode({V4L2_PIX_FMT_YUYV, "YUYV", 100000}));
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_YUYV);
+  EXPECT_EQ(cam->interval.denominator, 10u);
+  // The preview's rate does not undo the choice, nor does another size or opening it again.
+  dev->set_frame_interval(33333);
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_YUYV);
+  ASSERT_TRUE(dev->set_format({1920, 1080, BI_RGB, 24}));
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_YUYV);
+  dev.reset();
+  dev = open_camera(cam);
+  ASSERT_TRUE(dev);
+  dev->set_frame_interval(33333);
+  ASSERT_TRUE(dev->set_format({1280, 720, BI_RGB, 24}));
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_YUYV);
+  // A mode the camera does not have is refused; the one in use stays.
+  EXPECT_FALSE(dev->set_source_mode({V4L2_PIX_FMT_YUV420, "YU12", 33333}));
+  EXPECT_EQ(cam->fourcc, V4L2_PIX_FMT_YUYV);
+  forget_source_choices();
+}
+
+TEST(V4l2FakeCamera, AJpegCutShortIsDroppedNotShownHalfGrey) {
+  auto cam = fakecam::make_camera({{V4L2_PIX_FMT_MJPEG, {{640, 480}, {320, 240}}}});
+  auto dev = open_camera(cam);
+  ASSERT_TRUE(dev);
+  ASSERT_TRUE(dev->set_format({320, 240, BI_RGB, 24}));
+  auto good = dev->frame(0, 100);
+  ASSERT_TRUE(good);
+  cam->truncated_jpegs = 2;
+  EXPECT_FALSE(dev->frame(0, 100));  // no picture for this moment: a dropped frame
+  EXPECT_FALSE(dev->frame(0, 100));
+  auto next = dev->frame(0, 100);
+  ASSERT_TRUE(next);
+  EXPECT_GT(next->number, good->number);
+  EXPECT_EQ(picture_mismatch(*next, 320, 240), "");
+  EXPECT_FALSE(dev->lost());
+}
+
+}  // namespace

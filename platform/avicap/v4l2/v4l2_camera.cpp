@@ -8,8 +8,15 @@
  * is made from the nearest larger size it has (else its largest), cropped to the aspect and
  * scaled, so the format read back is always the one delivered.
  *
+ * The camera's own format is chosen for the rate: at the size a format is made from, the first
+ * uncompressed format that reaches the asked frame interval, else the first compressed one that
+ * does, else the fastest (an HD webcam gives 30 fps at 1280 x 720 in MJPEG only). A format and
+ * rate the user chose in the "Video Format" dialog is kept for that camera (by name and bus)
+ * while the program runs.
+ *
  * Frames come through a FrameStream (mmap streaming or read(), the newest first, damaged
- * buffers dropped); frames shorter than their format are dropped too.
+ * buffers dropped); frames shorter than their format, and JPEG pictures that end before their
+ * end marker, are dropped too: they would show grey where the picture is missing.
  *
  * A camera that is unplugged or reset (ENODEV, EIO, poll's POLLERR/POLLHUP), or taken by
  * another program, is lost: it delivers nothing more, and failure() says why. When the USB
@@ -21,6 +28,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "avicap/v4l2/frame_scaler.h"
 #include "avicap/v4l2/frame_stream.h"
@@ -69,8 +78,59 @@ constexpr FrameSize kTableSizes[] = {{128, 96},  {160, 120}, {176, 144}, {320, 2
 constexpr FrameSize kCommonSizes[] = {{128, 96},  {160, 120}, {176, 144}, {320, 240},
                                       {352, 288}, {640, 480}, {704, 576}, {800, 600}};
 
+// Sizes above the table a program may keep across cameras (chosen on one that has them): made
+// from another camera's nearest size as the table's sizes are.
+constexpr FrameSize kLargeSizes[] = {{800, 600},  {1024, 768},  {1280, 720},
+                                     {1280, 960}, {1280, 1024}, {1920, 1080}};
+
 bool is_compressed_source(uint32_t pf) {
   return pf == V4L2_PIX_FMT_MJPEG || pf == V4L2_PIX_FMT_JPEG;
+}
+
+// The camera formats chosen between by rate; others are left to libv4lconvert's own choice.
+bool is_known_source(uint32_t pf) {
+  switch (pf) {
+    case V4L2_PIX_FMT_MJPEG:
+    case V4L2_PIX_FMT_JPEG:
+    case V4L2_PIX_FMT_YUYV:
+    case V4L2_PIX_FMT_YVYU:
+    case V4L2_PIX_FMT_UYVY:
+    case V4L2_PIX_FMT_YUV420:
+    case V4L2_PIX_FMT_YVU420:
+    case V4L2_PIX_FMT_BGR24:
+    case V4L2_PIX_FMT_RGB24:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string source_name(uint32_t pf) {
+  if (pf == V4L2_PIX_FMT_MJPEG) return "MJPEG";
+  std::string s;
+  for (int i = 0; i < 4; ++i) {
+    char ch = static_cast<char>((pf >> (8 * i)) & 0xFF);
+    if (ch != ' ' && ch != '\0') s += ch;
+  }
+  return s;
+}
+
+// Whether a JPEG picture is whole: after its start marker, it ends with the end-of-image
+// marker (a camera may pad the buffer with zeros after it).
+bool jpeg_whole(const uint8_t* p, size_t n) {
+  if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+  while (n > 2 && p[n - 1] == 0) --n;
+  return p[n - 2] == 0xFF && p[n - 1] == 0xD9;
+}
+
+// The format and rate chosen for each camera, by its name and bus, while the program runs.
+std::mutex& chosen_mutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::map<std::string, SourceMode>& chosen_modes() {
+  static auto* m = new std::map<std::string, SourceMode>;
+  return *m;
 }
 
 bool smaller(const FrameSize& a, const FrameSize& b) {
@@ -107,11 +167,16 @@ struct Plan {
 class V4l2Camera final : public Device {
  public:
   V4l2Camera(std::unique_ptr<VideoNode> node, v4lconvert_data* conv, bool streaming_io,
-             std::string card)
+             std::string card, std::string identity)
       : node_(std::move(node)),
         conv_(conv),
         card_(std::move(card)),
-        stream_(*node_, streaming_io) {}
+        identity_(std::move(identity)),
+        stream_(*node_, streaming_io) {
+    std::lock_guard<std::mutex> g(chosen_mutex());
+    auto it = chosen_modes().find(identity_);
+    if (it != chosen_modes().end()) chosen_ = it->second;
+  }
 
   ~V4l2Camera() override {
     stop_streaming();
@@ -217,6 +282,9 @@ class V4l2Camera final : public Device {
     const v4l2_pix_format& s = src_.fmt.pix;
     if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
       return last_;  // a short picture: what is missing would be garbage
+    // A JPEG cut short decodes with grey where it ends: dropped, as a damaged buffer is (no
+    // picture for this moment, so a capture counts the frame as dropped).
+    if (is_compressed_source(s.pixelformat) && !jpeg_whole(raw_.data(), bytes)) return nullptr;
     const bool camera_jpeg = sends_camera_jpeg();
     const v4l2_pix_format& d = dst_.fmt.pix;
     const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
@@ -224,7 +292,8 @@ class V4l2Camera final : public Device {
     int n =
         v4l::convert().v4lconvert_convert(conv_, &src_, &dst_, raw_.data(), static_cast<int>(bytes),
                                           converted_.data(), static_cast<int>(converted_.size()));
-    if (n < 0 || static_cast<size_t>(n) < needed) return last_;
+    if (n < 0 || static_cast<size_t>(n) < needed)
+      return is_compressed_source(s.pixelformat) ? nullptr : last_;  // a JPEG that does not decode
     auto f = std::make_shared<Frame>();
     f->format = format_;
     f->number = counter_++;
@@ -263,6 +332,7 @@ class V4l2Camera final : public Device {
     const v4l2_pix_format& s = src_.fmt.pix;
     if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
       return last_jpeg_;
+    if (!jpeg_whole(raw_.data(), bytes)) return nullptr;  // dropped, as frame() drops it
     auto f = std::make_shared<Frame>();
     f->format = format_;
     f->number = counter_++;
@@ -288,7 +358,50 @@ class V4l2Camera final : public Device {
 
   void set_frame_interval(uint32_t us) override {
     wanted_us_ = us;
+    // Another rate may need another of the camera's formats.
+    Plan p;
+    if (have_format_ && !lost_ && plan(format_, p) &&
+        p.src.fmt.pix.pixelformat != src_.fmt.pix.pixelformat) {
+      const VideoFormat keep = format_;
+      if (set_format(keep)) return;
+    }
     apply_interval();
+  }
+
+  std::vector<SourceMode> source_modes() const override {
+    std::vector<SourceMode> out;
+    if (!have_format_) return out;
+    const FrameSize at{static_cast<int>(src_.fmt.pix.width), static_cast<int>(src_.fmt.pix.height)};
+    for (const Source& s : sources_at(at))
+      for (uint32_t us : s.intervals_us) out.push_back({s.fourcc, source_name(s.fourcc), us});
+    return out;
+  }
+
+  SourceMode source_mode() const override {
+    if (!have_format_) return {};
+    SourceMode m;
+    m.fourcc = src_.fmt.pix.pixelformat;
+    m.name = source_name(m.fourcc);
+    if (current_interval_.denominator)
+      m.interval_us = static_cast<uint32_t>(uint64_t(current_interval_.numerator) * 1000000 /
+                                            current_interval_.denominator);
+    return m;
+  }
+
+  bool set_source_mode(const SourceMode& m) override {
+    if (!have_format_ || lost_) return false;
+    const SourceMode before = chosen_;
+    chosen_ = m;
+    Plan p;
+    const VideoFormat keep = format_;
+    if (!plan(keep, p) || p.src.fmt.pix.pixelformat != m.fourcc || !set_format(keep)) {
+      chosen_ = before;
+      if (have_format_) set_format(keep);
+      return false;
+    }
+    std::lock_guard<std::mutex> g(chosen_mutex());
+    chosen_modes()[identity_] = m;
+    return true;
   }
 
   std::vector<uint32_t> frame_intervals() const override {
@@ -317,10 +430,117 @@ class V4l2Camera final : public Device {
            p.src.fmt.pix.height == height;
   }
 
+  // One of the camera's own formats at a size, with the rates it offers there (fastest first).
+  struct Source {
+    uint32_t fourcc = 0;
+    bool compressed = false;
+    std::vector<uint32_t> intervals_us;
+  };
+
+  // Whether the camera lists the size for its format (asked without TRY_FMT, which a UVC
+  // camera answers with a round trip over USB).
+  bool has_size(uint32_t pf, FrameSize size) const {
+    const auto w = static_cast<uint32_t>(size.width), h = static_cast<uint32_t>(size.height);
+    for (uint32_t i = 0; i < 256; ++i) {
+      v4l2_frmsizeenum fs{};
+      fs.index = i;
+      fs.pixel_format = pf;
+      if (xioctl(*node_, VIDIOC_ENUM_FRAMESIZES, &fs) != 0) return false;
+      if (fs.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+        if (fs.discrete.width == w && fs.discrete.height == h) return true;
+        continue;
+      }
+      const auto& sw = fs.stepwise;
+      return w >= sw.min_width && w <= sw.max_width && h >= sw.min_height && h <= sw.max_height &&
+             (sw.step_width <= 1 || (w - sw.min_width) % sw.step_width == 0) &&
+             (sw.step_height <= 1 || (h - sw.min_height) % sw.step_height == 0);
+    }
+    return false;
+  }
+
+  // The camera's own formats that make exactly that size, in the camera's order.
+  std::vector<Source> sources_at(FrameSize size) const {
+    std::vector<Source> out;
+    for (uint32_t i = 0; i < 64; ++i) {
+      v4l2_fmtdesc d{};
+      d.index = i;
+      d.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+      if (xioctl(*node_, VIDIOC_ENUM_FMT, &d) != 0) break;
+      if (!is_known_source(d.pixelformat) || !has_size(d.pixelformat, size)) continue;
+      v4l2_pix_format t{};
+      t.width = static_cast<uint32_t>(size.width);
+      t.height = static_cast<uint32_t>(size.height);
+      t.pixelformat = d.pixelformat;
+      Source s;
+      s.fourcc = d.pixelformat;
+      s.compressed = (d.flags & V4L2_FMT_FLAG_COMPRESSED) || is_compressed_source(d.pixelformat);
+      for (const v4l2_fract& f : intervals_of(t))
+        s.intervals_us.push_back(
+            static_cast<uint32_t>(uint64_t(f.numerator) * 1000000 / f.denominator));
+      std::sort(s.intervals_us.begin(), s.intervals_us.end());
+      s.intervals_us.erase(std::unique(s.intervals_us.begin(), s.intervals_us.end()),
+                           s.intervals_us.end());
+      out.push_back(std::move(s));
+    }
+    return out;
+  }
+
+  // The camera's format for a size: the chosen one where the camera has it there, else the
+  // first uncompressed one reaching the asked rate, else the first compressed one reaching
+  // it, else the fastest. 0 when the camera lists none it is known to have there.
+  uint32_t source_for(FrameSize size) const {
+    std::vector<Source> sources = sources_at(size);
+    if (sources.empty()) return 0;
+    for (const Source& s : sources)
+      if (chosen_.fourcc && s.fourcc == chosen_.fourcc) return s.fourcc;
+    const uint64_t want = wanted_us_ ? wanted_us_ : 33333;
+    auto reaches = [&](const Source& s) {
+      return s.intervals_us.empty() || s.intervals_us.front() <= want + want / 10;
+    };
+    for (bool compressed : {false, true})
+      for (const Source& s : sources)
+        if (s.compressed == compressed && reaches(s)) return s.fourcc;
+    const Source* fastest = &sources.front();
+    for (const Source& s : sources)
+      if (!s.intervals_us.empty() &&
+          (fastest->intervals_us.empty() || s.intervals_us.front() < fastest->intervals_us.front()))
+        fastest = &s;
+    return fastest->fourcc;
+  }
+
+  // A plan making a picture of (w, h) in pf from the camera's format src_pf at the same size.
+  bool direct(uint32_t w, uint32_t h, uint32_t src_pf, uint32_t pf, Plan& p) const {
+    p.src = v4l2_format{};
+    p.src.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    p.src.fmt.pix.width = w;
+    p.src.fmt.pix.height = h;
+    p.src.fmt.pix.pixelformat = src_pf;
+    p.src.fmt.pix.field = V4L2_FIELD_ANY;
+    if (xioctl(*node_, VIDIOC_TRY_FMT, &p.src) != 0 || p.src.fmt.pix.width != w ||
+        p.src.fmt.pix.height != h || p.src.fmt.pix.pixelformat != src_pf)
+      return false;
+    p.dst = v4l2_format{};
+    p.dst.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    p.dst.fmt.pix.width = w;
+    p.dst.fmt.pix.height = h;
+    // A decoded JPEG's YUV is full range, the capture formats' is not: through RGB instead.
+    p.dst.fmt.pix.pixelformat = is_compressed_source(src_pf) ? V4L2_PIX_FMT_BGR24 : pf;
+    p.dst.fmt.pix.field = V4L2_FIELD_NONE;
+    p.dst.fmt.pix.colorspace = p.src.fmt.pix.colorspace;
+    return true;
+  }
+
   bool plan(const VideoFormat& f, Plan& p) const {
     PixelKind k = kind_of(f);
     if (k == PixelKind::Unknown || f.width <= 0 || f.height <= 0) return false;
     const auto w = static_cast<uint32_t>(f.width), h = static_cast<uint32_t>(f.height);
+    const bool scaled_size = std::find(std::begin(kTableSizes), std::end(kTableSizes),
+                                       FrameSize{f.width, f.height}) != std::end(kTableSizes) ||
+                             std::find(std::begin(kLargeSizes), std::end(kLargeSizes),
+                                       FrameSize{f.width, f.height}) != std::end(kLargeSizes);
+    // A camera format not chosen between by rate is left to libv4lconvert (exact()).
+    if (uint32_t pf = source_for({f.width, f.height}))
+      if (direct(w, h, pf, pixel_format_for(k), p)) return true;
     if (exact(w, h, pixel_format_for(k), p)) {
       // A decoded JPEG's YUV is full range, the capture formats' is not: through RGB instead.
       if (!is_compressed_source(p.src.fmt.pix.pixelformat) ||
@@ -328,9 +548,7 @@ class V4l2Camera final : public Device {
         return true;
       return exact(w, h, V4L2_PIX_FMT_BGR24, p);
     }
-    if (std::find(std::begin(kTableSizes), std::end(kTableSizes), FrameSize{f.width, f.height}) ==
-        std::end(kTableSizes))
-      return false;
+    if (!scaled_size) return false;
     // The smallest native size that covers the wanted one, else the largest.
     std::vector<FrameSize> natives = native_sizes();
     if (natives.empty()) return false;
@@ -340,8 +558,10 @@ class V4l2Camera final : public Device {
         from = n;
         break;
       }
-    return exact(static_cast<uint32_t>(from.width), static_cast<uint32_t>(from.height),
-                 V4L2_PIX_FMT_BGR24, p);
+    const auto fw = static_cast<uint32_t>(from.width), fh = static_cast<uint32_t>(from.height);
+    if (uint32_t pf = source_for(from))
+      if (direct(fw, fh, pf, V4L2_PIX_FMT_BGR24, p)) return true;
+    return exact(fw, fh, V4L2_PIX_FMT_BGR24, p);
   }
 
   // Sets the camera's format of a plan; false (errno set) when the camera does not take it.
@@ -373,14 +593,16 @@ class V4l2Camera final : public Device {
     }
   }
 
-  std::vector<v4l2_fract> offered_intervals() const {
+  std::vector<v4l2_fract> offered_intervals() const { return intervals_of(src_.fmt.pix); }
+
+  std::vector<v4l2_fract> intervals_of(const v4l2_pix_format& at) const {
     std::vector<v4l2_fract> out;
     for (uint32_t i = 0; i < 64; ++i) {
       v4l2_frmivalenum e{};
       e.index = i;
-      e.pixel_format = src_.fmt.pix.pixelformat;
-      e.width = src_.fmt.pix.width;
-      e.height = src_.fmt.pix.height;
+      e.pixel_format = at.pixelformat;
+      e.width = at.width;
+      e.height = at.height;
       if (xioctl(*node_, VIDIOC_ENUM_FRAMEINTERVALS, &e) != 0) break;
       if (e.type == V4L2_FRMIVAL_TYPE_DISCRETE) {
         if (e.discrete.denominator && e.discrete.numerator) out.push_back(e.discrete);
@@ -397,18 +619,21 @@ class V4l2Camera final : public Device {
   // Asks the camera for the offered interval nearest the wanted one (S_PARM needs the stream
   // stopped; it starts again with the next frame).
   void apply_interval() {
-    if (!wanted_us_ || lost_) return;
+    const bool chosen_here =
+        chosen_.fourcc && chosen_.fourcc == src_.fmt.pix.pixelformat && chosen_.interval_us;
+    const uint32_t wanted = chosen_here ? chosen_.interval_us : wanted_us_;
+    if (!wanted || lost_) return;
     v4l2_streamparm sp{};
     sp.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     if (xioctl(*node_, VIDIOC_G_PARM, &sp) != 0 ||
         !(sp.parm.capture.capability & V4L2_CAP_TIMEPERFRAME))
       return;
-    v4l2_fract want{wanted_us_, 1000000};
+    v4l2_fract want{wanted, 1000000};
     std::vector<v4l2_fract> offered = offered_intervals();
     if (!offered.empty()) {
       auto distance = [&](const v4l2_fract& f) {
         int64_t us = int64_t(f.numerator) * 1000000 / f.denominator;
-        return us > int64_t(wanted_us_) ? us - int64_t(wanted_us_) : int64_t(wanted_us_) - us;
+        return us > int64_t(wanted) ? us - int64_t(wanted) : int64_t(wanted) - us;
       };
       want = *std::min_element(
           offered.begin(), offered.end(),
@@ -510,6 +735,8 @@ class V4l2Camera final : public Device {
   std::unique_ptr<VideoNode> node_;
   v4lconvert_data* conv_;
   std::string card_;
+  std::string identity_;  // name and bus: what the chosen mode is kept under
+  SourceMode chosen_;
   VideoFormat format_;
   Plan plan_;
   v4l2_format src_{}, dst_{};
@@ -549,7 +776,10 @@ std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node, std::s
   if (!conv) return nullptr;
   std::string card(reinterpret_cast<const char*>(cap.card),
                    strnlen(reinterpret_cast<const char*>(cap.card), sizeof cap.card));
-  auto camera = std::make_unique<V4l2Camera>(std::move(node), conv, streaming, card);
+  std::string bus(reinterpret_cast<const char*>(cap.bus_info),
+                  strnlen(reinterpret_cast<const char*>(cap.bus_info), sizeof cap.bus_info));
+  auto camera =
+      std::make_unique<V4l2Camera>(std::move(node), conv, streaming, card, card + "@" + bus);
   if (!camera->choose_initial_format()) {
     if (why) *why = reason_of(errno);
     return nullptr;
@@ -559,6 +789,11 @@ std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node, std::s
     return nullptr;
   }
   return camera;
+}
+
+void forget_source_choices() {
+  std::lock_guard<std::mutex> g(chosen_mutex());
+  chosen_modes().clear();
 }
 
 std::unique_ptr<Device> open_v4l2_camera(const std::string& path) {

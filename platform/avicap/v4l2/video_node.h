@@ -60,8 +60,11 @@ class NodeDirectory {
 
 std::shared_ptr<NodeDirectory> node_directory();
 std::shared_ptr<NodeDirectory> machine_node_directory();
-// Tests put fake device nodes in place of the machine's (null goes back to the machine's).
+// Tests put fake device nodes in place of the machine's (null goes back to the machine's);
+// the cameras' chosen formats are forgotten with it.
 void set_node_directory(std::shared_ptr<NodeDirectory> directory);
+// Forgets the format and rate chosen for each camera.
+void forget_source_choices();
 
 }  // namespace w32::avicap
 

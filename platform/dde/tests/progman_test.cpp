@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "w32/ddeml.h"
+#include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/winver.h"
 #include "w32test/command_output.h"
 #include "w32test/desktop_entry.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/full_disk.h"
 
 namespace {
 
@@ -188,6 +190,32 @@ TEST_F(ProgmanTest, WhatTheProgramManagerRefuses) {
   DdeFreeStringHandle(inst, service);
   DdeFreeStringHandle(inst, topic);
   EXPECT_TRUE(DdeUninitialize(inst));
+}
+
+TEST_F(ProgmanTest, AnEntryThatDoesNotFitFailsWithTheReasonAndLeavesNothing) {
+  ASSERT_TRUE(execute("[CreateGroup (Cam)]"));
+  auto add = [&](const char* caption, unsigned long long free) {
+    w32test::FullDisk disk(machine_.host("C:\\"), free);
+    ::SetLastError(0);
+    bool ok = execute("[AddItem (\"C:\\Cam\\LUMORA.EXE\", " + std::string(caption) + ")]");
+    EXPECT_EQ(GetLastError(), DWORD(ok ? ERROR_SUCCESS : ERROR_DISK_FULL)) << caption;
+    return ok;
+  };
+  // No room for the platform's files the entry's launcher needs; then room for them but not
+  // for the entry.
+  EXPECT_FALSE(add("Cam", 100000));
+  EXPECT_TRUE(add("Other", ~0ull));
+  EXPECT_FALSE(add("Cam", 0));
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(machine_.host("C:\\"))) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".tmp") != std::string::npos || name.find(".new") != std::string::npos ||
+        name == "Cam.desktop")
+      left.push_back(name);
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+  EXPECT_TRUE(add("Cam", ~0ull));
+  EXPECT_GT(fs::file_size(group_folder("Cam") / "Cam.desktop"), 0u);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ std::string programs_menu_directory();
 // The platform's own files inside the machine: the platform library and the launcher that
 // starts a machine's program from the host (desktop entries), placed in the system folder from
 // where this process's platform library lives. Returns the host folder that holds them, or
-// empty when they could not be placed.
+// empty when they could not be placed (the last error says why; nothing half-copied stays).
 std::filesystem::path platform_folder();
 
 // The host folder a drive letter maps to, if it is mapped.

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include <filesystem>
+
 #include "w32/kernel.h"
 #include "w32test/fresh_machine.h"
+#include "w32test/full_disk.h"
 
 namespace {
 
@@ -125,6 +128,26 @@ TEST_F(ProfileTest, WritingCreatesTheFileInTheWindowsFolderOrWhereverAPathSays) 
   EXPECT_TRUE(WritePrivateProfileStringA("nosuch", nullptr, nullptr, "temp.ini"));
   EXPECT_TRUE(WritePrivateProfileStringA("src", "nosuch", nullptr, "temp.ini"));
   EXPECT_EQ(machine_.read_file("C:\\WINDOWS\\temp.ini"), "[src]\r\nsrc=C:\\TEMP\r\n");
+}
+
+TEST_F(ProfileTest, AWriteThatDoesNotFitKeepsTheFileAndLeavesNoTemporary) {
+  machine_.write_file("C:\\WINDOWS\\Twacker.ini", kIni);
+  {
+    w32test::FullDisk disk(machine_.host("C:\\"), 40);
+    ::SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA("SourceControl", "src", "C:\\WINDOWS\\default.src",
+                                            "Twacker.ini"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    // The failed write's temporary gave its bytes back; a new file larger than them fails too.
+    EXPECT_FALSE(
+        WritePrivateProfileStringA("New", "key", std::string(100, 'v').c_str(), "New.ini"));
+  }
+  EXPECT_EQ(machine_.read_file("C:\\WINDOWS\\Twacker.ini"), kIni);
+  for (const auto& e : std::filesystem::directory_iterator(machine_.host("C:\\WINDOWS"))) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    EXPECT_NE(name, "New.ini");
+  }
 }
 
 }  // namespace

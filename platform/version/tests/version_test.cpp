@@ -4,8 +4,10 @@
  * modules' sections).
  */
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "w32/kernel.h"
@@ -31,6 +34,7 @@ class VersionTest : public w32test::MachineTest {
   void compress(const std::string& platform_path, const std::string& bytes,
                 const std::string& compressed) {
     machine_.write_file(platform_path, bytes);
+    fs::create_directories(machine_.host("C:\\Target"));
     fs::path host = machine_.host(platform_path);
     std::string cmd = "mscompress '" + host.string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -97,6 +101,107 @@ TEST_F(VersionTest, FailuresReportTheBitsOfWhatWentWrong) {
   EXPECT_EQ(w32::version::install_failure_bits(ENOSPC), DWORD(VIF_OUTOFSPACE));
   EXPECT_EQ(w32::version::install_failure_bits(EDQUOT), DWORD(VIF_OUTOFSPACE));
   EXPECT_EQ(w32::version::install_failure_bits(ENOMEM), DWORD(VIF_OUTOFMEMORY));
+}
+
+TEST_F(VersionTest, ADamagedCompressedSourceIsRefusedAndLeavesNothing) {
+  compress("C:\\DISK\\LUMORA.EXE", sample(50000), "LUMORA.EX_");
+  const std::string whole = machine_.read_file("C:\\DISK\\LUMORA.EX_");
+  ASSERT_GT(whole.size(), 200u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"cut inside the header", whole.substr(0, 5)},
+      {"header only", whole.substr(0, 14)},
+      {"100 bytes", whole.substr(0, 100)},
+      {"half", whole.substr(0, whole.size() / 2)},
+      {"all but one byte", whole.substr(0, whole.size() - 1)},
+  };
+  for (const Case& c : cases) {
+    machine_.write_file("C:\\DISK\\DAMAGED.EX_", c.bytes);
+    EXPECT_EQ(install("DAMAGED.EX_", "DAMAGED.EXE", "C:\\DISK", "C:\\Target"),
+              DWORD(VIF_CANNOTREADSRC))
+        << c.what;
+    EXPECT_TRUE(fs::is_empty(machine_.host("C:\\Target"))) << c.what << ": nothing is left";
+  }
+  // The whole file installs; an empty file that does not claim to be compressed is copied.
+  machine_.write_file("C:\\DISK\\EMPTY.TXT", "");
+  EXPECT_EQ(install("LUMORA.EX_", "LUMORA.EXE", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_EQ(machine_.read_file("C:\\Target\\LUMORA.EXE"), sample(50000));
+  EXPECT_EQ(install("EMPTY.TXT", "EMPTY.TXT", "C:\\DISK", "C:\\Target"), 0u);
+}
+
+TEST_F(VersionTest, TheNextInstallRemovesTemporaryFilesOfDeadProcessesOnly) {
+  machine_.write_file("C:\\DISK\\A.TXT", "new");
+  // A killed installer's file: nobody holds it any more (its lock died with it).
+  machine_.write_file("C:\\Target\\VIF1A2B.TMP", "half");
+  machine_.write_file("C:\\Target\\vif00ff.tmp", "half");
+  // One another installer is writing now (it holds the lock), and files of other names.
+  machine_.write_file("C:\\Target\\VIF7777.TMP", "in use");
+  machine_.write_file("C:\\Target\\VIF12.TMP", "not a temporary name");
+  machine_.write_file("C:\\Target\\VIFNOTES.TMP", "not a temporary name");
+  fs::path live = machine_.host("C:\\Target\\VIF7777.TMP");
+  int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_EQ(install("A.TXT", "A.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  close(held);
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(machine_.host("C:\\Target")))
+    left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"A.TXT", "VIF12.TMP", "VIF7777.TMP", "VIFNOTES.TMP"}));
+  // A temporary copy handed to the caller stays the caller's for the life of the process.
+  char temp[MAX_PATH] = {};
+  UINT len = sizeof temp;
+  ASSERT_TRUE(VerInstallFileA(0, "A.TXT", "A.TXT", "C:\\DISK", "C:\\Target", nullptr, temp, &len) &
+              VIF_TEMPFILE);
+  EXPECT_EQ(install("A.TXT", "B.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_TRUE(fs::exists(machine_.host("C:\\Target\\" + std::string(temp))));
+}
+
+TEST_F(VersionTest, AnInstallerKilledWhileItExpandsLeavesATemporaryTheNextInstallRemoves) {
+  // The installer in its own process reads a source that never ends: a pipe the test holds.
+  machine_.write_file("C:\\DISK\\A.TXT", "new");
+  const fs::path pipe = machine_.host("C:\\DISK\\SLOW.EX_");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  const int held = open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const fs::path target = machine_.host("C:\\Target");
+  fs::create_directories(target);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back("W32_ROOT=" + machine_.root().string());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = INSTALL_PROBE_PROGRAM;
+  char* argv[] = {program.data(), const_cast<char*>("C:\\DISK"), const_cast<char*>("SLOW.EX_"),
+                  const_cast<char*>("C:\\Target"), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  auto temporaries = [&] {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(target))
+      if (e.path().filename().string().rfind("VIF", 0) == 0) out.insert(e.path().filename());
+    return out;
+  };
+  // Its temporary file shows once it expands; it then waits for the pipe.
+  bool started = false;
+  for (int i = 0; i < 10000 && !started; ++i) {
+    started = !temporaries().empty();
+    if (!started) usleep(1000);
+  }
+  ASSERT_TRUE(started) << "the installer made no temporary file";
+  const std::set<std::string> its = temporaries();
+  EXPECT_EQ(install("A.TXT", "A.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_EQ(temporaries(), its) << "a living installer's file stays";
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(held);
+  EXPECT_EQ(temporaries(), its) << "the killed installer left it";
+  EXPECT_EQ(install("A.TXT", "B.TXT", "C:\\DISK", "C:\\Target"), 0u);
+  EXPECT_TRUE(temporaries().empty()) << "the next install removed it";
 }
 
 TEST_F(VersionTest, ARunningProgramIsABusyTarget) {

@@ -17,6 +17,11 @@
 namespace setup {
 
 void RunInstallSequence(CMainFrame* frame) {
+  // The end of the session (a log-off, or the host's SIGTERM) destroys every window while a
+  // step runs, the frame with them, and the frame object deletes itself: after each step only
+  // its handle is asked, and a frame that is gone ends the sequence there.
+  const HWND own = frame->m_hWnd;
+  auto alive = [own] { return ::IsWindow(own) != FALSE; };
   CWelcomeDlg welcome;
   CLicenseDlg license;
   CDestinationDlg destination;
@@ -25,24 +30,29 @@ void RunInstallSequence(CMainFrame* frame) {
   sheet.AddPage(&welcome);
   sheet.AddPage(&license);
   sheet.AddPage(&destination);
-  if (sheet.DoModal() == IDOK) {
+  if (sheet.DoModal() == IDOK && alive()) {
     RemoveOlderDriversAtInstall();
     CCopyDlg copy(destination.m_strDestination);
-    if (copy.DoModal() == IDOK) {
+    if (copy.DoModal() == IDOK && alive()) {
       CIconsDlg icons;
       icons.Show();
-      CreateProgramGroup(destination.m_strDestination);
+      const bool grouped = CreateProgramGroup(destination.m_strDestination);
       icons.DestroyWindow();
 
-      CCompleteDlg complete;
-      CPropertySheet closing(kProductName);
-      closing.SetWizardMode();
-      RegisterStillImageDevice();
-      closing.AddPage(&complete);
-      closing.DoModal();
+      // A write the user gave up on ends the install as an aborted copy does: setup never
+      // says it has finished when it has not.
+      if (grouped && alive()) {
+        CCompleteDlg complete;
+        CPropertySheet closing(kProductName);
+        closing.SetWizardMode();
+        if (RegisterStillImageDevice() && alive()) {
+          closing.AddPage(&complete);
+          closing.DoModal();
+        }
+      }
     }
   }
-  frame->PostMessage(WM_CLOSE);
+  if (alive()) ::PostMessageA(own, WM_CLOSE, 0, 0);
 }
 
 }  // namespace setup

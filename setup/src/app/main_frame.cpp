@@ -66,6 +66,9 @@ void CMainFrame::OnPaint() {
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
+  // The sequences run to their end in here; the session's end may have destroyed (and so
+  // deleted) this frame by then.
+  const HWND own = m_hWnd;
   if (id == 101) {
     KillTimer(101);
     setup::RunInstallSequence(this);
@@ -73,5 +76,5 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     KillTimer(102);
     setup::RunUninstallSheet(this);
   }
-  CFrameWnd::OnTimer(id);
+  if (::IsWindow(own)) CFrameWnd::OnTimer(id);
 }

@@ -13,6 +13,7 @@
 #include "copy/copy_list.h"
 #include "copy/install_result.h"
 #include "copy/progress_bar.h"
+#include "copy/write_failure.h"
 #include "res/resource_ids.h"
 #include "w32/kernel.h"
 #include "w32/winver.h"
@@ -98,6 +99,7 @@ void CCopyDlg::OnPaint() {
 
 void CCopyDlg::CopyFiles() {
   using namespace setup;
+  const HWND own = m_hWnd;
   CSetupApp* app = SetupApp();
   const bool win2000 = app->m_bWin2000 != 0;
   m_strSourceDir = app->m_szSourceDir;
@@ -114,9 +116,13 @@ void CCopyDlg::CopyFiles() {
     // The copy knows codes 0 to 7 and 11; any other keeps the folder of the record before.
     if ((rec.folder_code >= 0 && rec.folder_code <= 7) || rec.folder_code == 11)
       FolderOfCode(rec.folder_code, folders, win2000, m_strDestination, target_dir);
-    if (rec.folder_code == 5 && win2000)
-      ::WritePrivateProfileStringA("DestPath", "DestPath", m_strDestination.c_str(),
-                                   "kestrane.ini");
+    if (rec.folder_code == 5 && win2000 && !WriteOrAsk(folders.windows + "\\kestrane.ini", [&] {
+          return ::WritePrivateProfileStringA("DestPath", "DestPath", m_strDestination.c_str(),
+                                              "kestrane.ini") != FALSE;
+        })) {
+      m_bAbort = 1;
+      break;
+    }
     if (rec.folder_code == 6 || rec.folder_code == 7) EnsureFolder(folders.windows + "\\TWAIN_32");
     if (rec.folder_code == 7) EnsureFolder(folders.windows + "\\TWAIN_32\\KT");
 
@@ -148,7 +154,14 @@ void CCopyDlg::CopyFiles() {
         break;
       }
       // The next disk.
-      ::WritePrivateProfileStringA("src", "src", m_strSourceDir.c_str(), "temp.ini");
+      if (!WriteOrAsk(folders.windows + "\\temp.ini", [&] {
+            return ::WritePrivateProfileStringA("src", "src", m_strSourceDir.c_str(), "temp.ini") !=
+                   FALSE;
+          })) {
+        m_bAbort = 1;
+        leave = true;
+        break;
+      }
       CNextDiskDlg disk(2, this);
       if (disk.DoModal() == IDOK) {
         m_strSourceDir = disk.m_strPath;
@@ -163,6 +176,8 @@ void CCopyDlg::CopyFiles() {
     m_nPercent = CopyPercent(m_nCopiedBytes);
     InvalidateRect(&m_rcBar);
     dispatch_pending_messages();
+    // The session ended while the messages ran (its windows are gone): no further file.
+    if (!::IsWindow(own)) return;
   }
 
   const DWORD start = ::GetTickCount();

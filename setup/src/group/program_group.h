@@ -9,7 +9,8 @@
 
 namespace setup {
 
-void CreateProgramGroup(const std::string& install_folder);
+// False when the user aborted on an entry the program manager could not write.
+bool CreateProgramGroup(const std::string& install_folder);
 void DeleteProgramGroup();
 
 // The execute strings the group's creation sends, in order.

@@ -1,13 +1,18 @@
 /*
  * The uninstall sheet; see uninstall_pages.h.
  *
- * The uninstaller deletes only what its lists name, and only inside the machine: the
- * installation folder comes from an ini file another program could have written, so a folder
- * that resolves to nothing, or to somewhere outside the machine's drives, makes its rows be
- * skipped. "DestPath" is read whole; a cut-off folder would name another place.
+ * The uninstaller deletes only what its lists and the copy list name, and only inside the
+ * machine: the installation folder comes from an ini file another program could have written,
+ * so a folder that resolves to nothing, or to somewhere outside the machine's drives, makes its
+ * rows be skipped. "DestPath" is read whole; a cut-off folder would name another place.
+ *
+ * Every file the copy list put into the installation folder goes too (the application's
+ * libraries are in no removal list); a file of the user's own keeps the folder.
  */
 #include "group/uninstall_pages.h"
 
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/main_frame.h"
@@ -27,17 +32,35 @@
 namespace setup {
 namespace {
 
-bool InsideMachine(const std::string& folder) {
-  std::filesystem::path host;
-  if (folder.empty() || !w32::path::to_host(folder, host)) return false;
-  std::error_code ec;
-  std::filesystem::path root = std::filesystem::weakly_canonical(w32::machine::root(), ec);
-  std::filesystem::path where = std::filesystem::weakly_canonical(host, ec);
+bool Within(const std::filesystem::path& where, const std::filesystem::path& root) {
   auto r = root.begin();
   auto w = where.begin();
   for (; r != root.end(); ++r, ++w)
     if (w == where.end() || *r != *w) return false;
   return true;
+}
+
+// Inside one of the machine's mapped drives, wherever on the host that drive lives (C: may be
+// any absolute folder). A drive that maps the host's whole file system (Z:) is the machine's
+// window onto the host, not a place of its own, and never counts. Links are followed before
+// the test, so none leads out.
+bool InsideMachine(const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::path host;
+  if (folder.empty() || !w32::path::to_host(folder, host)) return false;
+  std::error_code ec;
+  const fs::path where = fs::weakly_canonical(host, ec);
+  if (ec) return false;
+  const DWORD drives = w32::machine::mapped_drives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!(drives & (1u << (letter - 'A')))) continue;
+    std::optional<fs::path> root = w32::machine::drive_root(letter);
+    if (!root) continue;
+    fs::path r = fs::weakly_canonical(*root, ec);
+    if (ec || r == r.root_path()) continue;
+    if (Within(where, r)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -67,6 +90,8 @@ bool UninstallFolderOfCode(int code, bool win2000, const std::string& page_folde
 }
 
 void RunUninstallSheet(CMainFrame* frame) {
+  // The session's end may destroy (and so delete) the frame while the sheet runs.
+  const HWND own = frame->m_hWnd;
   CSetupApp* app = SetupApp();
   CUninstallDlg removal(app->m_lpCmdLine ? app->m_lpCmdLine : "");
   CUninstallCompleteDlg complete;
@@ -75,7 +100,7 @@ void RunUninstallSheet(CMainFrame* frame) {
   sheet.AddPage(&removal);
   sheet.AddPage(&complete);
   sheet.DoModal();
-  frame->PostMessage(WM_CLOSE);
+  if (::IsWindow(own)) ::PostMessageA(own, WM_CLOSE, 0, 0);
 }
 
 }  // namespace setup
@@ -100,7 +125,9 @@ BOOL CUninstallDlg::OnInitDialog() {
 void CUninstallDlg::OnTimer(UINT_PTR id) {
   if (id != 102) return;
   KillTimer(102);
+  const HWND own = m_hWnd;
   RunUninstallSteps();
+  if (!::IsWindow(own)) return;  // the session ended while the steps ran
   ::ShowWindow(::GetDlgItem(m_hWnd, IDC_UNINSTALL_DONE), SW_SHOW);
   ::ShowWindow(::GetDlgItem(GetSheet()->m_hWnd, IDC_SHEET_NEXT), SW_SHOW);
 }
@@ -114,6 +141,7 @@ void CUninstallDlg::RunUninstallSteps() {
   using namespace setup;
   const bool win2000 = SetupApp()->m_bWin2000 != 0;
   const std::vector<RemovalRow>& rows = UninstallList(win2000);
+  const HWND page = m_hWnd;
   std::string folder, install;
   bool usable = false, install_usable = false;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -127,8 +155,13 @@ void CUninstallDlg::RunUninstallSteps() {
         static_cast<int>(100u * static_cast<unsigned>(i + 1) / static_cast<unsigned>(rows.size()));
     InvalidateRect(&m_rcBar);
     dispatch_pending_messages();
+    // The session ended (its windows are gone): the program is to end, not to go on.
+    if (page && !::IsWindow(page)) return;
   }
   if (install_usable) {
+    for (const CopyRecord& r : CopyList())
+      if (r.folder_code == 5 && std::strcmp(r.group_item, kDoNotCopy) != 0)
+        ::DeleteFileA((install + "\\" + r.target).c_str());
     const std::string root = install.substr(0, 1) + ":\\";
     ::SetCurrentDirectoryA(root.c_str());
     ::RemoveDirectoryA(install.c_str());
@@ -140,6 +173,7 @@ void CUninstallDlg::RunUninstallSteps() {
   ::RemoveDirectoryA((f.windows + "\\TWAIN_32\\ZARID").c_str());
   DeleteProgramGroup();
   UninstallInfSweep();
+  if (page && !::IsWindow(page)) return;
   UninstallRegistrySweep();
 }
 

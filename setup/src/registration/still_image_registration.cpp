@@ -1,7 +1,9 @@
 /*
- * The still-image registration; see still_image_registration.h. Registry failures are not
- * reported: each step goes on with the next. The class entry's "Flg" value marks it as this
- * product's, so a second installation reuses it.
+ * The still-image registration; see still_image_registration.h. A write that fails does not
+ * stop the steps after it, but the first failure is told at the end with the copy's messages
+ * ("Out of disk space." ...), and Retry runs the registration again: a camera half registered
+ * must not pass for an installed one. The class entry's "Flg" value marks it as this product's,
+ * so a second installation reuses it.
  *
  * In 2000 mode nothing removes the root device entries at install time, so each installation
  * reuses the entry an earlier one made instead of taking another of the ten slots.
@@ -15,6 +17,7 @@
 #include "afx/afxwin.h"
 #include "app/product.h"
 #include "app/setup_app.h"
+#include "copy/write_failure.h"
 #include "w32/advapi.h"
 #include "w32/kernel.h"
 
@@ -50,25 +53,43 @@ bool HasValue(HKEY root, const std::string& path, const char* value) {
   return has;
 }
 
+// The first write of this run that failed, and what it wrote.
+struct Failure {
+  DWORD error = ERROR_SUCCESS;
+  std::string target;
+} g_failure;
+
+void Note(LONG result, const std::string& target) {
+  if (result != ERROR_SUCCESS && g_failure.error == ERROR_SUCCESS)
+    g_failure = {static_cast<DWORD>(result), target};
+}
+
 HKEY Create(HKEY root, const std::string& path, const char* key_class = nullptr) {
   HKEY k = nullptr;
   DWORD disposition = 0;
-  if (::RegCreateKeyExA(root, path.c_str(), 0, const_cast<char*>(key_class),
-                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k,
-                        &disposition) != ERROR_SUCCESS)
-    return nullptr;
-  return k;
+  LONG r = ::RegCreateKeyExA(root, path.c_str(), 0, const_cast<char*>(key_class),
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &k, &disposition);
+  Note(r, path);
+  return r == ERROR_SUCCESS ? k : nullptr;
 }
 
+void Value(HKEY k, const char* name, DWORD type, const BYTE* data, DWORD size) {
+  Note(::RegSetValueExA(k, name, 0, type, data, size), name ? name : "");
+}
 void Sz(HKEY k, const char* name, const std::string& text) {
-  ::RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
+  Value(k, name, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+        static_cast<DWORD>(text.size() + 1));
 }
 void Dword(HKEY k, const char* name, DWORD v) {
-  ::RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
+  Value(k, name, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
 }
 void Binary(HKEY k, const char* name, const void* data, DWORD size) {
-  ::RegSetValueExA(k, name, 0, REG_BINARY, static_cast<const BYTE*>(data), size);
+  Value(k, name, REG_BINARY, static_cast<const BYTE*>(data), size);
+}
+void Ini(const char* section, const char* key, const char* value, const std::string& windows,
+         const char* file) {
+  if (!::WritePrivateProfileStringA(section, key, value, file))
+    Note(static_cast<LONG>(::GetLastError()), windows + "\\" + file);
 }
 void Binary4(HKEY k, const char* name, DWORD v) {
   const BYTE b[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
@@ -141,8 +162,7 @@ void WriteComClassAndLogOn(const std::string& windows) {
     Sz(run, "ScanRegistry", windows + "\\scanregw.exe /autorun");
     ::RegCloseKey(run);
   }
-  ::WritePrivateProfileStringA("SourceControl", "src", (windows + "\\default.src").c_str(),
-                               "Twacker.ini");
+  Ini("SourceControl", "src", (windows + "\\default.src").c_str(), windows, "Twacker.ini");
 }
 
 // An earlier installation's root device entry: HardwareID "OMSCAN".
@@ -159,15 +179,14 @@ bool IsOurRootDevice(int n) {
   return ours;
 }
 
-}  // namespace
-
-void RegisterStillImageDevice() {
+// One run of the registration; false when the ENUM list is full (said already).
+bool RegisterOnce() {
   char windows[MAX_PATH] = {};
   ::GetWindowsDirectoryA(windows, sizeof windows);
   const bool win2000 = SetupApp() && SetupApp()->m_bWin2000;
 
   // 1. The platform's scanner and camera control panel is loaded again.
-  ::WritePrivateProfileStringA("don't load", "sticpl.cpl", nullptr, "control.ini");
+  Ini("don't load", "sticpl.cpl", nullptr, windows, "control.ini");
 
   // 2. An earlier installation's class entry.
   bool registered = false;
@@ -191,7 +210,7 @@ void RegisterStillImageDevice() {
   if (slot < 0) {
     ::MessageBoxA(nullptr, "The ENUM list is full, can't add new driver", AfxGetApp()->m_pszAppName,
                   MB_OK);
-    return;
+    return false;
   }
   int flagged = 0;
   for (int n = 0; n <= 9; ++n)
@@ -226,13 +245,28 @@ void RegisterStillImageDevice() {
 
   // 12. The kernel service of the still-image driver.
   HKEY service = Create(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\OMSCAN");
-  if (!service) return;
+  if (!service) return true;
   Binary4(service, "ErrorControl", 1);
   Sz(service, "Group", "Base");
   Sz(service, "ImagePath", "\\SystemRoot\\system32\\drivers\\omcamsti.sys");
   Binary4(service, "Start", 2);
   Binary4(service, "Type", 1);
   ::RegCloseKey(service);
+  return true;
+}
+
+}  // namespace
+
+bool RegisterStillImageDevice() {
+  std::string target;
+  return WriteOrAsk(target, [&] {
+    g_failure = {};
+    const bool done = RegisterOnce();
+    if (!done || g_failure.error == ERROR_SUCCESS) return true;
+    target = g_failure.target;
+    ::SetLastError(g_failure.error);
+    return false;
+  });
 }
 
 }  // namespace setup

@@ -7,7 +7,8 @@
 
 namespace setup {
 
-void RegisterStillImageDevice();
+// False when the user aborted on a write that failed (the install then ends).
+bool RegisterStillImageDevice();
 
 }  // namespace setup
 

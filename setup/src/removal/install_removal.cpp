@@ -22,7 +22,7 @@ void RemoveOlderDriversAtInstall() {
         {"Kestrane Still Image Capture", "WDM Still Image Capture", "VGA USB Still Image Capture"});
     for (const char* key :
          {"System\\CurrentControlSet\\Services\\OMSCAN", "SOFTWARE\\KESTRANE\\Lumora"})
-      DeleteKeyIfOpens(key, win2000);
+      DeleteKeyIfOpens(key);
     DeleteFiles({{"ROVERE.INF", 3},
                  {"OmniVisionROVEREP.INF", 4},
                  {"OMUSD.INF", 3},
@@ -45,7 +45,7 @@ void RemoveOlderDriversAtInstall() {
         "System\\CurrentControlSet\\Enum\\USB\\Vid_05a9&Pid_0511",
         "System\\ControlSet001\\Services\\OMSCAN", "System\\ControlSet002\\Services\\OMSCAN",
         "System\\CurrentControlSet\\Services\\OMSCAN", "SOFTWARE\\KESTRANE\\Lumora"})
-    DeleteKeyIfOpens(key, win2000);
+    DeleteKeyIfOpens(key);
   DeleteFiles({{"ROVEREP.INF", 3},
                {"OMUSD.INF", 3},
                {"USB-CAM.INF", 3},

@@ -17,10 +17,19 @@ void UninstallInfSweep();
 void UninstallRegistrySweep();
 
 // Deletes HKLM key `path` with its subkeys, deepest first; in 2000 mode each key is opened up
-// for deletion first. A subkey that cannot be deleted ends that tree: false.
+// for deletion just before it is deleted, and gets its own access list back when it stays. A
+// subkey that cannot be deleted ends that tree: false.
 bool DeleteTree(HKEY root, const std::string& path, bool win2000);
+
+// A key's access list (a self-relative descriptor) as it was before OpenUpForDeletion replaced
+// it; empty when nothing was replaced.
+using SavedAccess = std::string;
 // Replaces a key's access list with full control for the administrators and the system.
-void OpenUpForDeletion(HKEY root, const std::string& path);
+SavedAccess OpenUpForDeletion(HKEY root, const std::string& path);
+// Puts a key's own access list back (a key that stays keeps what it granted others).
+void RestoreAccess(HKEY root, const std::string& path, const SavedAccess& saved);
+// RegDeleteKeyA of a key opened up before; the key's list comes back when it stays.
+bool DeleteOpenedUp(HKEY root, const std::string& path, const SavedAccess& saved);
 
 // Configuration data of the removal: the TWAIN data source names this camera and the earlier
 // and related ones on its chip registered, and the start of another maker's driver

@@ -36,11 +36,10 @@ std::string ReadText(HKEY k, const char* name) {
   return s;
 }
 
-void DeleteKeyIfOpens(const std::string& path, bool win2000) {
+void DeleteKeyIfOpens(const std::string& path) {
   HKEY k = nullptr;
   if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return;
   ::RegCloseKey(k);
-  if (win2000) OpenUpForDeletion(HKEY_LOCAL_MACHINE, path);
   ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
 }
 
@@ -62,7 +61,6 @@ std::string SubkeyName(const std::string& key, DWORD i) {
 }
 
 void RemoveOmscanEntries(const char* base) {
-  const bool win2000 = SetupApp()->m_bWin2000 != 0;
   for (int n = 0; n <= 9; ++n) {
     std::string key = NumberedKey(base, n);
     HKEY k = nullptr;
@@ -74,10 +72,9 @@ void RemoveOmscanEntries(const char* base) {
     ::RegCloseKey(k);
     if (id != "OMSCAN") continue;
     if (has_driver && driver.size() >= 4)
-      DeleteKeyIfOpens(
-          "System\\CurrentControlSet\\Services\\Class\\Image\\" + driver.substr(driver.size() - 4),
-          win2000);
-    DeleteKeyIfOpens(key, win2000);
+      DeleteKeyIfOpens("System\\CurrentControlSet\\Services\\Class\\Image\\" +
+                       driver.substr(driver.size() - 4));
+    DeleteKeyIfOpens(key);
   }
 }
 

@@ -18,8 +18,10 @@ std::string NumberedKey(const std::string& base, int n);
 // A text value read into 32 bytes, as the passes read them; false when it cannot be read.
 bool ReadText(HKEY k, const char* name, std::string* out);
 std::string ReadText(HKEY k, const char* name);
-// Deletes an HKLM key when it opens; in 2000 mode a leaf is opened up for deletion first.
-void DeleteKeyIfOpens(const std::string& path, bool win2000);
+// Deletes an HKLM key when it opens, with the platform's meaning of deletion (98: the tree;
+// 2000: a leaf whose access list allows it). Its access list is never touched: only the tree
+// deletion and the device-instance keys open keys up.
+void DeleteKeyIfOpens(const std::string& path);
 void DeleteValues(const char* key, std::initializer_list<const char*> names);
 // Name of subkey i of an HKLM key, or empty.
 std::string SubkeyName(const std::string& key, DWORD i);

@@ -2,13 +2,19 @@
  * The uninstaller's two removal passes: the INF sweep (precompiled forms first, because the
  * test reads the INF files the second round deletes) and the registry sweep.
  *
- * The Part's series of sweeps walks subkeys by index while deleting and repeats ten times to
- * catch what an index walk skips. Besides them, the two shared registrations are cleaned of
- * this camera's entries only: the value this product wrote below "Registered Applications",
- * and the image class entries whose driver is this product's still-image driver.
+ * The series of sweeps walks subkeys by index while deleting and repeats ten times to catch
+ * what an index walk skips. Besides them, the two shared registrations are cleaned of this
+ * camera's entries only: the value this product wrote below "Registered Applications", and the
+ * image class entries whose driver is this product's still-image driver.
+ *
+ * Nothing here takes what is not this product's: the chip vendor's SOFTWARE keys lose only the
+ * subkeys named here and go themselves only when empty (98 would delete them with whatever
+ * other product keeps its settings there), and an access list is rewritten only for a key
+ * about to be deleted, coming back when the key stays.
  */
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "afx/afxwin.h"
@@ -42,7 +48,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
 // Deletes HKLM key base + i, numbered as the sweeps number, when value `name` begins with
 // `prefix`.
 void DeleteNumberedWhenValueBegins(const char* base, int count, const char* name,
-                                   const char* prefix, size_t prefix_length, bool win2000) {
+                                   const char* prefix, size_t prefix_length) {
   for (int i = 0; i < count; ++i) {
     std::string key = NumberedKey(base, i);
     HKEY k = nullptr;
@@ -52,7 +58,7 @@ void DeleteNumberedWhenValueBegins(const char* base, int count, const char* name
     bool read = ReadText(k, name, &value);
     ::RegCloseKey(k);
     if (read && value.compare(0, prefix_length, std::string(prefix, prefix_length)) == 0)
-      DeleteKeyIfOpens(key, win2000);
+      DeleteKeyIfOpens(key);
   }
 }
 
@@ -63,10 +69,10 @@ void RunSweepSeries(bool win2000) {
     if (StartsWith(name, "VID_05A9")) DeleteTree(HKEY_LOCAL_MACHINE, "Enum\\USB\\" + name, win2000);
   }
   // 2. Root image devices of this product.
-  DeleteNumberedWhenValueBegins("Enum\\Root\\Image\\", 20, "DeviceDesc", "USB Still", 9, win2000);
+  DeleteNumberedWhenValueBegins("Enum\\Root\\Image\\", 20, "DeviceDesc", "USB Still", 9);
   // 3. Class entries of another maker's camera on the chip.
   DeleteNumberedWhenValueBegins("System\\CurrentControlSet\\Services\\Class\\Image\\", 20,
-                                "DriverDesc", OtherMakerClassPrefix(), 15, win2000);
+                                "DriverDesc", OtherMakerClassPrefix(), 15);
   // 4. The device tree of the control sets.
   for (DWORD i = 0; i <= 9; ++i) {
     std::string name = SubkeyName("SYSTEM\\ControlSet001\\Enum\\USB\\", i);
@@ -148,9 +154,8 @@ void UninstallRegistrySweep() {
     bool read = ReadText(k, "Driver", &driver);
     ::RegCloseKey(k);
     if (read && driver.size() >= 4)
-      DeleteKeyIfOpens(
-          "System\\CurrentControlSet\\Services\\Class\\MEDIA\\" + driver.substr(driver.size() - 4),
-          win2000);
+      DeleteKeyIfOpens("System\\CurrentControlSet\\Services\\Class\\MEDIA\\" +
+                       driver.substr(driver.size() - 4));
     break;
   }
 
@@ -162,15 +167,23 @@ void UninstallRegistrySweep() {
         "SYSTEM\\ControlSet001\\Enum\\USB\\Vid_05a9&Pid_a511\\5&20d06fa8&0&",
         "SYSTEM\\ControlSet002\\Enum\\USB\\Vid_05a9&Pid_a511\\5&20d06fa8&0&",
         "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_05a9&Pid_a511\\5&20d06fa8&0&"};
+    // The first pass opens them all up, the second deletes; a key that stays gets its own
+    // access list back.
+    std::map<std::string, SavedAccess> opened;
     for (int pass = 0; pass < 2; ++pass)
       for (int j = 0; j <= 19; ++j)
         for (const char* base : bases) {
           std::string instance = base + std::to_string(j);
           for (const char* sub : {"\\Control", "\\Device Parameters", "\\LogConf", ""}) {
-            if (pass == 0)
-              OpenUpForDeletion(HKEY_LOCAL_MACHINE, instance + sub);
-            else
-              ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, (instance + sub).c_str());
+            const std::string key = instance + sub;
+            if (pass == 0) {
+              SavedAccess saved = OpenUpForDeletion(HKEY_LOCAL_MACHINE, key);
+              if (!saved.empty()) opened[key] = std::move(saved);
+            } else if (auto it = opened.find(key); it != opened.end()) {
+              DeleteOpenedUp(HKEY_LOCAL_MACHINE, key, it->second);
+            } else {
+              ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+            }
           }
         }
     const std::string vendor = AfxLoadString(IDS_VENDOR_DRIVER);
@@ -202,7 +215,7 @@ void UninstallRegistrySweep() {
           "System\\ControlSet002\\Services\\OMSCAN",
           "System\\CurrentControlSet\\Services\\OMSCAN",
           "SOFTWARE\\KESTRANE\\Lumora"})
-      DeleteKeyIfOpens(key, win2000);
+      DeleteKeyIfOpens(key);
   } else {
     RemoveOmscanEntries("Enum\\Root\\Image\\");
     DeleteValues(
@@ -211,13 +224,18 @@ void UninstallRegistrySweep() {
          "OmniVision Still image capture A/P"});
     for (const char* key :
          {"Enum\\USB\\VID_05A9&PID_0511", "Enum\\USB\\VID_05A9&PID_A511",
-          "Enum\\USB\\VID_05A9&PID_0511\\INST_0", "SOFTWARE\\OMNIVISION", "SOFTWARE\\OVTRadOziera",
+          "Enum\\USB\\VID_05A9&PID_0511\\INST_0", "SOFTWARE\\OMNIVISION\\PC Camera",
+          "SOFTWARE\\OVTRadOziera\\DeviceName",
           "System\\CurrentControlSet\\control\\MediaResources\\msvideo\\MSVideo.Tavro",
           "System\\CurrentControlSet\\control\\MediaResources\\msvideo\\MSVideo.VFWWDM",
           "System\\CurrentControlSet\\control\\MediaResources\\msvideo\\MSVideo.OVFWWDM",
           "System\\CurrentControlSet\\Services\\OMSCAN", "SOFTWARE\\KESTRANE\\QX65",
           "SOFTWARE\\KESTRANE\\QX59", "SOFTWARE\\KESTRANE\\Lumora"})
-      DeleteKeyIfOpens(key, win2000);
+      DeleteKeyIfOpens(key);
+    // The chip vendor's keys may hold other products' subkeys: they go only when nothing is
+    // left in them.
+    for (const char* key : {"SOFTWARE\\OMNIVISION", "SOFTWARE\\OVTRadOziera"})
+      if (SubkeyName(key, 0).empty()) DeleteKeyIfOpens(key);
   }
 
   // 4. The video driver line stays, without a value.
@@ -230,7 +248,7 @@ void UninstallRegistrySweep() {
       continue;
     bool old = ReadText(k, "VfwEntryString") == "OVFWWDM";
     ::RegCloseKey(k);
-    if (old) DeleteKeyIfOpens(key, win2000);
+    if (old) DeleteKeyIfOpens(key);
   }
   // 6. The sweeps, ten times over.
   for (int round = 0; round < 10; ++round) RunSweepSeries(win2000);

@@ -21,6 +21,9 @@ class SmallDisk {
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 
+  // The file fill() makes, which a test listing the disk's folder leaves out.
+  static constexpr const char* kFillerName = ".small-disk-filler";
+
   bool ok() const { return mounted_; }
   const std::string& why() const { return why_; }
   const std::filesystem::path& folder() const { return folder_; }

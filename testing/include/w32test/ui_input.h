@@ -19,6 +19,10 @@ void pump_ui(HWND dialog = nullptr);
 void click(HWND window, HWND dialog = nullptr);
 void click_at(HWND window, int client_x, int client_y, HWND dialog = nullptr);
 void double_click_at(HWND window, int client_x, int client_y, HWND dialog = nullptr);
+// Chooses the entry with that text in a drop-down combo box with two clicks, as a user does:
+// one on the field drops the list, one on the entry (scrolled into view) picks it. False
+// when the combo box has no such entry or its list did not open.
+bool choose_in_combo(HWND combo, const std::string& text, HWND dialog = nullptr);
 // A key pressed and released, with Shift held when asked.
 void press(int vk, HWND dialog = nullptr, bool shift = false);
 // Characters typed at the focus window.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -223,12 +225,12 @@ class Node final : public w32::avicap::VideoNode {
       case VIDIOC_ENUM_FRAMEINTERVALS: {
         auto* fi = static_cast<v4l2_frmivalenum*>(arg);
         const Mode* m = mode(fi->pixel_format);
-        if (!m || fi->index >= c_->intervals.size() ||
+        if (!m || fi->index >= intervals_of(*m).size() ||
             std::find(m->sizes.begin(), m->sizes.end(), std::pair{fi->width, fi->height}) ==
                 m->sizes.end())
           return fail(EINVAL);
         fi->type = V4L2_FRMIVAL_TYPE_DISCRETE;
-        fi->discrete = c_->intervals[fi->index];
+        fi->discrete = intervals_of(*m)[fi->index];
         return 0;
       }
       case VIDIOC_G_FMT:
@@ -256,7 +258,7 @@ class Node final : public w32::avicap::VideoNode {
           c_->fourcc = m->fourcc;
           c_->width = best.first;
           c_->height = best.second;
-          c_->interval = c_->intervals[0];  // a new format starts at the default rate
+          c_->interval = intervals_of(*m)[0];  // a new format starts at the default rate
         }
         fill(f, m->fourcc, best.first, best.second);
         return 0;
@@ -272,8 +274,10 @@ class Node final : public w32::avicap::VideoNode {
           auto us = [](const v4l2_fract& f) {
             return f.denominator ? int64_t(f.numerator) * 1000000 / f.denominator : 0;
           };
-          v4l2_fract best = c_->intervals[0];
-          for (const v4l2_fract& f : c_->intervals)
+          const Mode* m = mode(c_->fourcc);
+          const std::vector<v4l2_fract>& offered = m ? intervals_of(*m) : c_->intervals;
+          v4l2_fract best = offered[0];
+          for (const v4l2_fract& f : offered)
             if (std::llabs(us(f) - us(want)) < std::llabs(us(best) - us(want))) best = f;
           c_->interval = best;
         }
@@ -323,6 +327,11 @@ class Node final : public w32::avicap::VideoNode {
         }
         b->bytesused = static_cast<uint32_t>(render(
             c_->fourcc, c_->width, c_->height, !c_->jpeg_without_huffman, buf.data(), buf.size()));
+        if (compressed(c_->fourcc) && c_->truncated_jpegs > 0) {
+          // Packets lost at the end: the picture stops halfway, without its end marker.
+          --c_->truncated_jpegs;
+          b->bytesused /= 2;
+        }
         return 0;
       }
       case VIDIOC_STREAMON:
@@ -390,10 +399,28 @@ class Node final : public w32::avicap::VideoNode {
   }
   void unmap(void*, size_t) override {}
 
-  int wait_readable(int) override {
-    std::lock_guard<std::mutex> g(c_->mu);
+  int wait_readable(int timeout_ms) override {
+    std::unique_lock<std::mutex> g(c_->mu);
     if (!c_->plugged) return fail(ENODEV);  // poll's POLLHUP | POLLERR, as the real node says
     if (c_->mmap && !streaming_) return 0;
+    if (c_->paced && !ready_) {
+      // The next picture is due one frame interval after the last one.
+      const auto period = std::chrono::microseconds(c_->interval.denominator
+                                                        ? int64_t(c_->interval.numerator) *
+                                                              1000000 / c_->interval.denominator
+                                                        : 33333);
+      const auto now = std::chrono::steady_clock::now();
+      auto due = last_picture_ + period;
+      if (due < now - period) due = now;  // a camera does not make up for the pictures it lost
+      if (due > now) {
+        if (due - now > std::chrono::milliseconds(std::max(timeout_ms, 0))) return 0;
+        g.unlock();
+        std::this_thread::sleep_until(due);
+        g.lock();
+        if (!c_->plugged) return fail(ENODEV);
+      }
+      last_picture_ = due;
+    }
     ready_ = 1;  // a new picture each time it is waited for
     return 1;
   }
@@ -401,6 +428,10 @@ class Node final : public w32::avicap::VideoNode {
 
  private:
   static constexpr int64_t kOffsetStep = 1 << 24;
+
+  const std::vector<v4l2_fract>& intervals_of(const Mode& m) const {
+    return m.intervals.empty() ? c_->intervals : m.intervals;
+  }
 
   const Mode* mode(uint32_t fourcc) const {
     for (const Mode& m : c_->modes)
@@ -500,6 +531,7 @@ class Node final : public w32::avicap::VideoNode {
   std::deque<uint32_t> queue_;
   bool streaming_ = false;
   int ready_ = 0;
+  std::chrono::steady_clock::time_point last_picture_{};
 };
 
 }  // namespace
@@ -519,6 +551,14 @@ std::shared_ptr<Camera> make_camera(std::vector<Mode> modes) {
   return c;
 }
 
+std::shared_ptr<Camera> make_hd_camera() {
+  auto c = make_camera({{V4L2_PIX_FMT_YUYV, {{1280, 720}, {1920, 1080}}, {{1, 10}, {1, 5}}},
+                        {V4L2_PIX_FMT_MJPEG, {{1280, 720}, {1920, 1080}}, {{1, 30}, {1, 15}}}});
+  c->card = "Fake HD Camera";
+  c->interval = {1, 10};
+  return c;
+}
+
 std::unique_ptr<w32::avicap::VideoNode> open_node(std::shared_ptr<Camera> camera) {
   return std::make_unique<Node>(std::move(camera));
 }
@@ -526,6 +566,14 @@ std::unique_ptr<w32::avicap::VideoNode> open_node(std::shared_ptr<Camera> camera
 void Directory::plug(const std::string& node, std::shared_ptr<Camera> camera, std::string by_id) {
   {
     std::lock_guard<std::mutex> g(camera->mu);
+    if (!camera->plugged) {
+      // Power comes back: the camera starts again in its first format.
+      const Mode& first = camera->modes[0];
+      camera->fourcc = first.fourcc;
+      camera->width = first.sizes[0].first;
+      camera->height = first.sizes[0].second;
+      camera->interval = first.intervals.empty() ? camera->intervals[0] : first.intervals[0];
+    }
     camera->plugged = true;
   }
   {

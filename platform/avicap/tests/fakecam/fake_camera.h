@@ -4,7 +4,9 @@
  * BGR24 sent as they are), discrete sizes only with the driver picking the nearest, frame
  * intervals and S_PARM, mmap streaming or read(), controls with inactive ones and menus with
  * holes; and the failures: unplugging mid-stream, EBUSY, ENOSPC at STREAMON, buffers flagged
- * as damaged.
+ * as damaged, MJPEG frames cut short. A camera plugged in again comes back at its power-on
+ * format, as a real one does. A paced camera makes a picture only once per frame interval of
+ * real time (for the programs' own tests, which run on the real clock).
  *
  * The picture is the same for every format: red grows from left to right, green from top to
  * bottom, blue is fixed, so a flip, a crop or a wrong layout shows in a few pixels.
@@ -32,6 +34,8 @@ void colour_at(int x, int y, int width, int height, uint8_t rgb[3]);
 struct Mode {
   uint32_t fourcc;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
+  // The frame intervals of this format, fastest first (empty: the camera's list).
+  std::vector<v4l2_fract> intervals = {};
 };
 
 struct Camera {
@@ -52,6 +56,8 @@ struct Camera {
   int busy = 0;                     // an errno S_FMT, REQBUFS and STREAMON fail with
   uint64_t bandwidth = UINT64_MAX;  // uncompressed bytes a frame the USB link carries
   int damaged_buffers = 0;          // the next ones come flagged V4L2_BUF_FLAG_ERROR
+  int truncated_jpegs = 0;          // the next MJPEG pictures end halfway (no end marker)
+  bool paced = false;
   // Controls: brightness, automatic white balance, its temperature (inactive while the
   // automatic one is on) and a power-line menu whose entry 2 does not exist.
   int brightness = 128, auto_white = 1, temperature = 4600, power_line = 1;
@@ -66,6 +72,9 @@ const std::vector<uint8_t>& jpeg_picture(uint32_t width, uint32_t height, bool h
 
 // A camera with those formats, set to the first format's first size.
 std::shared_ptr<Camera> make_camera(std::vector<Mode> modes);
+// A camera with only 1280 x 720 and 1920 x 1080: YUYV at 10 and 5 fps, MJPEG at 30 and 15,
+// coming up in YUYV 1280 x 720 (as HD webcams do).
+std::shared_ptr<Camera> make_hd_camera();
 
 // A node opened on a camera (as open(2) on its /dev/videoN).
 std::unique_ptr<w32::avicap::VideoNode> open_node(std::shared_ptr<Camera> camera);
