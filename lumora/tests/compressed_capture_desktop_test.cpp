@@ -1,12 +1,14 @@
 /*
  * A compressed recording as a person makes it, with the real program on its own X display
- * (bare and under a window manager): Options > Video compression, Motion JPEG chosen in the
- * driver's dialog, the capture button, the Save dialog answered with Enter, three seconds, the
- * button again; the AVI file read by ffprobe (MJPEG at 30 frames a second, with sound, about
- * ninety frames), then opened with the playback button and playing in its own window.
+ * (bare and under a window manager): Options > Video format, 1280 x 720 chosen in the driver's
+ * dialog, Options > Video compression, Motion JPEG chosen, the capture button, the Save dialog
+ * answered with Enter, three seconds, the button again; the AVI file read by ffprobe (1280 x 720
+ * MJPEG at 30 frames a second, with sound, about ninety frames), then opened with the playback
+ * button and playing in its own window.
  */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,18 +96,32 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
       },
       20000ms, 500ms));
 
-  // Options > Video compression: the third item of the menu.
-  ASSERT_TRUE(x.eventually(
-      [&] {
-        x.key("Escape");
-        if (!x.click(g->x + b.options.x, g->y + b.options.y) || !x.find_window("#32768", 3000ms))
-          return false;
-        for (const char* k : {"Down", "Down", "Down", "Return"}) x.key(k);
-        return x.find_window("Video Compression", 3000ms) != 0;
-      },
-      30000ms, 100ms))
-      << "no Video Compression dialog";
-  // The compressor list has the keyboard: Motion JPEG follows full frames; Enter is OK.
+  // An item of the Options menu, chosen with the keyboard, until its dialog is up.
+  auto options = [&](int item, const std::string& dialog) {
+    return x.eventually(
+        [&] {
+          x.key("Escape");
+          if (!x.click(g->x + b.options.x, g->y + b.options.y) || !x.find_window("#32768", 3000ms))
+            return false;
+          for (int i = 0; i <= item; ++i) x.key("Down");
+          x.key("Return");
+          return x.find_window(dialog, 3000ms) != 0;
+        },
+        30000ms, 100ms);
+  };
+  // Video format, the first item: the size list has the keyboard, the largest size is its
+  // last entry; Enter closes the dialog with it.
+  const int first_width = g->width;
+  ASSERT_TRUE(options(0, "Video Format")) << "no Video Format dialog";
+  ASSERT_TRUE(answer(x, "Video Format", {"End", "Return"}));
+  // The frame has grown with the picture (up to the screen, which shows it scaled); it keeps
+  // its place and its toolbar.
+  ASSERT_TRUE(x.eventually([&] {
+    g = x.geometry(frame_window);
+    return g && g->width > first_width + 300;
+  })) << "the frame did not take the new size";
+  // Video compression, the third item: Motion JPEG follows full frames; Enter is OK.
+  ASSERT_TRUE(options(2, "Video Compression")) << "no Video Compression dialog";
   ASSERT_TRUE(answer(x, "Video Compression", {"Home", "Down", "Return"}));
 
   ASSERT_TRUE(x.click(g->x + b.capture.x, g->y + b.capture.y));
@@ -127,6 +143,11 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
   const int frames = at == std::string::npos ? 0 : std::atoi(probe.c_str() + at + 15);
   EXPECT_GT(frames, 70) << probe;
   EXPECT_LT(frames, 120) << probe;
+  EXPECT_EQ(run_command(std::string(FFPROBE_PATH) +
+                        " -v error -select_streams v:0 -show_entries stream=width,height -of "
+                        "csv=p=0 '" +
+                        file.string() + "'"),
+            "1280,720\n");
 
   // The playback button: the Open dialog starts at the last capture; Enter plays it in a
   // window of its own whose picture moves.
@@ -137,15 +158,13 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
   auto pg = x.geometry(player);
   ASSERT_TRUE(pg);
   w32::gdi::Surface first, later;
-  auto picture = [&](w32::gdi::Surface& s) {
-    return x.grab(png) && w32::gdi::read_png(png, s) && pg->x + pg->width <= s.width &&
-           pg->y + pg->height <= s.height;
-  };
+  auto picture = [&](w32::gdi::Surface& s) { return x.grab(png) && w32::gdi::read_png(png, s); };
   ASSERT_TRUE(x.eventually([&] { return picture(first); }, 5000ms));
+  // A 1280 x 720 window may reach past the screen: what of it is on the screen is looked at.
   auto differs = [&] {
-    if (!picture(later)) return false;
-    for (int y = pg->y + 30; y < pg->y + pg->height - 40; ++y)
-      for (int xx = pg->x + 4; xx < pg->x + pg->width - 4; ++xx)
+    if (!picture(later) || later.width != first.width || later.height != first.height) return false;
+    for (int y = std::max(0, pg->y + 30); y < std::min(first.height, pg->y + pg->height - 40); ++y)
+      for (int xx = std::max(0, pg->x + 4); xx < std::min(first.width, pg->x + pg->width - 4); ++xx)
         if (first.at(xx, y) != later.at(xx, y)) return true;
     return false;
   };
