@@ -6,6 +6,12 @@
  * multiple of the block size at every moment. The last, partial block is padded with zeros at
  * close; a file whose data ends on a block boundary still gets that one block of zeros, which
  * readers of the recorded streams expect.
+ *
+ * The block being filled goes to disk too, padded with zeros, after every write that leaves it
+ * partial, and the file position stays at its start so that the next write of that block
+ * replaces it. A recording that dies (a kill, a crash, the power) therefore keeps what was
+ * written up to its last write, not only up to its last whole block, and a new recording's
+ * file is never empty once its first bytes were written.
  */
 #include <cstring>
 
@@ -18,6 +24,14 @@ bool write_block(LFile* f) {
   DWORD written = 0;
   BOOL ok = WriteFile(f->handle, f->block, static_cast<DWORD>(f->blockSize), &written, nullptr);
   return ok && written == static_cast<DWORD>(f->blockSize);
+}
+
+// Puts the block being filled on disk, padded with zeros, and goes back to its start.
+bool write_partial_block(LFile* f) {
+  std::memset(f->block + f->fill, 0, static_cast<size_t>(f->blockSize - f->fill));
+  if (!write_block(f)) return false;
+  return SetFilePointer(f->handle, -f->blockSize, nullptr, FILE_CURRENT) !=
+         INVALID_SET_FILE_POINTER;
 }
 
 }  // namespace
@@ -62,8 +76,13 @@ int LWriteFile(LFile* file, const BYTE* data, int len) {
     len -= room;
     file->fill = 0;
   }
+  if (len == 0) return 0;
   std::memcpy(file->block + file->fill, data, static_cast<size_t>(len));
   file->fill += len;
+  if (!write_partial_block(file)) {
+    file->fill -= len;
+    return -1;
+  }
   return 0;
 }
 

@@ -22,6 +22,8 @@ namespace reelrec {
 namespace {
 
 constexpr DWORD kYV12 = MAKEFOURCC('Y', 'V', '1', '2');
+// A tenth of a second of 44100 Hz 16-bit stereo, in whole sample frames.
+constexpr DWORD kAudioBufferBytes = 4410 * 4;
 
 CRITICAL_SECTION* new_lock() {
   auto* cs = new (std::nothrow) CRITICAL_SECTION;
@@ -119,6 +121,14 @@ int start(HWND captureWindow, int width, int height, int bitRate, int pictureRat
   r.videoLock.store(video_lock);
   r.waveLock.store(wave_lock);
 
+  // The sound in tenths of a second rather than the service's half seconds: what a recording
+  // that dies loses, and how long its file stays without a stream header, follow the size of
+  // the buffer the sound waits in.
+  CAPTUREPARMS parms{};
+  if (capCaptureGetSetup(captureWindow, &parms, sizeof parms)) {
+    parms.dwAudioBufferSize = kAudioBufferBytes;
+    capCaptureSetSetup(captureWindow, &parms, sizeof parms);
+  }
   if (!VFW_CaptureSequenceNoFile(captureWindow)) return K_UNABLETO_STARTCAPTURE;
   r.captureStarted = true;
   return K_NOERROR;

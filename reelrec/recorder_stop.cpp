@@ -37,12 +37,15 @@ void delete_lock(CRITICAL_SECTION*& cs) {
 
 void stop() {
   Recorder& r = recorder();
+  // The capture ends before the callbacks are shut out: the sound recorded up to now is still
+  // handed to the wave callback as the capture stops, and is encoded with the rest, so that
+  // the sound does not end before the picture.
+  if (r.captureStarted) VFW_CaptureStop(r.captureWindow);
   CRITICAL_SECTION* video_lock = r.videoLock.load();
   CRITICAL_SECTION* wave_lock = r.waveLock.load();
   if (video_lock) EnterCriticalSection(video_lock);
   if (wave_lock) EnterCriticalSection(wave_lock);
 
-  if (r.captureStarted) VFW_CaptureStop(r.captureWindow);
   r.recorderIdle = 1;
   r.streaming = false;
   // The window keeps no pointer into a recorder that has ended.

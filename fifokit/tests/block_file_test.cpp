@@ -46,7 +46,8 @@ std::vector<BYTE> expected_file(std::vector<BYTE> data, size_t block) {
 }
 
 // Writes runs of the given lengths through a fresh writer and checks, after every call, that
-// the file holds exactly the whole blocks completed so far.
+// the file holds everything written so far in whole blocks: the completed ones and the one
+// being filled, padded with zeros (what a recording that dies then leaves).
 std::vector<BYTE> write_runs(const std::string& path, int block, const std::vector<int>& runs,
                              const fs::path& host) {
   LFile f{};
@@ -57,7 +58,11 @@ std::vector<BYTE> write_runs(const std::string& path, int block, const std::vect
     std::vector<BYTE> run = pattern(static_cast<size_t>(len), seed++);
     EXPECT_EQ(LWriteFile(&f, run.data(), len), 0);
     all.insert(all.end(), run.begin(), run.end());
-    EXPECT_EQ(fs::file_size(host), all.size() / static_cast<size_t>(block) * block) << len;
+    const size_t b = static_cast<size_t>(block);
+    EXPECT_EQ(fs::file_size(host), (all.size() + b - 1) / b * b) << len;
+    std::vector<BYTE> on_disk = slurp(host);
+    on_disk.resize(std::min(on_disk.size(), all.size()));
+    EXPECT_TRUE(on_disk == all) << len;
   }
   EXPECT_EQ(LCloseFile(&f), 0);
   EXPECT_EQ(f.handle, nullptr);

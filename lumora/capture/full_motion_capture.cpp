@@ -103,7 +103,14 @@ void CMainFrame::OnFullMotionCapture() {
     const std::string question = FillName(AfxLoadString(IDS_FILE_EXISTS), NameAndExtension(path));
     if (::MessageBoxA(m_hWnd, question.c_str(), ProductCaption().c_str(), MB_YESNO) != IDYES)
       return;
-    ::DeleteFileA(path.c_str());
+    // Another capture of the machine (this program running twice) may be writing the file:
+    // the platform keeps it, and nothing else changes here either.
+    if (!::DeleteFileA(path.c_str()) && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+      const std::string refused =
+          FillName(AfxLoadString(IDS_CAPTURE_FILE_IN_USE), NameAndExtension(path));
+      ::MessageBoxA(m_hWnd, refused.c_str(), ProductCaption().c_str(), MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
   }
 
   DisableForCapture();

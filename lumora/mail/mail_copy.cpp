@@ -19,7 +19,6 @@ namespace {
 
 bool g_bCompressing = false;
 HWND g_hCloseAfter = nullptr;
-bool g_bEndedByClose = false;
 
 BOOL CALLBACK OnCompressProgress(int nPercent) {
   // The dialog counts to 100% over the first half of the save.
@@ -59,13 +58,8 @@ void CloseWhenCompressionEnds(HWND frame) {
   g_bAbortCompress = 1;
 }
 
-bool CompressionEndedByClose() {
-  return g_bEndedByClose;
-}
-
-bool CompressToMailFile(const std::string& source, const std::string& destination,
-                        CCompressProgressDlg* dialog) {
-  g_bEndedByClose = false;
+MailCopy CompressToMailFile(const std::string& source, const std::string& destination,
+                            CCompressProgressDlg* dialog) {
   AVIFileInit();
   AVICOMPRESSOPTIONS video{}, audio{};
   PAVIFILE file = nullptr;
@@ -76,10 +70,10 @@ bool CompressToMailFile(const std::string& source, const std::string& destinatio
     ::MessageBoxA(main ? main->m_hWnd : nullptr, text,
                   (std::string(LUMORA_BRAND) + " " + LUMORA_MODEL).c_str(), MB_OK);
     AVIFileExit();
-    return false;
+    return MailCopy::Told;
   }
   PAVISTREAM streams[2] = {};
-  bool ok = false;
+  MailCopy result = MailCopy::Told;  // no video stream
   if (AVIFileGetStream(file, &streams[0], streamtypeVIDEO, 0) == AVIERR_OK) {
     int count = AVIFileGetStream(file, &streams[1], streamtypeAUDIO, 0) == AVIERR_OK ? 2 : 1;
     video.fccType = streamtypeVIDEO;
@@ -104,7 +98,7 @@ bool CompressToMailFile(const std::string& source, const std::string& destinatio
     g_bCompressing = false;
     if (was_enabled && ::IsWindow(frame)) ::EnableWindow(frame, TRUE);
     if (r != AVIERR_OK) g_bAbortCompress = 0;
-    ok = r == AVIERR_OK;
+    result = r == AVIERR_OK ? MailCopy::Written : MailCopy::Failed;
   }
   for (PAVISTREAM s : streams)
     if (s) AVIStreamRelease(s);
@@ -113,9 +107,8 @@ bool CompressToMailFile(const std::string& source, const std::string& destinatio
   if (g_hCloseAfter) {
     HWND frame = g_hCloseAfter;
     g_hCloseAfter = nullptr;
-    g_bEndedByClose = true;
     if (::IsWindow(frame)) ::PostMessageA(frame, WM_CLOSE, 0, 0);
-    return false;
+    return MailCopy::Told;
   }
-  return ok;
+  return result;
 }

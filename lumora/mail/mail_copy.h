@@ -12,10 +12,14 @@
 
 class CCompressProgressDlg;
 
-// True when the destination was written. Messages of its own (61226) are shown here; the
-// caller shows 61225 for a false result. A source without video gives false silently.
-bool CompressToMailFile(const std::string& source, const std::string& destination,
-                        CCompressProgressDlg* dialog);
+enum class MailCopy {
+  Written,
+  Failed,  // the save failed or was stopped: the caller says so (61225)
+  Told,    // nothing to add: the source could not be opened (61226 shown here), had no video
+           // (no mail, no message), or the frame is closing
+};
+MailCopy CompressToMailFile(const std::string& source, const std::string& destination,
+                            CCompressProgressDlg* dialog);
 
 // True while a compression runs (its progress function dispatches messages, so commands
 // arrive in the middle of it).
@@ -24,7 +28,5 @@ bool MailCompressionRunning();
 // A close of the frame during the compression: the compression stops, and the frame is sent
 // its close once the save has returned.
 void CloseWhenCompressionEnds(HWND frame);
-// Whether the last compression was stopped by such a close.
-bool CompressionEndedByClose();
 
 #endif

@@ -38,12 +38,11 @@ void CMainFrame::OnSendMail() {
   const std::string mail = InFolder(VideosFolder(), "VMail.AVI");
   std::string attach = chosen;
   if (IsAviName(chosen)) {
-    if (!CompressToMailFile(chosen, mail, static_cast<CCompressProgressDlg*>(m_pProgressDlg))) {
-      // A close during the save ends the command without a message.
-      if (CompressionEndedByClose()) return;
+    const MailCopy copy =
+        CompressToMailFile(chosen, mail, static_cast<CCompressProgressDlg*>(m_pProgressDlg));
+    if (copy == MailCopy::Failed)
       MessageBox(AfxLoadString(IDS_COMPRESS_FAILED).c_str(), ProductCaption().c_str(), MB_OK);
-      return;
-    }
+    if (copy != MailCopy::Written) return;
     attach = mail;
   }
   const std::string caption = ProductCaption();

@@ -82,6 +82,9 @@ const w32::res::StringEntry kGerman[] = {
      "Das Bild konnte nicht geschrieben werden; der Datenträger ist vielleicht voll:"},
     {IDS_SERIES_STOPPED, "Die Serie wurde angehalten."},
     {IDS_FOLDER_NOT_WRITABLE, "In den Ordner %s kann nicht geschrieben werden:\n%s."},
+    {IDS_CAPTURE_FILE_IN_USE,
+     "Die Datei %s wird gerade von einer anderen Aufnahme geschrieben und kann nicht überschrieben "
+     "werden."},
 
     {IDS_TITLE_VIDEO_SOURCE, "Videoquelle"},
     {IDS_TITLE_VIDEO_FORMAT, "Videoformat"},

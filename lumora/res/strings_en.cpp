@@ -84,6 +84,8 @@ const w32::res::StringEntry kEnglish[] = {
     {IDS_PICTURE_NOT_WRITTEN, "The picture could not be written; the disk may be full:"},
     {IDS_SERIES_STOPPED, "The series has stopped."},
     {IDS_FOLDER_NOT_WRITABLE, "Can't write into the folder %s:\n%s."},
+    {IDS_CAPTURE_FILE_IN_USE,
+     "File : %s is being recorded by another capture and cannot be over-written."},
 
     // Titles of the capture driver's dialogs.
     {IDS_TITLE_VIDEO_SOURCE, "Video Source"},

@@ -74,6 +74,8 @@ const w32::res::StringEntry kMexicanSpanish[] = {
     {IDS_PICTURE_NOT_WRITTEN, "No se pudo escribir la imagen; el disco puede estar lleno:"},
     {IDS_SERIES_STOPPED, "La serie se detuvo."},
     {IDS_FOLDER_NOT_WRITABLE, "No se puede escribir en la carpeta %s:\n%s."},
+    {IDS_CAPTURE_FILE_IN_USE,
+     "El archivo %s lo está grabando otra captura y no se puede sobrescribir."},
     {IDS_TITLE_VIDEO_SOURCE, "Fuente de video"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de video"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

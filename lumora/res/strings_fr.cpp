@@ -75,6 +75,9 @@ const w32::res::StringEntry kFrench[] = {
     {IDS_PICTURE_NOT_WRITTEN, "L'image n'a pas pu être écrite ; le disque est peut-être plein :"},
     {IDS_SERIES_STOPPED, "La série a été arrêtée."},
     {IDS_FOLDER_NOT_WRITABLE, "Impossible d'écrire dans le dossier %s :\n%s."},
+    {IDS_CAPTURE_FILE_IN_USE,
+     "Le fichier %s est en cours d'enregistrement par une autre capture et ne peut pas être "
+     "remplacé."},
     {IDS_TITLE_VIDEO_SOURCE, "Source vidéo"},
     {IDS_TITLE_VIDEO_FORMAT, "Format vidéo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -73,6 +73,7 @@ const w32::res::StringEntry kJapanese[] = {
     {IDS_PICTURE_NOT_WRITTEN, "画像を書き込めませんでした。ディスクがいっぱいの可能性があります:"},
     {IDS_SERIES_STOPPED, "連続撮影を停止しました。"},
     {IDS_FOLDER_NOT_WRITABLE, "フォルダー %s に書き込めません:\n%s。"},
+    {IDS_CAPTURE_FILE_IN_USE, "ファイル %s は別のキャプチャが記録中のため、上書きできません。"},
     {IDS_TITLE_VIDEO_SOURCE, "ビデオ ソース"},
     {IDS_TITLE_VIDEO_FORMAT, "ビデオ形式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

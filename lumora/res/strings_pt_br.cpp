@@ -74,6 +74,8 @@ const w32::res::StringEntry kBrazilian[] = {
     {IDS_PICTURE_NOT_WRITTEN, "Não foi possível gravar a imagem; o disco pode estar cheio:"},
     {IDS_SERIES_STOPPED, "A série foi interrompida."},
     {IDS_FOLDER_NOT_WRITABLE, "Não é possível gravar na pasta %s:\n%s."},
+    {IDS_CAPTURE_FILE_IN_USE,
+     "O arquivo %s está sendo gravado por outra captura e não pode ser substituído."},
     {IDS_TITLE_VIDEO_SOURCE, "Fonte de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

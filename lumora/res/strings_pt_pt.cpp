@@ -75,6 +75,8 @@ const w32::res::StringEntry kPortuguese[] = {
     {IDS_PICTURE_NOT_WRITTEN, "Não foi possível gravar a imagem; o disco pode estar cheio:"},
     {IDS_SERIES_STOPPED, "A série foi interrompida."},
     {IDS_FOLDER_NOT_WRITABLE, "Não é possível escrever na pasta %s:\n%s."},
+    {IDS_CAPTURE_FILE_IN_USE,
+     "O ficheiro %s está a ser gravado por outra captura e não pode ser substituído."},
     {IDS_TITLE_VIDEO_SOURCE, "Origem de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

@@ -71,6 +71,7 @@ const w32::res::StringEntry kSimplifiedChinese[] = {
     {IDS_PICTURE_NOT_WRITTEN, "无法写入图片；磁盘可能已满："},
     {IDS_SERIES_STOPPED, "连续拍摄已停止。"},
     {IDS_FOLDER_NOT_WRITABLE, "无法写入文件夹 %s：\n%s。"},
+    {IDS_CAPTURE_FILE_IN_USE, "文件 %s 正由另一个捕获写入，无法覆盖。"},
     {IDS_TITLE_VIDEO_SOURCE, "视频源"},
     {IDS_TITLE_VIDEO_FORMAT, "视频格式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

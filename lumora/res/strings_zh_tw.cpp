@@ -71,6 +71,7 @@ const w32::res::StringEntry kTraditionalChinese[] = {
     {IDS_PICTURE_NOT_WRITTEN, "無法寫入圖片；磁碟可能已滿："},
     {IDS_SERIES_STOPPED, "連續拍攝已停止。"},
     {IDS_FOLDER_NOT_WRITABLE, "無法寫入資料夾 %s：\n%s。"},
+    {IDS_CAPTURE_FILE_IN_USE, "檔案 %s 正由另一個擷取寫入，無法覆寫。"},
     {IDS_TITLE_VIDEO_SOURCE, "視訊來源"},
     {IDS_TITLE_VIDEO_FORMAT, "視訊格式"},
     {IDS_TITLE_VIDEO_FORMAT_EN, "Video Format"},

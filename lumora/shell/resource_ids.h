@@ -136,6 +136,7 @@
 #define IDS_PATH_TOO_LONG 61261
 #define IDS_DISK_FULL_CUT 61262
 #define IDS_FOLDER_NOT_WRITABLE 61263
+#define IDS_CAPTURE_FILE_IN_USE 61268
 
 // ---- still pictures that could not be written ----
 #define IDS_PICTURE_NOT_WRITTEN 61270  // followed by a line with the file

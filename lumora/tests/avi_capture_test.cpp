@@ -4,7 +4,10 @@
  * status texts, the file-type rule that hands over to the record window, and what happens
  * when the service cannot start or the program closes during a capture.
  */
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "capture/capture_status.h"
 #include "capture/mpeg_wnd.h"
 #include "capture_test_support.h"
+#include "stills_test_support.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
 #include "w32/avicap.h"
@@ -92,6 +96,54 @@ TEST_F(AviCaptureTest, AnExistingFileIsNamedAloneInTheQuestionAndNoLeavesItAlone
   }
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0], "File : %s%n%d.AVI already exist!. Do you want to over-write it?");
+}
+
+TEST_F(AviCaptureTest, AFileAnotherCaptureIsWritingIsNeverOverwritten) {
+  // Another lumora of the machine records Live0.AVI: its capture holds the file.
+  machine_.write_file("C:\\Lumora\\Live0.AVI", "being recorded");
+  const int other = ::open(host("C:\\Lumora\\Live0.AVI").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  {
+    w32test::Responders r;
+    answer_save(r, "");
+    command(ID_FULL_MOTION_CAPTURE);
+  }
+  EXPECT_EQ(offered_, "Live1.AVI");  // the free-name search passes it by
+  {
+    w32test::Responders r;
+    answer_save(r, "Live0.AVI");
+    // Yes to the question, OK to what follows.
+    r.when(
+        "#32770", "Kestrane Skivra-USB 300",
+        [this](HWND box) {
+          boxes_.push_back(box_text(box));
+          w32test::click_button(box, GetDlgItem(box, IDYES) ? IDYES : IDOK);
+        },
+        0);
+    command(ID_FULL_MOTION_CAPTURE);
+  }
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0], "File : Live0.AVI already exist!. Do you want to over-write it?");
+  EXPECT_EQ(boxes_[1],
+            "File : Live0.AVI is being recorded by another capture and cannot be over-written.");
+  EXPECT_EQ(machine_.read_file("C:\\Lumora\\Live0.AVI"), "being recorded");
+  EXPECT_TRUE(all_enabled());
+  EXPECT_FALSE(frame()->m_bCapturing);
+  // Once the other capture has ended, the file is the user's to replace.
+  ::close(other);
+  boxes_.clear();
+  {
+    w32test::Responders r;
+    answer_save(r, "Live0.AVI");
+    answer_boxes(r, IDYES);
+    command(ID_FULL_MOTION_CAPTURE);
+  }
+  ASSERT_EQ(boxes_.size(), 1u) << boxes_[1];
+  ASSERT_TRUE(run_until([&] { return frame()->m_bCapturing != 0; }));
+  command(ID_FULL_MOTION_CAPTURE);
+  EXPECT_TRUE(run_until([&] { return frame()->m_bCapturing == 0; }));
+  EXPECT_NE(machine_.read_file("C:\\Lumora\\Live0.AVI"), "being recorded");
 }
 
 TEST_F(AviCaptureTest, TheFrameTimeFollowsTheFrameRate) {

@@ -240,19 +240,32 @@ TEST_F(LumoraMailTest, APictureIsAttachedAsItIs) {
             "Snap1.BMP " + sha256(machine_.host("C:\\Program\\Snap1.BMP")) + "\n");
 }
 
-TEST_F(LumoraMailTest, FilesThatCannotBeCompressedShowTheMessages) {
+TEST_F(LumoraMailTest, FilesThatCannotBeCompressedShowOneMessageOrNone) {
+  // Not an AVI at all: its own message alone.
   machine_.write_file("C:\\Program\\Broken.AVI", "RIFF....AVI junk");
   auto boxes = send_mail("C:\\Program\\Broken.AVI");
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("Can't open the C:\\Program\\Broken.AVI file."), std::string::npos)
       << boxes[0];
-  EXPECT_NE(boxes[1].find("The AVI file compress failure."), std::string::npos) << boxes[1];
-  // Sound alone: no video stream, no message but the failure.
+  // Sound alone: no video stream, no mail and no message.
   run("ffmpeg -v error -y -f lavfi -i sine -t 0.5 -c:a pcm_s16le '" +
       machine_.host("C:\\Program\\Sound.AVI").string() + "'");
   boxes = send_mail("C:\\Program\\Sound.AVI");
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  // A video whose pictures do not decode: the save wrote nothing, and says so.
+  run("ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=10 -t 1 -c:v mjpeg '" +
+      machine_.host("C:\\Program\\Noise.AVI").string() + "'");
+  std::string noise = machine_.read_file("C:\\Program\\Noise.AVI");
+  for (size_t at = noise.find("00dc"); at != std::string::npos; at = noise.find("00dc", at + 4)) {
+    uint32_t n = 0;
+    std::memcpy(&n, noise.data() + at + 4, 4);
+    for (size_t i = 0; at + 8 + n <= noise.size() && i < n; ++i)
+      noise[at + 8 + i] = static_cast<char>(i * 37);
+  }
+  machine_.write_file("C:\\Program\\Noise.AVI", noise);
+  boxes = send_mail("C:\\Program\\Noise.AVI");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("The AVI file compress failure."), std::string::npos);
+  EXPECT_NE(boxes[0].find("The AVI file compress failure."), std::string::npos) << boxes[0];
   EXPECT_TRUE(outbox().empty());
   EXPECT_EQ(w32::vfw::open_object_count(), 0);
 }

@@ -3,8 +3,10 @@
  * by libjpeg), the overwrite question, the type switch in the name box, the BMP-only case,
  * pictures it refuses or cannot show whole, and the timed store.
  */
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "bmp_builder.h"
 #include "jpeg_readback.h"
@@ -14,6 +16,7 @@
 #include "video/capture_state.h"
 #include "w32/dlgs.h"
 #include "w32test/responders.h"
+#include "w32test/small_disk.h"
 
 namespace lumora_test {
 namespace {
@@ -183,6 +186,56 @@ TEST_F(ViewerOnASnapshot, SavingThePictureOntoItsOwnFileKeepsIt) {
   ASSERT_TRUE(lumora::image::testing::read_jpeg(machine_.host(own), jpeg));
   EXPECT_EQ(jpeg.width, g_curFormat.width);
   EXPECT_FALSE(exists(own + ".~"));
+}
+
+TEST_F(ViewerOnASnapshot, OverwritingOnAFullDiskKeepsTheOldFileAndTheViewer) {
+  w32test::SmallDisk disk(machine_.host("C:\\Small"), 1 << 20);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  machine_.write_file("C:\\Small\\old.jpg", "keep me");
+  // Room for a few kilobytes: less than the picture needs as JPEG.
+  ASSERT_TRUE(disk.fill(4096));
+  w32test::Responders r;
+  answer_save_as(r, 1, "C:\\Small\\old.jpg");
+  r.when("#32770", "Kestrane Skivra-USB 300", [](HWND box) { w32test::click_button(box, IDYES); });
+  std::string told;
+  r.when("#32770", "JPEG Library Error", [&](HWND box) {
+    told = box_text(box);
+    w32test::click_button(box, IDOK);
+  });
+  pick(0, ID_VIEWER_SAVE_AS);
+  EXPECT_EQ(told, "Output file write error --- out of disk space?");
+  EXPECT_EQ(machine_.read_file("C:\\Small\\old.jpg"), "keep me");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(machine_.host("C:\\Small")))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".small-disk-filler", "old.jpg"}));
+  // The picture is still the viewer's, unsaved.
+  EXPECT_TRUE(exists(kTmp));
+  settle();
+  ASSERT_NE(viewer(0), nullptr);
+  EXPECT_TRUE(::IsWindow(viewer(0)->m_hWnd));
+  EXPECT_EQ(pane(ID_INDICATOR_VIEWERS), "1");
+}
+
+TEST_F(ViewerOnASnapshot, OverwritingReplacesTheOldFileWithTheNewPicture) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    const std::string old = type ? "C:\\Pics\\old.jpg" : "C:\\Pics\\old.bmp";
+    machine_.write_file(old, "replace me");
+    w32test::Responders r;
+    answer_save_as(r, type, old);
+    r.when("#32770", "Kestrane Skivra-USB 300",
+           [](HWND box) { w32test::click_button(box, IDYES); });
+    pick(0, ID_VIEWER_SAVE_AS);
+    EXPECT_EQ(r.acted(), 2);
+    EXPECT_GT(machine_.read_file(old).size(), 1000u);
+    EXPECT_FALSE(exists(old + ".~old"));
+    EXPECT_FALSE(exists(kTmp));
+    expect_ended();
+    frame()->SendMessage(WM_COMMAND, ID_SNAPSHOT, 0);
+    ASSERT_TRUE(exists(kTmp));
+  }
 }
 
 TEST_F(ViewerOnASnapshot, ALargeLivePictureOnTheNtFamilyOffersOnlyBmp) {

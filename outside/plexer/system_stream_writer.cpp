@@ -112,6 +112,8 @@ std::unique_ptr<SystemStreamWriter> SystemStreamWriter::open(LFile* file, const 
   // The block writer buffers anyway; handing over every pack on its own only costs calls.
   w->mux_->flush_packets = 0;
   if (av.avformat_write_header(w->mux_, nullptr) < 0) return nullptr;
+  // The stream's start goes to the file at once: a recording is never an empty file.
+  av.avio_flush(w->io_);
   w->header_written_ = true;
   return w;
 }

@@ -7,12 +7,17 @@
 #include "avicap/avi_writer.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "avicap/avi_live_index.h"
+#include "kernel/host_files.h"
 #include "vfw/ffmpeg_library.h"
 
 namespace w32::avicap {
@@ -29,6 +34,7 @@ class LavfAviWriter final : public AviWriter {
       av().avformat_free_context(ctx_);
     }
     av().av_packet_free(&packet_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
   }
 
   bool open(const std::filesystem::path& path, const VideoFormat& v, uint32_t us_per_frame,
@@ -105,19 +111,33 @@ class LavfAviWriter final : public AviWriter {
       audio_->time_base = audio_tb_;
       block_ = audio->nBlockAlign;
     }
+    // Another capture's file (of this process or another of the machine) is not taken over.
+    if (kernel::held_by_writer(path)) return false;
     if (av().avio_open(&ctx_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    // The file is the capture's while it is written: the others see the hold and leave the
+    // file alone.
+    lock_fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock_fd_ >= 0) kernel::hold_for_writing(lock_fd_);
     AVDictionary* opts = nullptr;
     if (rgb) av().av_dict_set(&opts, "flipped_raw_rgb", "1", 0);
+    // Room in the header for each stream's super index, which the live index fills.
+    av().av_dict_set(&opts, "reserve_index_space", std::to_string(kSuperIndexBytes).c_str(), 0);
     int r = av().avformat_write_header(ctx_, &opts);
     av().av_dict_free(&opts);
     header_written_ = r >= 0;
-    if (header_written_)
-      header_bytes_ = static_cast<uint64_t>(av().avio_seek(ctx_->pb, 0, SEEK_CUR));
-    return header_written_;
+    if (!header_written_) return false;
+    av().avio_flush(ctx_->pb);
+    header_bytes_ = static_cast<uint64_t>(av().avio_seek(ctx_->pb, 0, SEEK_CUR));
+    if (ctx_->pb->error < 0) return false;
+    if (!live_.open(path, audio ? 2 : 1)) live_ok_ = false;
+    return true;
   }
 
   bool write_video(uint64_t index, const uint8_t* data, size_t size, bool key) override {
-    return write(video_, video_tb_, static_cast<int64_t>(index), 1, data, size, key);
+    if (!write(video_, video_tb_, static_cast<int64_t>(index), 1, data, size, key)) return false;
+    const uint64_t ms = (index + 1) * static_cast<uint64_t>(video_tb_.num) * 1000 /
+                        static_cast<uint64_t>(video_tb_.den);
+    return checkpoint_if_due(ms);
   }
 
   bool write_audio(const uint8_t* data, size_t size) override {
@@ -125,14 +145,18 @@ class LavfAviWriter final : public AviWriter {
     int64_t samples = static_cast<int64_t>(size / block_);
     bool ok = write(audio_, audio_tb_, audio_samples_, samples, data, size);
     audio_samples_ += samples;
-    return ok;
+    if (!ok) return false;
+    return checkpoint_if_due(static_cast<uint64_t>(audio_samples_) * 1000 /
+                             static_cast<uint64_t>(audio_tb_.den));
   }
 
   bool has_room(size_t next_bytes) override {
     if (!ctx_ || !ctx_->pb) return false;
-    // The index holds 16 bytes per chunk; the muxer's buffers and headers need some more.
-    // What the muxer still holds for interleaving counts as written.
-    const uint64_t index = (packets_ + 2) * 16 + kIndexMargin;
+    // The closing index holds 16 bytes per chunk, the live index 8 and a little per
+    // checkpoint; the muxer's buffers and headers need some more.
+    const uint64_t index = (packets_ + 2) * (16 + AviLiveIndex::kBytesPerChunk) +
+                           (checkpoints_ + 2) * 2 * AviLiveIndex::kBytesPerCheckpoint +
+                           kIndexMargin;
     const uint64_t need = next_bytes + index;
     const uint64_t size =
         std::max<uint64_t>(static_cast<uint64_t>(av().avio_seek(ctx_->pb, 0, SEEK_CUR)),
@@ -141,19 +165,27 @@ class LavfAviWriter final : public AviWriter {
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         size + need > limit.rlim_cur)
       return false;
+    // What is not yet in the file (the output buffer) takes room on the disk yet.
+    uint64_t on_disk = size;
+    struct stat st {};
+    if (lock_fd_ >= 0 && fstat(lock_fd_, &st) == 0) on_disk = static_cast<uint64_t>(st.st_size);
+    const uint64_t pending = size > on_disk ? size - on_disk : 0;
     struct statvfs fs {};
     if (statvfs(folder_.c_str(), &fs) == 0) {
       const uint64_t free_bytes = uint64_t(fs.f_bavail) * fs.f_frsize;
-      if (free_bytes < need) return false;
+      if (free_bytes < need + pending) return false;
     }
     return true;
   }
 
   bool finish() override {
     if (finished_) return ok_;
+    // The live index covers the last chunks too, should the closing index fail.
+    if (ok_ && live_ok_) checkpoint();
     finished_ = true;
     if (av().av_write_trailer(ctx_) < 0) ok_ = false;
     if (av().avio_closep(&ctx_->pb) < 0) ok_ = false;
+    if (ok_ && live_ok_) live_.retire();
     return ok_;
   }
 
@@ -168,16 +200,53 @@ class LavfAviWriter final : public AviWriter {
     packet_->duration = duration;
     if (key) packet_->flags |= AV_PKT_FLAG_KEY;
     av().av_packet_rescale_ts(packet_, tb, s->time_base);
-    if (av().av_interleaved_write_frame(ctx_, packet_) < 0) ok_ = false;
+    // Straight into the file: the capture hands the streams over in time order already, and
+    // a muxer holding packets back to interleave them would keep seconds of the capture out
+    // of the file (lost to a crash, and not seen by the room check).
+    const int64_t before = av().avio_seek(ctx_->pb, 0, SEEK_CUR);
+    if (av().av_write_frame(ctx_, packet_) < 0) ok_ = false;
+    const int64_t after = av().avio_seek(ctx_->pb, 0, SEEK_CUR);
+    const auto chunk = static_cast<int64_t>(8 + size + (size & 1));
+    if (ok_ && live_ok_) {
+      if (after - before != chunk) live_.riff_closed_by_muxer();
+      live_.add(s->index, static_cast<uint64_t>(after), static_cast<uint32_t>(size), key);
+    }
     ++packets_;
     queued_bytes_ += size;
     av().av_packet_unref(packet_);
     return ok_;
   }
 
+  bool checkpoint_if_due(uint64_t media_ms) {
+    media_ms_ = std::max(media_ms_, media_ms);
+    if (!live_ok_ || !live_.due(media_ms_)) return true;
+    return checkpoint();
+  }
+
+  // Puts the live index's chunks into the file, and then the header's pointers to them.
+  bool checkpoint() {
+    AVIOContext* pb = ctx_->pb;
+    std::vector<uint8_t> chunks =
+        live_.chunks_at(static_cast<uint64_t>(av().avio_seek(pb, 0, SEEK_CUR)));
+    if (!chunks.empty()) av().avio_write(pb, chunks.data(), static_cast<int>(chunks.size()));
+    av().avio_flush(pb);
+    if (pb->error < 0) return ok_ = false;
+    ++checkpoints_;
+    if (!live_.commit(static_cast<uint64_t>(av().avio_seek(pb, 0, SEEK_CUR)), media_ms_))
+      live_ok_ = false;
+    return true;
+  }
+
   static constexpr uint64_t kIndexMargin = 512 * 1024;
+  // 16384 super-index entries a stream: over four hours of checkpoints.
+  static constexpr int kSuperIndexBytes = 24 + 16384 * 16;
 
   std::filesystem::path folder_;
+  AviLiveIndex live_;
+  bool live_ok_ = true;
+  uint64_t media_ms_ = 0;
+  uint64_t checkpoints_ = 0;
+  int lock_fd_ = -1;
   uint64_t packets_ = 0;
   uint64_t queued_bytes_ = 0;
   uint64_t header_bytes_ = 0;

@@ -205,7 +205,10 @@ bool CaptureSession::write_picture(uint64_t slot, const Frame& f, const uint8_t*
 bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
   bool go_on = true;
   CAPWAVECALLBACK cb = cfg_.window->wave_cb.load();
-  if (cb && capturing_) {
+  // Sound is delivered only once recorded, so all of it, up to a stop and after one was
+  // asked for, still reaches the callback, as the driver hands back the buffers it holds when
+  // a capture stops: a streaming recorder would lose its last second otherwise.
+  if (cb) {
     WAVEHDR h{};
     h.lpData = reinterpret_cast<LPSTR>(const_cast<uint8_t*>(data));
     h.dwBufferLength = static_cast<DWORD>(n);
@@ -331,8 +334,11 @@ void CaptureSession::run() {
       sent += n;
       if (!deliver_audio(sound.data(), n)) break;
     }
-  } else if (live && filled) {
-    deliver_audio(sound.data(), filled);
+  } else if (live) {
+    // What the device recorded since the last read is part of the capture too.
+    size_t got = cfg_.audio_source->read(sound.data() + filled, buffer - filled);
+    if (got != SIZE_MAX) filled += got;
+    if (filled) deliver_audio(sound.data(), filled);
   }
   capturing_ = false;
   if (cfg_.writer && cfg_.compressor &&

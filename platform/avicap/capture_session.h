@@ -10,8 +10,9 @@
  * ahead, catches up frame by frame without dropping any. With the real clock a frame whose slot
  * has fully passed is dropped, as a camera's would be.
  *
- * Stopping: after a stop request the thread starts no further stream callback, delivers the
- * sound recorded so far, closes the file and reports the end (status 301). The window thread
+ * Stopping: after a stop request the thread starts no further video callback, delivers the
+ * sound recorded so far (to the file and to the wave callback), closes the file and reports
+ * the end (status 301). The window thread
  * waits for that while answering messages sent to it (a status callback commonly sends to the
  * window's own thread), but not for ever while the capture thread is inside a caller's
  * callback: a callback that does not return within a moment may be waiting for a lock the

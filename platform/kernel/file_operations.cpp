@@ -105,7 +105,12 @@ BOOL DeleteFileA(LPCSTR name) {
     return FALSE;
   }
   // A running program's file is in use on the platform and cannot be deleted; the host would
-  // unlink it. A running program is what cannot be opened for writing.
+  // unlink it. A running program is what cannot be opened for writing. So is a file a capture
+  // is writing.
+  if (S_ISREG(st.st_mode) && w32::kernel::held_by_writer(host)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+  }
   if (S_ISREG(st.st_mode)) {
     int fd = open(host.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd >= 0) {

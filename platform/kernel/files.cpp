@@ -76,8 +76,8 @@ off_t overlapped_offset(const OVERLAPPED* ov) {
 
 }  // namespace
 
-HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*share: not enforced*/, LPSECURITY_ATTRIBUTES,
-                   DWORD disposition, DWORD flags, HANDLE) {
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD flags, HANDLE) {
   fs::path host;
   if (!w32::kernel::resolve_path(name, host)) return INVALID_HANDLE_VALUE;
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING ||
@@ -100,6 +100,10 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*share: not enforced*/, LPS
     bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
     if (w32::kernel::is_read_only(st) && (want_write(access) || truncates)) {
       SetLastError(ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (truncates && S_ISREG(st.st_mode) && w32::kernel::held_by_writer(host)) {
+      SetLastError(ERROR_SHARING_VIOLATION);
       return INVALID_HANDLE_VALUE;
     }
   }
@@ -136,6 +140,8 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*share: not enforced*/, LPS
     }
     return INVALID_HANDLE_VALUE;
   }
+  // Written and shared with nobody: in use until closed, for every process of the machine.
+  if (want_write(access) && share == 0) w32::kernel::hold_for_writing(fd);
   if (flags & FILE_FLAG_NO_BUFFERING) {
     // Where the file system has no direct I/O the request is refused here and the handle
     // stays cached.

@@ -3,7 +3,10 @@
  */
 #include "kernel/host_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -106,6 +109,21 @@ FILETIME filetime_from(const struct timespec& ts) {
   ft.dwLowDateTime = static_cast<DWORD>(t);
   ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
   return ft;
+}
+
+bool hold_for_writing(int fd) {
+  return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool held_by_writer(const fs::path& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool held = false;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_SH | LOCK_NB) != 0)
+    held = errno == EWOULDBLOCK;
+  ::close(fd);  // drops a shared lock taken just now
+  return held;
 }
 
 }  // namespace w32::kernel

@@ -53,6 +53,13 @@ inline DWORD copy_result(const std::string& s, char* buf, DWORD size) {
   return static_cast<DWORD>(s.size());
 }
 
+// A file written with no sharing (a capture's or a recording's file, any process of the
+// machine) is held by its writer while it is open: an exclusive advisory lock on an open file
+// of it, which goes with the writer's handle or its process. Such a file is in use: it is
+// neither deleted nor truncated by anyone else, as on the platform.
+bool hold_for_writing(int fd);
+bool held_by_writer(const std::filesystem::path& p);
+
 // The platform's FILETIME (100 ns units since 1601) of a host time.
 FILETIME filetime_from(const struct timespec& ts);
 

@@ -10,8 +10,18 @@
  *
  * Progress is the share of the sources' bytes read so far; the callback runs once per video
  * packet and may stop the save.
+ *
+ * A save whose video came out empty (a source whose pictures do not decode, or whose index
+ * points past its end) has failed: a file of no picture is not a copy of a video.
+ *
+ * The temporary name carries the process id, so the next save to the same destination knows
+ * a leftover of a process that died while saving from a save still running, and removes it.
  */
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +52,7 @@ struct Output {
   SwsContext* scaler = nullptr;
   AVFrame* picture = nullptr;  // the encoder's input
   int64_t last_pts = AV_NOPTS_VALUE;
+  int64_t packets = 0;  // written to the new file
 
   ~Output() {
     av().avcodec_free_context(&decoder);
@@ -123,6 +134,9 @@ class Saver {
       if (r != AVIERR_OK) return r;
       done_bytes_ += std::max<int64_t>(1, av().avio_size(src->context()->pb));
     }
+    for (auto& o : outputs_)
+      if (o->ost->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && o->packets == 0)
+        return o->encoder ? AVIERR_COMPRESSOR : AVIERR_BADFORMAT;
     if (av().av_write_trailer(ctx_) < 0) return AVIERR_FILEWRITE;
     if (av().avio_closep(&ctx_->pb) < 0) return AVIERR_FILEWRITE;
     if (aborted(100)) return AVIERR_USERABORT;
@@ -239,6 +253,7 @@ class Saver {
     p->stream_index = out.ost->index;
     av().av_packet_rescale_ts(p, ist->time_base, out.ost->time_base);
     p->pos = -1;
+    ++out.packets;
     return av().av_interleaved_write_frame(ctx_, p) < 0 ? AVIERR_FILEWRITE : AVIERR_OK;
   }
 
@@ -289,6 +304,7 @@ class Saver {
       coded_->stream_index = out.ost->index;
       av().av_packet_rescale_ts(coded_, out.encoder->time_base, out.ost->time_base);
       int w = av().av_interleaved_write_frame(ctx_, coded_);
+      ++out.packets;
       av().av_packet_unref(coded_);
       if (w < 0) return AVIERR_FILEWRITE;
     }
@@ -307,6 +323,26 @@ class Saver {
   int64_t done_bytes_ = 0;
 };
 
+// Removes what saves to `dest` left when their process died (killed, or the machine went off
+// during the save); a save still running keeps its file.
+void remove_dead_partials(const fs::path& dest) {
+  const std::string prefix = dest.filename().string() + ".partial-";
+  std::error_code ec;
+  fs::path folder = dest.parent_path().empty() ? fs::path(".") : dest.parent_path();
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const char* digits = name.data() + prefix.size();
+    const char* end = name.data() + name.size();
+    long pid = 0;
+    auto [at, err] = std::from_chars(digits, end, pid);
+    if (err != std::errc() || at != end || pid <= 0 || pid == getpid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code gone;
+    fs::remove(e.path(), gone);
+  }
+}
+
 }  // namespace
 
 HRESULT AVISaveVA(LPCSTR name, CLSID*, AVISAVECALLBACK callback, int count, PAVISTREAM* streams,
@@ -320,6 +356,7 @@ HRESULT AVISaveVA(LPCSTR name, CLSID*, AVISAVECALLBACK callback, int count, PAVI
   if (!w32::path::to_host(name, dest)) return AVIERR_FILEOPEN;
   std::error_code ec;
   if (fs::is_directory(dest, ec)) return AVIERR_FILEOPEN;
+  remove_dead_partials(dest);
   fs::path temp = dest;
   temp += ".partial-" + std::to_string(getpid());
   HRESULT r;

@@ -34,6 +34,7 @@ namespace w32::vfw::ffmpeg {
   X(av_interleaved_write_frame)     \
   X(av_read_frame)                  \
   X(av_seek_frame)                  \
+  X(av_write_frame)                 \
   X(av_write_trailer)               \
   X(avformat_alloc_context)         \
   X(avformat_alloc_output_context2) \
@@ -47,9 +48,11 @@ namespace w32::vfw::ffmpeg {
   X(avio_alloc_context)             \
   X(avio_closep)                    \
   X(avio_context_free)              \
+  X(avio_flush)                     \
   X(avio_open)                      \
   X(avio_seek)                      \
-  X(avio_size)
+  X(avio_size)                      \
+  X(avio_write)
 
 #define W32_AVCODEC_FUNCTIONS(X)     \
   X(av_new_packet)                   \

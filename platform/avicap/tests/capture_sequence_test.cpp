@@ -382,3 +382,31 @@ TEST_F(SequenceTest, WithoutSoundInputTheCaptureHasVideoOnly) {
 }
 
 }  // namespace
+
+TEST_F(SequenceTest, TheFileIsTheCapturesWhileItIsWritten) {
+  HWND w = make_capture();
+  ASSERT_TRUE(set_format(160, 120, BI_RGB, 24));
+  setup(66667, false, false, 0);
+  capSetCallbackOnStatus(w, on_status);
+  ASSERT_TRUE(capFileSetCaptureFile(w, "C:\\Held.AVI"));
+  ASSERT_TRUE(capCaptureSequence(w));
+  ASSERT_TRUE(run_until([&] { return capturing(); }));
+  // Neither deleted, nor truncated, nor taken by a second capture.
+  EXPECT_FALSE(DeleteFileA("C:\\Held.AVI"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(CreateFileA("C:\\Held.AVI", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  HWND second = capCreateCaptureWindowA("cap2", WS_CHILD | WS_VISIBLE, 0, 0, 160, 120, host_, 8);
+  ASSERT_TRUE(capDriverConnect(second, 0));
+  ASSERT_TRUE(capFileSetCaptureFile(second, "C:\\Held.AVI"));
+  EXPECT_FALSE(capCaptureSequence(second));
+  DestroyWindow(second);
+  ASSERT_TRUE(capCaptureStop(w));
+  ASSERT_TRUE(run_until([&] { return rec_.ended.load(); }));
+  const std::string probe =
+      run(std::string(FFPROBE_PATH) + " -v error -show_entries stream=codec_type -of csv=p=0 '" +
+          machine_.host("C:\\Held.AVI").string() + "'");
+  EXPECT_EQ(probe, "video\n");
+  EXPECT_TRUE(DeleteFileA("C:\\Held.AVI"));
+}

@@ -170,6 +170,37 @@ TEST_F(FileTest, MoveCopyAndDeleteFollowThePlatformsRefusals) {
   EXPECT_EQ(GetFileAttributesA("C:\\none"), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(FileTest, AFileWrittenWithNoSharingIsInUseUntilClosed) {
+  struct Case {
+    DWORD share;
+    bool held;
+  } cases[] = {{0, true}, {FILE_SHARE_READ, false}, {FILE_SHARE_READ | FILE_SHARE_WRITE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    HANDLE w =
+        CreateFileA("C:\\rec.mpg", GENERIC_WRITE, c.share, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(w, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(w, "data", 4, &n, nullptr));
+    // What another program of the machine (or another handle) may do meanwhile.
+    EXPECT_EQ(DeleteFileA("C:\\rec.mpg"), !c.held);
+    if (c.held) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+      EXPECT_EQ(CreateFileA("C:\\rec.mpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr),
+                INVALID_HANDLE_VALUE);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+      // Reading it is still allowed.
+      HANDLE r = CreateFileA("C:\\rec.mpg", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+      EXPECT_NE(r, INVALID_HANDLE_VALUE);
+      CloseHandle(r);
+    }
+    CloseHandle(w);
+    DeleteFileA("C:\\rec.mpg");
+    EXPECT_EQ(GetFileAttributesA("C:\\rec.mpg"), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
 TEST_F(FileTest, FoldersAreCreatedOnceAndRemovedOnlyWhenEmpty) {
   struct Case {
     const char* op;

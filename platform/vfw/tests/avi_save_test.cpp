@@ -4,8 +4,11 @@
  * unknown input.
  */
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -225,6 +228,84 @@ TEST_F(SaveTest, EveryInstalledCompressorSavesWithItsSettings) {
       EXPECT_LT(video_bytes, 3 * 16000.0);
     }
   }
+}
+
+// The chunks of a file's movi list with the given id, as (data offset, size).
+std::vector<std::pair<size_t, size_t>> chunks_of(const std::string& avi, const char* id) {
+  std::vector<std::pair<size_t, size_t>> out;
+  for (size_t at = avi.find(id); at != std::string::npos; at = avi.find(id, at + 4)) {
+    if (at + 8 > avi.size()) break;
+    uint32_t n = 0;
+    std::memcpy(&n, avi.data() + at + 4, 4);
+    if (n > 0 && at + 8 + n <= avi.size()) out.emplace_back(at + 8, n);
+  }
+  return out;
+}
+
+TEST_F(SaveTest, ASaveThatWroteNoPictureFails) {
+  const std::string made = machine_.read_file(ffmpeg_file("Mj.AVI", "-c:v mjpeg -an"));
+  ASSERT_GT(made.size(), 4096u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  {
+    std::string garbage = made;  // every picture's bytes replaced by noise
+    for (auto [at, n] : chunks_of(garbage, "00dc"))
+      for (size_t i = 0; i < n; ++i) garbage[at + i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    cases.push_back({"garbage pictures", garbage});
+  }
+  {
+    std::string fourcc = made;  // a compressor nobody has
+    for (size_t at = fourcc.find("MJPG"); at != std::string::npos; at = fourcc.find("MJPG", at))
+      fourcc.replace(at, 4, "QQQQ");
+    cases.push_back({"unknown FOURCC", fourcc});
+  }
+  {
+    std::string past = made;  // an index pointing past the end, and no pictures to find
+    for (auto [at, n] : chunks_of(past, "idx1"))
+      for (size_t e = at; e + 16 <= at + n; e += 16) {
+        uint32_t offset = 0x7F000000;
+        std::memcpy(past.data() + e + 8, &offset, 4);
+      }
+    for (auto [at, n] : chunks_of(past, "00dc")) std::memcpy(past.data() + at - 8, "JUNK", 4);
+    cases.push_back({"index past the end", past});
+  }
+  int tried = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine_.write_file("C:\\Video\\Bad.AVI", c.bytes);
+    PAVIFILE f = nullptr;
+    if (AVIFileOpenA(&f, "C:\\Video\\Bad.AVI", OF_READ, nullptr) != AVIERR_OK) continue;
+    PAVISTREAM v = nullptr;
+    const bool has_video = AVIFileGetStream(f, &v, streamtypeVIDEO, 0) == AVIERR_OK;
+    if (v) AVIStreamRelease(v);
+    AVIFileRelease(f);
+    if (!has_video) continue;
+    ++tried;
+    open("C:\\Video\\Bad.AVI");
+    EXPECT_NE(save("C:\\Video\\BadMail.AVI"), AVIERR_OK);
+    EXPECT_FALSE(std::filesystem::exists(machine_.host("C:\\Video\\BadMail.AVI")));
+    release();
+  }
+  EXPECT_EQ(tried, 3);
+}
+
+TEST_F(SaveTest, LeftoversOfADeadSaverGoAndARunningOnesFileStays) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string left = "C:\\Video\\Mail.AVI.partial-" + std::to_string(dead);
+  const std::string running = "C:\\Video\\Mail.AVI.partial-" + std::to_string(getppid());
+  const std::string other = "C:\\Video\\Other.AVI.partial-" + std::to_string(dead);
+  for (const std::string& p : {left, running, other}) machine_.write_file(p, "half a file");
+  open(capture("Live0.AVI", false, 1));
+  ASSERT_EQ(save("C:\\Video\\Mail.AVI"), AVIERR_OK);
+  EXPECT_FALSE(std::filesystem::exists(machine_.host(left)));
+  EXPECT_TRUE(std::filesystem::exists(machine_.host(running)));
+  EXPECT_TRUE(std::filesystem::exists(machine_.host(other)));
 }
 
 }  // namespace
