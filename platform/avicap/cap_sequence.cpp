@@ -55,8 +55,18 @@ BOOL start_capture(CaptureWindow& w, bool to_file) {
       report_error(w, IDS_CAP_CANTOPEN, "Cannot open '" + w.capture_file + "' for capture.");
       return FALSE;
     }
+    if (w.compression.handler) {
+      c.compressor =
+          CaptureCompressor::create(w.compression, format, w.parms.dwRequestMicroSecPerFrame);
+      if (!c.compressor) {
+        report_error(w, IDS_CAP_CANTOPEN,
+                     "The compressor chosen cannot compress the current video format.");
+        return FALSE;
+      }
+    }
     c.writer = AviWriter::create(host, format, w.parms.dwRequestMicroSecPerFrame,
-                                 c.audio_source ? &w.audio : nullptr);
+                                 c.audio_source ? &w.audio : nullptr,
+                                 c.compressor ? &c.compressor->coding() : nullptr);
     if (!c.writer) {
       report_error(w, IDS_CAP_CANTOPEN, "Cannot open '" + w.capture_file + "' for capture.");
       return FALSE;

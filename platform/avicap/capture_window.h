@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "avicap/capture_compressor.h"
 #include "avicap/driver.h"
 #include "w32/avicap.h"
 
@@ -65,6 +66,9 @@ struct CaptureWindow {
   CAPTUREPARMS parms{};
   WAVEFORMATEX audio{};
   std::string capture_file = "C:\\CAPTURE.AVI";
+  // What a capture into the file compresses with ("Video Compression"); the format the window
+  // reports carries its FOURCC.
+  CaptureCompression compression;
 
   std::shared_ptr<CaptureSession> session;  // the running or last capture
 
@@ -84,6 +88,7 @@ LRESULT on_preview_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT on_sequence_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT on_dialog_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 BOOL save_dib(CaptureWindow& w, const char* path);
+BOOL video_compression_dialog(CaptureWindow& w);
 
 // Preview timer and painting.
 void restart_preview_timer(CaptureWindow& w);

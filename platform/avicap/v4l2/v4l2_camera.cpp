@@ -301,7 +301,10 @@ class V4l2Camera final : public Device {
       apply_interval();  // a rate chosen for this format
     }
     plan_ = p;
-    if (!(format_ == f) || !have_format_) last_.reset();
+    if (!(format_ == f) || !have_format_) {
+      last_.reset();
+      last_jpeg_.reset();
+    }
     format_ = f;
     have_format_ = true;
     return true;
@@ -318,6 +321,7 @@ class V4l2Camera final : public Device {
     // A JPEG cut short decodes with grey where it ends: dropped, as a damaged buffer is (no
     // picture for this moment, so a capture counts the frame as dropped).
     if (is_compressed_source(s.pixelformat) && !jpeg_whole(raw_.data(), bytes)) return nullptr;
+    const bool camera_jpeg = sends_camera_jpeg();
     const v4l2_pix_format& d = dst_.fmt.pix;
     const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
     converted_.resize(std::max<size_t>(d.sizeimage, needed));
@@ -343,7 +347,34 @@ class V4l2Camera final : public Device {
     } else {
       copy_planes(f->data.data());
     }
+    if (camera_jpeg)
+      f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
     last_ = f;
+    return f;
+  }
+
+  bool sends_camera_jpeg() const override {
+    const v4l2_pix_format& s = src_.fmt.pix;
+    return have_format_ && is_compressed_source(s.pixelformat) &&
+           s.width == static_cast<uint32_t>(format_.width) &&
+           s.height == static_cast<uint32_t>(format_.height);
+  }
+
+  std::shared_ptr<const Frame> camera_jpeg_frame(uint64_t now_ms, uint32_t wait_ms) override {
+    if (lost_ || !sends_camera_jpeg()) return nullptr;
+    if (!start_streaming()) return lost_ ? nullptr : last_jpeg_;
+    size_t bytes = 0;
+    if (!read_newest(wait_ms, bytes)) return lost_ ? nullptr : last_jpeg_;
+    const v4l2_pix_format& s = src_.fmt.pix;
+    if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
+      return last_jpeg_;
+    if (!jpeg_whole(raw_.data(), bytes)) return nullptr;  // dropped, as frame() drops it
+    auto f = std::make_shared<Frame>();
+    f->format = format_;
+    f->number = counter_++;
+    f->time_ms = now_ms;
+    f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
+    last_jpeg_ = f;
     return f;
   }
 
@@ -759,6 +790,7 @@ class V4l2Camera final : public Device {
   std::vector<uint8_t> raw_, converted_, scaled_;
   FrameScaler scaler_;
   std::shared_ptr<const Frame> last_;
+  std::shared_ptr<const Frame> last_jpeg_;  // the capture's own, never shown
   uint64_t counter_ = 0;
 };
 

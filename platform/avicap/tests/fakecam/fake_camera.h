@@ -71,6 +71,9 @@ struct Camera {
   uint64_t frames = 0;
 };
 
+// The JPEG a camera sends for a picture of that size (with or without Huffman tables).
+const std::vector<uint8_t>& jpeg_picture(uint32_t width, uint32_t height, bool huffman_tables);
+
 // A camera with those formats, set to the first format's first size.
 std::shared_ptr<Camera> make_camera(std::vector<Mode> modes);
 // A camera with only 1280 x 720 and 1920 x 1080: YUYV at 10 and 5 fps, MJPEG at 30 and 15,
