@@ -4,8 +4,14 @@
  * its window, and how much CPU time one second of live preview costs at 352 x 288 and at
  * 640 x 480 (the program's process, capture service included).
  *
+ * With FAKECAM_CAMERA set and the fake cameras' preload library preloaded (LD_PRELOAD), the
+ * camera is that fake V4L2 camera, its pictures at its own pace in real time, instead of the
+ * test camera; FAKECAM_REPORT=1 then has the camera say, at the end, how often its stream was
+ * started. Run several times with each build to compare.
+ *
  * Prints figures; never fails. Run as bench_lumora [seconds per size, default 5].
  */
+#include <dlfcn.h>
 #include <time.h>
 
 #include <chrono>
@@ -43,13 +49,23 @@ void run_messages_once() {
   }
 }
 
+bool fake_camera() {
+  const char* which = std::getenv("FAKECAM_CAMERA");
+  return which && *which;
+}
+
 // The capture window shows the camera's picture: its first pixel is the white of the bars
-// rather than the black of an empty capture window or the magenta behind it.
+// (the fake camera's dark blue corner) rather than the black of an empty capture window or the
+// magenta behind it.
 bool picture_painted() {
   if (!CaptureWindowExists() || !IsWindowVisible(g_hCapWnd)) return false;
   w32::gdi::Surface s;
   w32::display::compose_window(GetParent(g_hCapWnd), s);
-  return s.width > 4 && s.height > 4 && (s.at(3, 3) & 0xFFFFFF) == 0xBFBFBF;
+  if (s.width <= 4 || s.height <= 4) return false;
+  const uint32_t c = s.at(3, 3) & 0xFFFFFF;
+  if (!fake_camera()) return c == 0xBFBFBF;
+  const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  return r < 80 && g < 64 && b > 64 && b < 128;
 }
 
 struct Preview {
@@ -85,7 +101,7 @@ int main(int argc, char** argv) {
   const auto root = std::filesystem::temp_directory_path() / "w32-bench-lumora";
   std::filesystem::remove_all(root);
   setenv("W32_DISPLAY", "headless", 1);
-  setenv("W32_CAPTURE", "testcam", 1);
+  setenv("W32_CAPTURE", fake_camera() ? "auto" : "testcam", 1);
   setenv("W32_AUDIO", "none", 1);
   // The snapshots stay in the benchmark's machine, never in the user's Pictures folder.
   setenv("W32_FILES", "program", 1);
@@ -111,6 +127,9 @@ int main(int argc, char** argv) {
       "start to first painted camera frame: %.1f ms (start-up %.1f ms, then the connection's "
       "10 ms timer, the connection and the first paint)\n",
       first_ms, init_ms);
+  std::fflush(stdout);
+  // What the preloaded fake camera was asked for until then.
+  if (auto report = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "fakecam_report"))) report();
 
   Preview cif = measure_preview(seconds);
   std::printf("live preview 352x288: %.1f ms CPU per second (%.1f %% of one core), %.1f fps\n",

@@ -1,8 +1,9 @@
 /*
- * Fuzz target: an AVI file of any bytes opened as the AVI file library and the media window
- * open one: the file and its streams, their information, then every picture and all the sound
- * decoded to the end, a seek back, and everything released. A hostile file must be refused
- * or read to its end without a fault, a hang or a leak.
+ * Fuzz target: a file of any bytes opened as the AVI file library and the media window open
+ * one: the file and its streams, their information, then, through whichever container the
+ * media window recognises (AVI, MP4, Matroska, WebM, MPEG, ...), every picture and all the
+ * sound decoded to the end, a seek back, and everything released. A hostile file must be
+ * refused or read to its end without a fault, a hang or a leak.
  */
 #include <cstddef>
 #include <cstdint>

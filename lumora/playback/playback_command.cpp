@@ -1,7 +1,8 @@
 /*
  * Command 1007: an AVI file chosen in the Open dialog, which starts with the last capture's
  * path and leaves the chosen path in the same buffer, played in a new playback window in the
- * first free slot.
+ * first free slot. "All Files" lets the program's own MPEG recordings and the files of other
+ * programs be chosen too: the media window plays whatever the installed decoders read.
  */
 #include "afx/afxdlgs.h"
 #include "mail/mail_copy.h"
@@ -10,7 +11,8 @@
 
 void CMainFrame::OnPlayback() {
   if (m_bCapturing || MailCompressionRunning()) return;
-  CFileDialog dlg(TRUE, "AVI", nullptr, OFN_HIDEREADONLY, "AVI Files (*.AVI)|*.AVI||", this);
+  CFileDialog dlg(TRUE, "AVI", nullptr, OFN_HIDEREADONLY,
+                  "AVI Files (*.AVI)|*.AVI|All Files (*.*)|*.*||", this);
   dlg.m_ofn.lpstrFile = m_szLastCaptureFile;
   dlg.m_ofn.nMaxFile = sizeof m_szLastCaptureFile;
   if (dlg.DoModal() != IDOK) return;

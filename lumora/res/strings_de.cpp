@@ -52,6 +52,7 @@ const w32::res::StringEntry kGerman[] = {
 
     {IDS_MENU_VIDEO_FORMAT, "Videoformat"},
     {IDS_MENU_VIDEO_SOURCE, "Videoquelle"},
+    {IDS_MENU_VIDEO_COMPRESSION, "Videokomprimierung"},
     {IDS_MENU_AUDIO_FORMAT, "Audioformat"},
     {IDS_MENU_CAPTURE_SETTING, "Aufnahmeeinstellungen"},
     {IDS_MENU_PREFERENCE, "Voreinstellungen"},

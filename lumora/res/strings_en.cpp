@@ -55,6 +55,7 @@ const w32::res::StringEntry kEnglish[] = {
     // Pop-up menu texts.
     {IDS_MENU_VIDEO_FORMAT, "Video format"},
     {IDS_MENU_VIDEO_SOURCE, "Video source"},
+    {IDS_MENU_VIDEO_COMPRESSION, "Video compression"},
     {IDS_MENU_AUDIO_FORMAT, "Audio format"},
     {IDS_MENU_CAPTURE_SETTING, "Capture setting"},
     {IDS_MENU_PREFERENCE, "Preference"},

@@ -45,6 +45,7 @@ const w32::res::StringEntry kMexicanSpanish[] = {
     {ID_INDICATOR_VIEWERS, "0"},
     {IDS_MENU_VIDEO_FORMAT, "Formato de video"},
     {IDS_MENU_VIDEO_SOURCE, "Fuente de video"},
+    {IDS_MENU_VIDEO_COMPRESSION, "Compresión de video"},
     {IDS_MENU_AUDIO_FORMAT, "Formato de audio"},
     {IDS_MENU_CAPTURE_SETTING, "Configuración de captura"},
     {IDS_MENU_PREFERENCE, "Preferencias"},

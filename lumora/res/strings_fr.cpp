@@ -47,6 +47,7 @@ const w32::res::StringEntry kFrench[] = {
     {ID_INDICATOR_VIEWERS, "0"},
     {IDS_MENU_VIDEO_FORMAT, "Format vidéo"},
     {IDS_MENU_VIDEO_SOURCE, "Source vidéo"},
+    {IDS_MENU_VIDEO_COMPRESSION, "Compression vidéo"},
     {IDS_MENU_AUDIO_FORMAT, "Format audio"},
     {IDS_MENU_CAPTURE_SETTING, "Paramètres de capture"},
     {IDS_MENU_PREFERENCE, "Préférences"},

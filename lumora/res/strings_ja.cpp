@@ -45,6 +45,7 @@ const w32::res::StringEntry kJapanese[] = {
     {ID_INDICATOR_VIEWERS, "0"},
     {IDS_MENU_VIDEO_FORMAT, "ビデオ形式"},
     {IDS_MENU_VIDEO_SOURCE, "ビデオ ソース"},
+    {IDS_MENU_VIDEO_COMPRESSION, "ビデオ圧縮設定"},
     {IDS_MENU_AUDIO_FORMAT, "オーディオ形式"},
     {IDS_MENU_CAPTURE_SETTING, "キャプチャ設定"},
     {IDS_MENU_PREFERENCE, "基本設定"},

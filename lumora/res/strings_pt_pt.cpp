@@ -46,6 +46,7 @@ const w32::res::StringEntry kPortuguese[] = {
     {ID_INDICATOR_VIEWERS, "0"},
     {IDS_MENU_VIDEO_FORMAT, "Formato de vídeo"},
     {IDS_MENU_VIDEO_SOURCE, "Origem de vídeo"},
+    {IDS_MENU_VIDEO_COMPRESSION, "Compressão de vídeo"},
     {IDS_MENU_AUDIO_FORMAT, "Formato de áudio"},
     {IDS_MENU_CAPTURE_SETTING, "Definições de captura"},
     {IDS_MENU_PREFERENCE, "Preferências"},

@@ -45,6 +45,7 @@ const w32::res::StringEntry kSimplifiedChinese[] = {
     {ID_INDICATOR_VIEWERS, "0"},
     {IDS_MENU_VIDEO_FORMAT, "视频格式"},
     {IDS_MENU_VIDEO_SOURCE, "视频源"},
+    {IDS_MENU_VIDEO_COMPRESSION, "视频压缩"},
     {IDS_MENU_AUDIO_FORMAT, "音频格式"},
     {IDS_MENU_CAPTURE_SETTING, "捕获设置"},
     {IDS_MENU_PREFERENCE, "首选项"},

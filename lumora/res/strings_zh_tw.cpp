@@ -45,6 +45,7 @@ const w32::res::StringEntry kTraditionalChinese[] = {
     {ID_INDICATOR_VIEWERS, "0"},
     {IDS_MENU_VIDEO_FORMAT, "視訊格式"},
     {IDS_MENU_VIDEO_SOURCE, "視訊來源"},
+    {IDS_MENU_VIDEO_COMPRESSION, "視訊壓縮"},
     {IDS_MENU_AUDIO_FORMAT, "音訊格式"},
     {IDS_MENU_CAPTURE_SETTING, "擷取設定"},
     {IDS_MENU_PREFERENCE, "偏好設定"},

@@ -203,6 +203,8 @@ void CMainFrame::BuildPopupMenus() {
   m_menuOptions.CreatePopupMenu();
   item(m_menuOptions, IDS_MENU_VIDEO_FORMAT, ID_VIDEO_FORMAT);
   item(m_menuOptions, IDS_MENU_VIDEO_SOURCE, ID_VIDEO_SOURCE);
+  // The compressor a capture is written with is chosen here, beside the format it takes.
+  item(m_menuOptions, IDS_MENU_VIDEO_COMPRESSION, ID_VIDEO_COMPRESSION);
   m_menuOptions.AppendMenu(MF_SEPARATOR);
   item(m_menuOptions, IDS_MENU_AUDIO_FORMAT, ID_AUDIO_FORMAT);
   m_menuOptions.AppendMenu(MF_SEPARATOR);

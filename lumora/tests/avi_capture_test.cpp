@@ -22,6 +22,7 @@
 #include "w32/kernel.h"
 #include "w32/wm.h"
 #include "w32test/file_size_limit.h"
+#include "w32test/responders.h"
 
 namespace lumora_test {
 namespace {
@@ -327,6 +328,55 @@ TEST_F(AviCaptureTest, ClosingTheProgramDuringACaptureLeavesACompleteFile) {
   const std::string probe = probe_streams(host("C:\\Lumora\\closing.AVI"));
   EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
   EXPECT_EQ(probe.find("nb_read_frames=0"), std::string::npos) << probe;
+}
+
+}  // namespace
+}  // namespace lumora_test
+
+namespace lumora_test {
+namespace {
+
+// The compressor chosen in the driver's compression dialog is the program's preferred
+// compression: the size steps keep it and the full-motion capture is written with it.
+TEST_F(AviCaptureTest, TheDialogsCompressorIsPreferredAndWritesTheCapture) {
+  constexpr DWORD kMjpg = MAKEFOURCC('M', 'J', 'P', 'G');
+  {
+    w32test::Responders r;
+    r.when("#32770", "Video Compression", [](HWND dlg) {
+      HWND list = GetDlgItem(dlg, 201);
+      SendMessageA(list, CB_SETCURSEL,
+                   SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>("Motion JPEG (MJPG)")),
+                   0);
+      SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+    });
+    command(ID_VIDEO_COMPRESSION);
+    EXPECT_EQ(r.acted(), 1);
+  }
+  EXPECT_EQ(g_prefCompression.compression, kMjpg);
+  EXPECT_EQ(g_prefCompression.bitCount, 24);
+  EXPECT_EQ(g_curFormat.compression, kMjpg);
+  command(ID_DECREASE_SIZE);
+  BITMAPINFOHEADER h{};
+  capGetVideoFormat(g_hCapWnd, &h, sizeof h);
+  EXPECT_EQ(h.biWidth, 320);
+  EXPECT_EQ(h.biCompression, kMjpg);
+
+  {
+    w32test::Responders r;
+    answer_save(r, "coded");
+    command(ID_FULL_MOTION_CAPTURE);
+  }
+  ASSERT_TRUE(run_until([&] { return frame()->m_bCapturing == 1; }));
+  ASSERT_TRUE(run_until([&] {
+    CAPSTATUS s{};
+    capGetStatus(g_hCapWnd, &s, sizeof s);
+    return s.dwCurrentTimeElapsedMS >= 1000;
+  }));
+  command(ID_FULL_MOTION_CAPTURE);
+  ASSERT_TRUE(run_until([&] { return frame()->m_bCapturing == 0; }));
+  const std::string probe = probe_streams(host("C:\\Lumora\\coded.AVI"));
+  EXPECT_NE(probe.find("codec_name=mjpeg"), std::string::npos) << probe;
 }
 
 }  // namespace

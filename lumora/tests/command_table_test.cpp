@@ -141,6 +141,7 @@ TEST_F(LumoraCommandTableTest, ThePopUpMenusListTheirItemsInOrder) {
   };
   const std::vector<Item> options = {{61214, "Video format"},
                                      {61215, "Video source"},
+                                     {61216, "Video compression"},
                                      {0, ""},
                                      {61217, "Audio format"},
                                      {0, ""},

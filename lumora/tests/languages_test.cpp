@@ -155,7 +155,7 @@ TEST_F(LumoraLanguagesTest, TheOptionsMenuIsDrawnInTheUsersLanguage) {
     ASSERT_TRUE(CloseAndEnd());
     app_.reset();
   }
-  // Six short items: CJK glyphs carry more strokes than the Latin letters of the same menu.
+  // Seven short items: CJK glyphs carry more strokes than the Latin letters of the same menu.
   EXPECT_GT(inked["zh-TW"], inked["en"]);
   EXPECT_GT(inked["ja"], inked["en"]);
 }

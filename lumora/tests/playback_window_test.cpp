@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "lumora_test_support.h"
 #include "playback/playback_wnd.h"
@@ -37,9 +38,21 @@ class LumoraPlaybackTest : public LumoraTest {
   }
 
   // Runs 1007, typing `choose` into the dialog (empty: cancel); returns what it showed first.
-  std::string playback(const std::string& choose) {
+  // The media window's error boxes are answered and their texts kept in *boxes.
+  std::string playback(const std::string& choose, std::vector<std::string>* boxes = nullptr) {
     std::string shown;
     w32test::Responders r;
+    if (boxes)
+      r.when(
+          "#32770", "MCI Error",
+          [boxes](HWND box) {
+            std::string best;
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+              if (w32test::text_of(c).size() > best.size()) best = w32test::text_of(c);
+            boxes->push_back(best);
+            w32test::click_button(box, IDOK);
+          },
+          0);
     r.when("#32770", "Open", [&](HWND d) {
       char folder[MAX_PATH] = {};
       SendMessageA(d, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
@@ -130,14 +143,26 @@ TEST_F(LumoraPlaybackTest, ACaptureOpensInAWindowThatFitsAndPlaysIt) {
 }
 
 TEST_F(LumoraPlaybackTest, FilesOfOtherProgramsPlayToo) {
-  for (const char* codecs : {"-c:v mjpeg -c:a pcm_s16le",
-                             "-c:v rawvideo -pix_fmt bgr24 -c:a pcm_u8", "-c:v mpeg4 -c:a mp3"}) {
-    fs::path host = machine_.host("C:\\Program\\other.avi");
+  struct Case {
+    const char* name;
+    const char* codecs;
+  } cases[] = {
+      {"C:\\Program\\other.avi", "-c:v mjpeg -c:a pcm_s16le"},
+      {"C:\\Program\\other.avi", "-c:v rawvideo -pix_fmt bgr24 -c:a pcm_u8"},
+      {"C:\\Program\\other.avi", "-c:v mpeg4 -c:a mp3"},
+      {"C:\\Program\\other.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac"},
+      {"C:\\Program\\other.mkv", "-c:v libx264 -pix_fmt yuv420p -c:a libopus"},
+      {"C:\\Program\\other.webm", "-c:v libvpx -c:a libopus"},
+      {"C:\\Program\\other.mpg", "-f mpeg -c:v mpeg1video -r 25 -c:a mp2"},
+  };
+  for (const Case& c : cases) {
+    const char* codecs = c.codecs;
+    fs::path host = machine_.host(c.name);
     std::string cmd = std::string("ffmpeg -v error -y -f lavfi -i testsrc=size=176x144:rate=10 ") +
                       "-f lavfi -i sine=sample_rate=22050 -t 1 " + codecs + " '" + host.string() +
                       "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << codecs;
-    playback("C:\\Program\\other.avi");
+    playback(c.name);
     CPlaybackWnd* w = window(0);
     ASSERT_NE(w, nullptr) << codecs;
     ASSERT_TRUE(w->m_hMCIWnd) << codecs;
@@ -150,6 +175,25 @@ TEST_F(LumoraPlaybackTest, FilesOfOtherProgramsPlayToo) {
     w32::wm::pump();
     EXPECT_EQ(frame()->m_nPlaybackCount, 0);
   }
+}
+
+// The Open dialog offers AVI files first and, for the program's own MPEG recordings and the
+// files of other programs, all files.
+TEST_F(LumoraPlaybackTest, TheOpenDialogOffersAllFilesToo) {
+  std::vector<std::string> types;
+  w32test::Responders r;
+  r.when("#32770", "Open", [&](HWND d) {
+    HWND list = GetDlgItem(d, cmb1);
+    for (LRESULT i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
+      char text[64] = {};
+      SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      types.push_back(text);
+    }
+    w32test::click_button(d, IDCANCEL);
+  });
+  frame()->SendMessage(WM_COMMAND, ID_PLAYBACK);
+  w32::wm::pump();
+  EXPECT_EQ(types, (std::vector<std::string>{"AVI Files (*.AVI)", "All Files (*.*)"}));
 }
 
 // A movie of 2 x 2 pixels gets a window narrower than its caption's close box: it opens,
@@ -189,9 +233,13 @@ TEST_F(LumoraPlaybackTest, AFileThatCannotBePlayedFreesItsSlot) {
   };
   for (const Case& c : cases) {
     machine_.write_file(c.name, c.bytes);
-    playback(c.name);
+    std::vector<std::string> boxes;
+    playback(c.name, &boxes);
     EXPECT_EQ(frame()->m_pPlaybackWnd[0], nullptr) << c.name;
     EXPECT_EQ(frame()->m_nPlaybackCount, 0) << c.name;
+    // Said once, by the media window, naming the file.
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_NE(boxes[0].find(c.name), std::string::npos) << boxes[0];
   }
 }
 

@@ -121,7 +121,13 @@ void CMainFrame::OnVideoSource() {
 }
 
 void CMainFrame::OnVideoCompression() {
-  if (CaptureWindowExists()) capDlgVideoCompression(g_hCapWnd);
+  if (!CaptureWindowExists()) return;
+  capDlgVideoCompression(g_hCapWnd);
+  // The format now names the chosen compressor; as after the format dialog, the size steps
+  // keep asking for it.
+  if (ReadCurrentVideoFormat())
+    g_prefCompression = PreferredCompression{g_curFormat.compression, g_curFormat.bitCount};
+  ShowFormatCaption();
 }
 
 void CMainFrame::OnAudioFormat() {

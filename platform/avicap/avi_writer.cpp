@@ -38,7 +38,7 @@ class LavfAviWriter final : public AviWriter {
   }
 
   bool open(const std::filesystem::path& path, const VideoFormat& v, uint32_t us_per_frame,
-            const WAVEFORMATEX* audio) {
+            const WAVEFORMATEX* audio, const VideoCoding* coding) {
     folder_ = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     packet_ = av().av_packet_alloc();
     if (!packet_ || av().avformat_alloc_output_context2(&ctx_, nullptr, "avi", path.c_str()) < 0)
@@ -74,6 +74,21 @@ class LavfAviWriter final : public AviWriter {
         break;
       case PixelKind::Unknown:
         return false;
+    }
+    if (coding && coding->codec != AV_CODEC_ID_NONE) {
+      p->codec_id = static_cast<AVCodecID>(coding->codec);
+      p->codec_tag = coding->fourcc;
+      p->format = -1;
+      p->bits_per_coded_sample = 24;
+      rgb = false;
+      if (!coding->extradata.empty()) {
+        const size_t n = coding->extradata.size();
+        p->extradata = static_cast<uint8_t*>(av().av_malloc(n + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!p->extradata) return false;
+        std::memcpy(p->extradata, coding->extradata.data(), n);
+        std::memset(p->extradata + n, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        p->extradata_size = static_cast<int>(n);
+      }
     }
     int num = 0, den = 0;
     av().av_reduce(&num, &den, us_per_frame, 1000000, INT32_MAX);
@@ -118,8 +133,8 @@ class LavfAviWriter final : public AviWriter {
     return true;
   }
 
-  bool write_video(uint64_t index, const uint8_t* data, size_t size) override {
-    if (!write(video_, video_tb_, static_cast<int64_t>(index), 1, data, size)) return false;
+  bool write_video(uint64_t index, const uint8_t* data, size_t size, bool key) override {
+    if (!write(video_, video_tb_, static_cast<int64_t>(index), 1, data, size, key)) return false;
     const uint64_t ms = (index + 1) * static_cast<uint64_t>(video_tb_.num) * 1000 /
                         static_cast<uint64_t>(video_tb_.den);
     return checkpoint_if_due(ms);
@@ -176,14 +191,14 @@ class LavfAviWriter final : public AviWriter {
 
  private:
   bool write(AVStream* s, AVRational tb, int64_t pts, int64_t duration, const uint8_t* data,
-             size_t size) {
+             size_t size, bool key = true) {
     if (finished_ || !ok_) return false;
     if (av().av_new_packet(packet_, static_cast<int>(size)) < 0) return ok_ = false;
     std::memcpy(packet_->data, data, size);
     packet_->stream_index = s->index;
     packet_->pts = packet_->dts = pts;
     packet_->duration = duration;
-    packet_->flags |= AV_PKT_FLAG_KEY;
+    if (key) packet_->flags |= AV_PKT_FLAG_KEY;
     av().av_packet_rescale_ts(packet_, tb, s->time_base);
     // Straight into the file: the capture hands the streams over in time order already, and
     // a muxer holding packets back to interleave them would keep seconds of the capture out
@@ -194,7 +209,7 @@ class LavfAviWriter final : public AviWriter {
     const auto chunk = static_cast<int64_t>(8 + size + (size & 1));
     if (ok_ && live_ok_) {
       if (after - before != chunk) live_.riff_closed_by_muxer();
-      live_.add(s->index, static_cast<uint64_t>(after), static_cast<uint32_t>(size), true);
+      live_.add(s->index, static_cast<uint64_t>(after), static_cast<uint32_t>(size), key);
     }
     ++packets_;
     queued_bytes_ += size;
@@ -251,11 +266,11 @@ class LavfAviWriter final : public AviWriter {
 
 std::unique_ptr<AviWriter> AviWriter::create(const std::filesystem::path& host_path,
                                              const VideoFormat& video, uint32_t us_per_frame,
-                                             const WAVEFORMATEX* audio) {
+                                             const WAVEFORMATEX* audio, const VideoCoding* coding) {
   // Without FFmpeg the file cannot be written, as on a disk that refuses it.
   if (!vfw::ffmpeg::library()) return nullptr;
   auto w = std::make_unique<LavfAviWriter>();
-  if (us_per_frame == 0 || !w->open(host_path, video, us_per_frame, audio)) return nullptr;
+  if (us_per_frame == 0 || !w->open(host_path, video, us_per_frame, audio, coding)) return nullptr;
   return w;
 }
 

@@ -1,6 +1,8 @@
 /*
- * The capture file: an AVI of uncompressed video in the capture format and, when sound is
- * captured, PCM audio, written with libavformat while the capture runs.
+ * The capture file: an AVI of video in the capture format, uncompressed or coded by a
+ * compressor (see capture_compressor.h), and, when sound is captured, PCM audio, written with
+ * libavformat while the capture runs. Past 1 GiB the file goes on as an OpenDML (AVI 2.0)
+ * file, so a long capture stays one file that players read to its end.
  *
  * Video frame i is written at time i frame periods, so a frame the capture had to drop leaves
  * its slot empty and the file's timing stays true; audio follows at its byte rate.
@@ -11,20 +13,31 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "avicap/video_format.h"
 #include "w32/mmsystem.h"
 
 namespace w32::avicap {
 
+// A coded video stream: the codec (an AVCodecID), the FOURCC written and the codec's header.
+struct VideoCoding {
+  int codec = 0;
+  uint32_t fourcc = 0;
+  std::vector<uint8_t> extradata;
+};
+
 class AviWriter {
  public:
   // Null when the file cannot be created or the formats cannot be stored.
   static std::unique_ptr<AviWriter> create(const std::filesystem::path& host_path,
                                            const VideoFormat& video, uint32_t us_per_frame,
-                                           const WAVEFORMATEX* audio);
+                                           const WAVEFORMATEX* audio,
+                                           const VideoCoding* coding = nullptr);
   virtual ~AviWriter() = default;
-  virtual bool write_video(uint64_t frame_index, const uint8_t* data, size_t size) = 0;
+  // A picture (or a coded frame, of which only key frames can start playback).
+  virtual bool write_video(uint64_t frame_index, const uint8_t* data, size_t size,
+                           bool key_frame = true) = 0;
   virtual bool write_audio(const uint8_t* data, size_t size) = 0;
   // Whether the disk (and the process's file-size limit) still has room for that many more
   // bytes and for the index the file needs at its end. A capture stops while this holds, so

@@ -3,9 +3,10 @@
  * "Video Source" (the device's controls; one the device holds inactive is shown disabled, and a
  * value the device refuses is said in the dialog, which then stays open), "Video Format" (the
  * sizes the device makes itself, then those it scales, the formats, and the device's own
- * formats with their rates), "Video Display" and "Video Compression". Each answers TRUE once it
- * has run, whichever button closed it. As a capture driver's own dialogs do, Video Source and
- * Video Format apply each change to the device as it is made, and either button keeps it.
+ * formats with their rates), "Video Display", and "Video Compression" (in
+ * cap_compression_dialog.cpp). Each answers TRUE once it has run, whichever button closed it.
+ * As a capture driver's own dialogs do, Video Source and Video Format apply each change to the
+ * device as it is made, and either button keeps it; Video Compression takes effect with OK.
  * Their layout follows their texts in the dialog font, so no camera's name or control is cut.
  * None opens while a capture runs.
  */
@@ -561,17 +562,10 @@ BOOL video_format(CaptureWindow& w) {
   return run(w, t, format_proc, ctx) > 0;
 }
 
-// ---- Video Display and Video Compression ----
+// ---- Video Display ----
 
 INT_PTR CALLBACK simple_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-  if (msg == WM_INITDIALOG) {
-    if (GetDlgItem(dlg, kFormatList)) {
-      SendDlgItemMessageA(dlg, kFormatList, CB_ADDSTRING, 0,
-                          reinterpret_cast<LPARAM>(w32::text::tr("Full Frames (Uncompressed)")));
-      SendDlgItemMessageA(dlg, kFormatList, CB_SETCURSEL, 0, 0);
-    }
-    return TRUE;
-  }
+  if (msg == WM_INITDIALOG) return TRUE;
   if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
     EndDialog(dlg, LOWORD(wp));
     return TRUE;
@@ -579,22 +573,16 @@ INT_PTR CALLBACK simple_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
-BOOL simple_dialog(CaptureWindow& w, bool compression) {
+BOOL video_display(CaptureWindow& w) {
   DialogContext ctx;
   ctx.window = &w;
   w32::dlg::Template t;
   t.style |= DS_CENTER;
   t.cx = 200;
   t.cy = 56;
-  if (compression) {
-    t.caption = w32::text::tr("Video Compression");
-    t.items.push_back(w32::dlg::ltext(w32::text::tr("Compressor:"), 0xFFFF, 8, 10, 60, 10));
-    t.items.push_back(w32::dlg::combo_box(kFormatList, 72, 8, 120, 60, CBS_DROPDOWNLIST));
-  } else {
-    t.caption = w32::text::tr("Video Display");
-    t.items.push_back(w32::dlg::ltext(
-        w32::text::tr("The picture is drawn into the capture window."), 0xFFFF, 8, 10, 184, 10));
-  }
+  t.caption = w32::text::tr("Video Display");
+  t.items.push_back(w32::dlg::ltext(w32::text::tr("The picture is drawn into the capture window."),
+                                    0xFFFF, 8, 10, 184, 10));
   add_ok_cancel(t, 34);
   return run(w, t, simple_proc, ctx) > 0;
 }
@@ -609,9 +597,9 @@ LRESULT on_dialog_message(CaptureWindow& w, UINT msg, WPARAM, LPARAM) {
     case WM_CAP_DLG_VIDEOFORMAT:
       return video_format(w);
     case WM_CAP_DLG_VIDEODISPLAY:
-      return simple_dialog(w, false);
+      return video_display(w);
     case WM_CAP_DLG_VIDEOCOMPRESSION:
-      return simple_dialog(w, true);
+      return video_compression_dialog(w);
   }
   return FALSE;
 }

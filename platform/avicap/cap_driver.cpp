@@ -81,6 +81,7 @@ LRESULT on_driver_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
         std::lock_guard<std::mutex> g(w.camera->mu);
         h = to_header(w.camera->device->format());
       }
+      if (w.compression.handler) h.biCompression = w.compression.handler;
       if (!lp || wp == 0) return sizeof h;
       std::memcpy(reinterpret_cast<void*>(lp), &h, std::min<size_t>(wp, sizeof h));
       return sizeof h;
@@ -90,14 +91,37 @@ LRESULT on_driver_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
       BITMAPINFOHEADER h;
       std::memcpy(&h, reinterpret_cast<const void*>(lp), sizeof h);
       if (h.biSize < sizeof h || h.biPlanes > 1) return FALSE;
-      bool ok;
+      // A compressor's FOURCC keeps the camera's picture format and compresses captures with
+      // it; a picture format asks for uncompressed pictures again.
+      const vfw::Compressor* coded =
+          h.biCompression != BI_RGB ? vfw::find_compressor(h.biCompression) : nullptr;
+      bool ok, changed;
       {
         std::lock_guard<std::mutex> g(w.camera->mu);
-        ok = w.camera->device->set_format(from_header(h));
+        const VideoFormat before = w.camera->device->format();
+        VideoFormat want = from_header(h);
+        if (coded) {
+          want.compression = before.compression;
+          want.bits = before.bits;
+          ok = vfw::takes_size(*coded, want.width, want.height) &&
+               w.camera->device->set_format(want);
+        } else {
+          ok = w.camera->device->set_format(want);
+        }
+        changed = !(w.camera->device->format() == before);
       }
       if (ok) {
+        if (coded) {
+          if (coded->handler != w.compression.handler) w.compression = {coded->handler, {}};
+        } else {
+          w.compression = {};
+        }
+      }
+      // The same picture format asked again keeps the picture on the screen.
+      if (ok && changed) {
         w.shown.reset();
         InvalidateRect(w.hwnd, nullptr, TRUE);
+        preview_now(w);  // the new format's first picture as soon as the camera has it
       }
       return ok;
     }

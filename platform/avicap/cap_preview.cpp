@@ -123,6 +123,22 @@ void apply_preview_rate(CaptureWindow& w) {
 void on_preview_timer(CaptureWindow& w) {
   if (!(w.preview || w.overlay) || !w.camera) return;
   if (drop_replaced_stand_in(w)) return;
+  if (grab(w, 0)) stop_waiting_for_frame(w);
+}
+
+void preview_now(CaptureWindow& w) {
+  if (!(w.preview || w.overlay) || !w.camera) return;
+  if (grab(w, 0)) {
+    stop_waiting_for_frame(w);
+    return;
+  }
+  if (w.camera) wait_for_first_frame(w);  // not when the grab found the camera gone
+}
+
+void on_first_frame_message(CaptureWindow& w) {
+  stop_waiting_for_frame(w);
+  if (!(w.preview || w.overlay) || !w.camera) return;
+  if (w.session && w.session->capturing()) return;
   grab(w, 0);
 }
 
@@ -141,7 +157,7 @@ LRESULT on_preview_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM) {
       mode = true;
       other = false;  // one of the two at a time
       restart_preview_timer(w);
-      grab(w, 0);
+      preview_now(w);
       return TRUE;
     }
     case WM_CAP_SET_PREVIEWRATE:

@@ -31,6 +31,7 @@ BOOL start_capture(CaptureWindow& w, bool to_file) {
   auto self = find_capture_window(w.hwnd);
   if (!self) return FALSE;
   settle_previous(w);
+  stop_waiting_for_frame(w);  // the capture takes the camera's pictures from here
   CaptureSession::Config c;
   c.window = self;
   c.camera = w.camera;
@@ -54,8 +55,18 @@ BOOL start_capture(CaptureWindow& w, bool to_file) {
       report_error(w, IDS_CAP_CANTOPEN, "Cannot open '" + w.capture_file + "' for capture.");
       return FALSE;
     }
+    if (w.compression.handler) {
+      c.compressor =
+          CaptureCompressor::create(w.compression, format, w.parms.dwRequestMicroSecPerFrame);
+      if (!c.compressor) {
+        report_error(w, IDS_CAP_CANTOPEN,
+                     "The compressor chosen cannot compress the current video format.");
+        return FALSE;
+      }
+    }
     c.writer = AviWriter::create(host, format, w.parms.dwRequestMicroSecPerFrame,
-                                 c.audio_source ? &w.audio : nullptr);
+                                 c.audio_source ? &w.audio : nullptr,
+                                 c.compressor ? &c.compressor->coding() : nullptr);
     if (!c.writer) {
       report_error(w, IDS_CAP_CANTOPEN, "Cannot open '" + w.capture_file + "' for capture.");
       return FALSE;
@@ -199,6 +210,7 @@ void end_capture_for_teardown(CaptureWindow& w) {
     w.session->release_thread();
   }
   KillTimer(w.hwnd, 1);
+  stop_waiting_for_frame(w);
   w.preview = w.overlay = false;
   w.camera.reset();
   w.shown.reset();
@@ -211,6 +223,7 @@ void disconnect_driver(CaptureWindow& w) {
     w.session->release_thread();
   }
   KillTimer(w.hwnd, 1);
+  stop_waiting_for_frame(w);
   w.preview = w.overlay = false;
   w.camera.reset();
   w.driver_index = -1;

@@ -129,11 +129,14 @@ void CaptureSession::report_write_error(const char* text) {
 bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
   std::shared_ptr<const Frame> f;
   std::string lost;
+  CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
   {
     std::lock_guard<std::mutex> g(cfg_.camera->mu);
     if (cfg_.camera->device) {
-      f = cfg_.camera->device->frame(start_ms_ + slot_ms, 1000);
-      if (!f && cfg_.camera->device->lost()) lost = lost_device_text(*cfg_.camera->device);
+      Device& d = *cfg_.camera->device;
+      f = camera_jpeg_ && !cb ? d.camera_jpeg_frame(start_ms_ + slot_ms, 1000)
+                              : d.frame(start_ms_ + slot_ms, 1000);
+      if (!f && d.lost()) lost = lost_device_text(d);
     }
   }
   if (!lost.empty()) {
@@ -155,7 +158,6 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
   const uint8_t* picture = f->data.data();
   size_t bytes = f->data.size();
   bool go_on = true;
-  CAPVIDEOCALLBACK cb = cfg_.window->video_cb.load();
   if (cb && capturing_) {
     video_buffer_.resize(bytes);
     std::copy(f->data.begin(), f->data.end(), video_buffer_.begin());
@@ -172,19 +174,32 @@ bool CaptureSession::deliver_frame(uint64_t slot, uint64_t slot_ms) {
     go_on = cb(hwnd_, &vh) != 0;
     in_callback_ = false;
   }
-  if (cfg_.writer) {
-    // The capture ends while the file can still be closed with its index.
-    if (!cfg_.writer->has_room(bytes + cfg_.audio.nAvgBytesPerSec)) {
-      report_write_error("The disk is full: the capture was ended.");
-      return false;
-    }
-    if (!cfg_.writer->write_video(slot, picture, bytes)) {
-      report_write_error("Error writing the capture file.");
-      return false;
-    }
-  }
+  if (cfg_.writer && !write_picture(slot, *f, picture, bytes, cb != nullptr)) return false;
   frames_++;
   return go_on;
+}
+
+bool CaptureSession::write_picture(uint64_t slot, const Frame& f, const uint8_t* picture,
+                                   size_t bytes, bool changed_by_callback) {
+  // The capture ends while the file can still be closed with its index. A coded frame is
+  // never larger than the picture it codes by much, so the picture's size is the room asked.
+  if (!cfg_.writer->has_room(std::max(bytes, f.camera_jpeg.size()) + cfg_.audio.nAvgBytesPerSec)) {
+    report_write_error("The disk is full: the capture was ended.");
+    return false;
+  }
+  bool ok;
+  if (cfg_.compressor) {
+    // The camera's JPEG is the picture only while no callback could have changed the picture.
+    static const std::vector<uint8_t> kNone;
+    ok = cfg_.compressor->compress(slot, picture, changed_by_callback ? kNone : f.camera_jpeg,
+                                   [this](uint64_t at, const uint8_t* data, size_t n, bool key) {
+                                     return cfg_.writer->write_video(at, data, n, key);
+                                   });
+  } else {
+    ok = cfg_.writer->write_video(slot, picture, bytes);
+  }
+  if (!ok) report_write_error("Error writing the capture file.");
+  return ok;
 }
 
 bool CaptureSession::deliver_audio(const uint8_t* data, size_t n) {
@@ -232,6 +247,12 @@ void CaptureSession::run() {
   uint64_t sent = 0;  // sound bytes delivered
   auto recorded_at = [&](uint64_t bytes) { return (bytes * 1000 + rate - 1) / rate; };
 
+  // An MJPG capture of a camera that sends JPEG writes what it sent: its pictures need no
+  // decoding while no callback asks for them.
+  if (cfg_.writer && cfg_.compressor && cfg_.compressor->takes_camera_jpeg()) {
+    std::lock_guard<std::mutex> g(cfg_.camera->mu);
+    camera_jpeg_ = cfg_.camera->device && cfg_.camera->device->sends_camera_jpeg();
+  }
   call_status(IDS_CAP_BEGIN, "Capture Start");
   uint64_t slot = 0, next_report = 1000;
   bool go_on = true, limit_reached = false;
@@ -320,6 +341,12 @@ void CaptureSession::run() {
     if (filled) deliver_audio(sound.data(), filled);
   }
   capturing_ = false;
+  if (cfg_.writer && cfg_.compressor &&
+      !cfg_.compressor->finish([this](uint64_t at, const uint8_t* data, size_t n, bool key) {
+        return cfg_.writer->write_video(at, data, n, key);
+      }))
+    report_write_error("Error writing the capture file.");
+  cfg_.compressor.reset();
   if (cfg_.writer && !cfg_.writer->finish()) report_write_error("Error writing the capture file.");
   cfg_.writer.reset();
   cfg_.audio_source.reset();

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "avicap/avi_writer.h"
+#include "avicap/capture_compressor.h"
 #include "avicap/capture_window.h"
 #include "winmm/wave_source.h"
 
@@ -41,7 +42,8 @@ class CaptureSession {
     CAPTUREPARMS parms{};
     std::unique_ptr<winmm::WaveSource> audio_source;  // null: no sound
     WAVEFORMATEX audio{};
-    std::unique_ptr<AviWriter> writer;  // null: streaming only
+    std::unique_ptr<AviWriter> writer;              // null: streaming only
+    std::unique_ptr<CaptureCompressor> compressor;  // null: full frames
     DWORD window_thread = 0;
   };
 
@@ -68,6 +70,8 @@ class CaptureSession {
   void run();
   bool deliver_frame(uint64_t slot, uint64_t slot_ms);
   bool deliver_audio(const uint8_t* data, size_t n);
+  bool write_picture(uint64_t slot, const Frame& f, const uint8_t* picture, size_t bytes,
+                     bool changed_by_callback);
   void call_status(int id, const std::string& text);
   bool abort_pressed() const;
   // A failure of the file is reported once, however many writes it makes fail.
@@ -89,6 +93,7 @@ class CaptureSession {
   uint64_t start_ms_ = 0;
   int missing_ = 0;  // frames in a row the device did not deliver
   bool write_failed_ = false;
+  bool camera_jpeg_ = false;  // the file takes the camera's own JPEG of each picture
 };
 
 }  // namespace w32::avicap

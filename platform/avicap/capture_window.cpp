@@ -50,6 +50,10 @@ LRESULT CALLBACK capture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   auto w = find_capture_window(hwnd);
   if (!w) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (msg == first_frame_message()) {
+    on_first_frame_message(*w);
+    return 0;
+  }
   if (msg == capture_ended_message()) {
     on_capture_ended(*w);
     if (!drop_lost_device(*w, false))  // a capture tells of a lost device itself

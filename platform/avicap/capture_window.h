@@ -18,12 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "avicap/capture_compressor.h"
 #include "avicap/driver.h"
 #include "w32/avicap.h"
 
 namespace w32::avicap {
 
 class CaptureSession;
+struct FrameWait;
+struct FrameWaitDeleter {
+  void operator()(FrameWait* w) const;
+};
 
 struct Camera {
   std::mutex mu;  // every call on the device holds it
@@ -55,10 +60,15 @@ struct CaptureWindow {
   std::shared_ptr<const Frame> shown;  // the picture the window shows
   std::vector<uint32_t> rgb32;         // YUV pictures converted for drawing
   std::vector<uint8_t> callback_copy;  // the frame callback's copy of the picture
+  // Waits on the device for the first picture of its stream while the preview has none.
+  std::unique_ptr<FrameWait, FrameWaitDeleter> frame_wait;
 
   CAPTUREPARMS parms{};
   WAVEFORMATEX audio{};
   std::string capture_file = "C:\\CAPTURE.AVI";
+  // What a capture into the file compresses with ("Video Compression"); the format the window
+  // reports carries its FOURCC.
+  CaptureCompression compression;
 
   std::shared_ptr<CaptureSession> session;  // the running or last capture
 
@@ -78,6 +88,7 @@ LRESULT on_preview_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT on_sequence_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT on_dialog_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 BOOL save_dib(CaptureWindow& w, const char* path);
+BOOL video_compression_dialog(CaptureWindow& w);
 
 // Preview timer and painting.
 void restart_preview_timer(CaptureWindow& w);
@@ -85,6 +96,17 @@ void paint_window(CaptureWindow& w, HDC dc);
 void on_preview_timer(CaptureWindow& w);
 // Asks the device for the preview rate's frame interval (not while a capture runs).
 void apply_preview_rate(CaptureWindow& w);
+// While previewing: the device's picture now, or, when it has none yet, as soon as it has
+// one (first_frame_message wakes the window) rather than at the next tick.
+void preview_now(CaptureWindow& w);
+void on_first_frame_message(CaptureWindow& w);
+// The waiting thread of preview_now: started once per wait, stopped before the device is
+// let go or a capture takes it.
+void wait_for_first_frame(CaptureWindow& w);
+void stop_waiting_for_frame(CaptureWindow& w);
+// Registered message posted to a window when its device has a picture (or is lost) after a
+// wait.
+UINT first_frame_message();
 
 // The capture ending on its own thread, or the window going away.
 void on_capture_ended(CaptureWindow& w);

@@ -26,6 +26,9 @@ struct Frame {
   uint64_t number = 0;   // the device's frame counter since it was opened
   uint64_t time_ms = 0;  // machine-clock time the picture was taken
   std::vector<uint8_t> data;
+  // The camera's own JPEG of the picture, when it sent one at the format's size (an MJPG
+  // capture writes it as it came); empty otherwise.
+  std::vector<uint8_t> camera_jpeg;
 };
 
 // A device control shown in the "Video Source" dialog.
@@ -84,6 +87,12 @@ class Device {
   // The time between two pictures the device is asked for (the nearest it offers is taken),
   // and the ones it offers at its current size, shortest first; both in microseconds.
   virtual void set_frame_interval(uint32_t) {}
+  // Whether the camera sends its pictures as JPEG at the format's size, and the current one as
+  // that JPEG alone (camera_jpeg set, data empty; null as frame() is): a capture that writes
+  // the camera's JPEG needs no decoded picture, and decoding every frame would cost it most of
+  // its time. Such a frame goes to the capture alone, never to the preview or a callback.
+  virtual bool sends_camera_jpeg() const { return false; }
+  virtual std::shared_ptr<const Frame> camera_jpeg_frame(uint64_t, uint32_t) { return nullptr; }
   virtual std::vector<uint32_t> frame_intervals() const { return {}; }
   // The camera's own formats and rates for the size the current format is made from, and the
   // one in use. Without a choice the device takes, for the rate asked, the uncompressed format

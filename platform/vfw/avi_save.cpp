@@ -115,7 +115,7 @@ class Saver {
       const AVICOMPRESSOPTIONS* o = options ? options[i] : nullptr;
       HRESULT r = (s->type == streamtypeVIDEO && o && (o->dwFlags & AVICOMPRESSF_VALID) &&
                    o->fccHandler != 0)
-                      ? add_compressed(*out, *o)
+                      ? add_compressed(*out, *o, &flipped_rgb)
                       : add_copied(*out, &flipped_rgb);
       if (r != AVIERR_OK) return r;
       outputs_.push_back(std::move(out));
@@ -176,40 +176,32 @@ class Saver {
     return AVIERR_OK;
   }
 
-  HRESULT add_compressed(Output& out, const AVICOMPRESSOPTIONS& o) {
+  HRESULT add_compressed(Output& out, const AVICOMPRESSOPTIONS& o, bool* flipped_rgb) {
     const w32::vfw::Compressor* c = w32::vfw::find_compressor(o.fccHandler);
     if (!c) return AVIERR_NOCOMPRESSOR;
+    if (c->handler == 0) return add_copied(out, flipped_rgb);
     const AVStream* ist = out.source->stream(out.in_index);
     const AVCodec* dec = av().avcodec_find_decoder(ist->codecpar->codec_id);
-    const AVCodec* enc = av().avcodec_find_encoder(static_cast<AVCodecID>(c->codec));
     if (!dec) return AVIERR_UNSUPPORTED;
-    if (!enc) return AVIERR_NOCOMPRESSOR;
     out.decoder = av().avcodec_alloc_context3(dec);
-    out.encoder = av().avcodec_alloc_context3(enc);
     out.picture = av().av_frame_alloc();
-    if (!out.decoder || !out.encoder || !out.picture) return AVIERR_MEMORY;
+    if (!out.decoder || !out.picture) return AVIERR_MEMORY;
     if (av().avcodec_parameters_to_context(out.decoder, ist->codecpar) < 0) return AVIERR_BADFORMAT;
     out.decoder->thread_count = worker_threads();
     if (av().avcodec_open2(out.decoder, dec, nullptr) < 0) return AVIERR_UNSUPPORTED;
 
+    const int width = ist->codecpar->width & ~1, height = ist->codecpar->height & ~1;
+    if (width == 0 || height == 0) return AVIERR_BADFORMAT;
+    w32::vfw::CompressorSettings settings;
+    settings.quality = o.dwQuality;
+    if (o.dwFlags & AVICOMPRESSF_KEYFRAMES) settings.key_frame_every = o.dwKeyFrameEvery;
+    if (o.dwFlags & AVICOMPRESSF_DATARATE) settings.bytes_per_second = o.dwBytesPerSecond;
+    const AVRational tb = encoder_time_base(ist);
+    out.encoder =
+        w32::vfw::open_encoder(*c, settings, width, height, tb.num, tb.den, worker_threads(),
+                               (ctx_->oformat->flags & AVFMT_GLOBALHEADER) != 0);
+    if (!out.encoder) return AVIERR_COMPRESSOR;
     AVCodecContext* e = out.encoder;
-    e->width = ist->codecpar->width & ~1;
-    e->height = ist->codecpar->height & ~1;
-    if (e->width == 0 || e->height == 0) return AVIERR_BADFORMAT;
-    e->pix_fmt = c->codec == AV_CODEC_ID_MJPEG ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
-    e->time_base = encoder_time_base(ist);
-    e->framerate = av_inv_q(e->time_base);
-    e->codec_tag = c->written;
-    e->flags |= AV_CODEC_FLAG_QSCALE;
-    e->global_quality = FF_QP2LAMBDA * w32::vfw::quantiser_for_quality(o.dwQuality);
-    double fps = av_q2d(e->framerate);
-    e->gop_size = (o.dwFlags & AVICOMPRESSF_KEYFRAMES) && o.dwKeyFrameEvery
-                      ? static_cast<int>(o.dwKeyFrameEvery)
-                      : std::max(1, static_cast<int>(fps + 0.5));
-    e->max_b_frames = 0;
-    e->thread_count = worker_threads();
-    if (ctx_->oformat->flags & AVFMT_GLOBALHEADER) e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (av().avcodec_open2(e, enc, nullptr) < 0) return AVIERR_COMPRESSOR;
 
     out.picture->format = e->pix_fmt;
     out.picture->width = e->width;

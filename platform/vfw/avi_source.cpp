@@ -1,9 +1,12 @@
 /*
  * Reading AVI files through libavformat; see avi_source.h.
  *
- * Only the AVI demuxer is ever tried, whatever the file's name: a file that is not an AVI is
- * refused rather than handed to whichever demuxer claims it. The stream headers are taken as
- * the file states them (no probing decode), which keeps opening a hostile file cheap.
+ * For the AVI file library only the AVI demuxer is ever tried, whatever the file's name: a
+ * file that is not an AVI is refused rather than handed to whichever demuxer claims it, and
+ * the stream headers are taken as the file states them (no probing decode), which keeps
+ * opening a hostile file cheap. The media window lets libavformat recognise the container,
+ * among the demuxers of single media files only: playlists and concatenations (which open
+ * further files or addresses named inside the file) and image sequences are never tried.
  */
 #include "vfw/avi_source.h"
 
@@ -50,6 +53,23 @@ int64_t seek_memory(void* opaque, int64_t offset, int whence) {
   return to;
 }
 
+constexpr const char* kMediaDemuxers =
+    "avi,mpeg,mpegts,mpegvideo,m4v,h264,hevc,matroska,webm,mov,mp4,m4a,3gp,3g2,mj2,flv,ogg,asf,"
+    "nut,dv,mjpeg,wav,mp3,aac,flac";
+
+const AVInputFormat* demuxer_for(Containers c) {
+  return c == Containers::Avi ? av().av_find_input_format("avi") : nullptr;
+}
+
+AVDictionary* open_options(Containers c) {
+  AVDictionary* d = nullptr;
+  if (c == Containers::Media) {
+    av().av_dict_set(&d, "format_whitelist", kMediaDemuxers, 0);
+    av().av_dict_set(&d, "protocol_whitelist", "file", 0);
+  }
+  return d;
+}
+
 // Without FFmpeg no file can be read, as a file of no known format cannot.
 bool ffmpeg_missing(HRESULT* error) {
   if (ffmpeg::library()) return false;
@@ -67,7 +87,7 @@ AviSource::~AviSource() {
 }
 
 std::unique_ptr<AviSource> AviSource::open_file(const std::filesystem::path& host_path,
-                                                HRESULT* error) {
+                                                HRESULT* error, Containers c) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(host_path, ec)) {
     *error = AVIERR_FILEOPEN;
@@ -76,18 +96,23 @@ std::unique_ptr<AviSource> AviSource::open_file(const std::filesystem::path& hos
   if (ffmpeg_missing(error)) return nullptr;
   av().av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<AviSource> s(new AviSource);
-  const AVInputFormat* avi = av().av_find_input_format("avi");
-  if (!avi || av().avformat_open_input(&s->ctx_, host_path.c_str(), avi, nullptr) < 0) {
+  const AVInputFormat* fmt = demuxer_for(c);
+  AVDictionary* opts = open_options(c);
+  int r = c == Containers::Avi && !fmt
+              ? -1
+              : av().avformat_open_input(&s->ctx_, host_path.c_str(), fmt, &opts);
+  av().av_dict_free(&opts);
+  if (r < 0) {
     s->ctx_ = nullptr;
     *error = AVIERR_FILEREAD;
     return nullptr;
   }
-  if (!s->open(error)) return nullptr;
+  if (!s->open(error, c)) return nullptr;
   return s;
 }
 
-std::unique_ptr<AviSource> AviSource::open_memory(const uint8_t* data, size_t size,
-                                                  HRESULT* error) {
+std::unique_ptr<AviSource> AviSource::open_memory(const uint8_t* data, size_t size, HRESULT* error,
+                                                  Containers c) {
   if (ffmpeg_missing(error)) return nullptr;
   av().av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<AviSource> s(new AviSource);
@@ -105,17 +130,30 @@ std::unique_ptr<AviSource> AviSource::open_memory(const uint8_t* data, size_t si
   }
   s->ctx_->pb = s->memory_io_;
   s->ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
-  const AVInputFormat* avi = av().av_find_input_format("avi");
-  if (!avi || av().avformat_open_input(&s->ctx_, nullptr, avi, nullptr) < 0) {
+  const AVInputFormat* fmt = demuxer_for(c);
+  AVDictionary* opts = open_options(c);
+  int r =
+      c == Containers::Avi && !fmt ? -1 : av().avformat_open_input(&s->ctx_, nullptr, fmt, &opts);
+  av().av_dict_free(&opts);
+  if (r < 0) {
     s->ctx_ = nullptr;  // freed by the failed open
     *error = AVIERR_FILEREAD;
     return nullptr;
   }
-  if (!s->open(error)) return nullptr;
+  if (!s->open(error, c)) return nullptr;
   return s;
 }
 
-bool AviSource::open(HRESULT* error) {
+const char* AviSource::container() const {
+  return ctx_ && ctx_->iformat ? ctx_->iformat->name : "";
+}
+
+bool AviSource::open(HRESULT* error, Containers c) {
+  // Program streams and some others state their streams nowhere but in the packets.
+  if (c == Containers::Media && av().avformat_find_stream_info(ctx_, nullptr) < 0) {
+    *error = AVIERR_BADFORMAT;
+    return false;
+  }
   for (unsigned i = 0; i < ctx_->nb_streams; ++i)
     if (usable_stream(static_cast<int>(i))) return true;
   *error = AVIERR_BADFORMAT;
@@ -160,6 +198,15 @@ int64_t AviSource::length_of(int index) const {
   const AVStream* st = stream(index);
   if (!st) return 0;
   if (st->nb_frames > 0) return st->nb_frames;
+  if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && st->avg_frame_rate.num > 0 &&
+      st->avg_frame_rate.den > 0 && std::strcmp(container(), "avi") != 0) {
+    // Containers that count no frames state a duration; in frames at the stream's rate.
+    double seconds = st->duration > 0 ? static_cast<double>(st->duration) * av_q2d(st->time_base)
+                     : ctx_->duration > 0 ? static_cast<double>(ctx_->duration) / AV_TIME_BASE
+                                          : 0;
+    double frames = seconds * av_q2d(st->avg_frame_rate);
+    return frames > 0 && frames < 1e9 ? static_cast<int64_t>(frames + 0.5) : 0;
+  }
   if (st->duration > 0) return st->duration;
   return 0;
 }
@@ -170,6 +217,10 @@ bool AviSource::read(AVPacket* packet) {
     if (packet->size >= 0 && usable_stream(packet->stream_index)) return true;
     av().av_packet_unref(packet);
   }
+}
+
+bool AviSource::seek_before(int index, int64_t pts) {
+  return stream(index) && av().av_seek_frame(ctx_, index, pts, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 bool AviSource::rewind() {

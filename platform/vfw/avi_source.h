@@ -1,7 +1,9 @@
 /*
- * An AVI file opened for reading through libavformat's AVI demuxer: its streams and its
- * packets in file order. Files come from anywhere (a capture of ours, another program, a
- * damaged disk), so opening refuses what is not an AVI with at least one stream of a size and
+ * A media file opened for reading through libavformat: its streams and its packets in file
+ * order. The AVI file library reads AVI files only, through the AVI demuxer; the media window
+ * reads any of the containers of today's cameras and players (AVI, MPEG program streams,
+ * Matroska and WebM, MP4 and QuickTime, ...). Files come from anywhere (a capture of ours,
+ * another program, a damaged disk), so opening refuses a file with no stream of a size and
  * rate that make sense, and reading stops at the first damaged packet instead of guessing.
  */
 #ifndef W32_VFW_AVI_SOURCE_H
@@ -32,13 +34,19 @@ struct MemoryInput {
   size_t pos;
 };
 
+// Which demuxers may read a file.
+enum class Containers { Avi, Media };
+
 class AviSource {
  public:
   // Null with *error set (AVIERR_FILEOPEN, AVIERR_FILEREAD, AVIERR_BADFORMAT) on failure.
   static std::unique_ptr<AviSource> open_file(const std::filesystem::path& host_path,
-                                              HRESULT* error);
+                                              HRESULT* error, Containers c = Containers::Avi);
   // The same over bytes in memory (the fuzz target); the bytes must outlive the source.
-  static std::unique_ptr<AviSource> open_memory(const uint8_t* data, size_t size, HRESULT* error);
+  static std::unique_ptr<AviSource> open_memory(const uint8_t* data, size_t size, HRESULT* error,
+                                                Containers c = Containers::Avi);
+  // The demuxer's name ("avi", "matroska,webm", ...).
+  const char* container() const;
   ~AviSource();
   AviSource(const AviSource&) = delete;
   AviSource& operator=(const AviSource&) = delete;
@@ -57,10 +65,12 @@ class AviSource {
   bool read(AVPacket* packet);
   // Back to the first packet.
   bool rewind();
+  // To the key frame of a stream at or before a time stamp (in the stream's time base).
+  bool seek_before(int index, int64_t pts);
 
  private:
   AviSource() = default;
-  bool open(HRESULT* error);
+  bool open(HRESULT* error, Containers c);
   bool usable_stream(int index) const;
 
   AVFormatContext* ctx_ = nullptr;

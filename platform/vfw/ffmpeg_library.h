@@ -39,6 +39,7 @@ namespace w32::vfw::ffmpeg {
   X(avformat_alloc_context)         \
   X(avformat_alloc_output_context2) \
   X(avformat_close_input)           \
+  X(avformat_find_stream_info)      \
   X(avformat_free_context)          \
   X(avformat_new_stream)            \
   X(avformat_open_input)            \
@@ -62,6 +63,7 @@ namespace w32::vfw::ffmpeg {
   X(avcodec_alloc_context3)          \
   X(avcodec_find_decoder)            \
   X(avcodec_find_encoder)            \
+  X(avcodec_find_encoder_by_name)    \
   X(avcodec_flush_buffers)           \
   X(avcodec_free_context)            \
   X(avcodec_open2)                   \

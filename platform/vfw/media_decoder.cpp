@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "vfw/ffmpeg_library.h"
 #include "w32/vfw.h"
@@ -59,31 +60,77 @@ MediaDecoder::~MediaDecoder() {
   av().sws_freeContext(scaler_);
 }
 
-std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::filesystem::path& host_path) {
-  HRESULT error = 0;
+std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::filesystem::path& host_path,
+                                                 std::string* why) {
+  std::string unused;
+  if (!why) why = &unused;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(host_path, ec)) {
+    *why = "The file does not exist.";
+    return nullptr;
+  }
   // The decoder's parts are FFmpeg's, freed through it even when opening fails half way.
+  std::string missing;
+  if (!ffmpeg::library(&missing)) {
+    *why = "No video decoders are installed (" + missing + ").";
+    return nullptr;
+  }
+  HRESULT error = 0;
+  std::unique_ptr<MediaDecoder> d(new MediaDecoder);
+  d->source_ = AviSource::open_file(host_path, &error, Containers::Media);
+  if (!d->source_) {
+    *why = error == AVIERR_BADFORMAT ? "The file is damaged or holds nothing that can be played."
+                                     : "The file is not a video file this computer can play.";
+    return nullptr;
+  }
+  return start(std::move(d), why);
+}
+
+std::unique_ptr<MediaDecoder> MediaDecoder::open_memory(const uint8_t* data, size_t size) {
+  HRESULT error = 0;
   if (!ffmpeg::library()) return nullptr;
   std::unique_ptr<MediaDecoder> d(new MediaDecoder);
-  d->source_ = AviSource::open_file(host_path, &error);
+  d->source_ = AviSource::open_memory(data, size, &error, Containers::Media);
   if (!d->source_) return nullptr;
+  std::string why;
+  return start(std::move(d), &why);
+}
+
+std::unique_ptr<MediaDecoder> MediaDecoder::start(std::unique_ptr<MediaDecoder> d,
+                                                  std::string* why) {
   d->video_index_ = d->source_->find_stream(streamtypeVIDEO, 0);
-  if (d->video_index_ < 0) return nullptr;
+  if (d->video_index_ < 0) {
+    *why = "The file holds no pictures.";
+    return nullptr;
+  }
   const AVStream* vs = d->source_->stream(d->video_index_);
   const AVCodec* vc = av().avcodec_find_decoder(vs->codecpar->codec_id);
   d->packet_ = av().av_packet_alloc();
   d->frame_ = av().av_frame_alloc();
-  if (!vc || !d->packet_ || !d->frame_) return nullptr;
-  d->video_ = av().avcodec_alloc_context3(vc);
-  if (!d->video_ || av().avcodec_parameters_to_context(d->video_, vs->codecpar) < 0 ||
-      av().avcodec_open2(d->video_, vc, nullptr) < 0)
+  if (!vc) {
+    *why = "No decoder is installed for its pictures.";
     return nullptr;
+  }
+  *why = "The file is damaged.";
+  if (!d->packet_ || !d->frame_) return nullptr;
+  d->video_ = av().avcodec_alloc_context3(vc);
+  if (!d->video_ || av().avcodec_parameters_to_context(d->video_, vs->codecpar) < 0) return nullptr;
+  // Pictures of today's sizes need more than one core; the window shows one at a time, so
+  // slices rather than frames (which would hold several back).
+  d->video_->thread_count =
+      static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  d->video_->thread_type = FF_THREAD_SLICE;
+  if (av().avcodec_open2(d->video_, vc, nullptr) < 0) return nullptr;
   d->width_ = vs->codecpar->width;
   d->height_ = vs->codecpar->height;
-  AVRational rate = vs->avg_frame_rate.num > 0 && vs->avg_frame_rate.den > 0
-                        ? vs->avg_frame_rate
+  AVRational rate = vs->avg_frame_rate.num > 0 && vs->avg_frame_rate.den > 0 ? vs->avg_frame_rate
+                    : vs->r_frame_rate.num > 0 && vs->r_frame_rate.den > 0
+                        ? vs->r_frame_rate
                         : av_inv_q(vs->time_base);
   d->rate_ = av_q2d(rate);
   if (!(d->rate_ >= 0.1 && d->rate_ <= 1000)) d->rate_ = 15;
+  // Program streams and MP4 files may start their clock anywhere.
+  if (vs->start_time != AV_NOPTS_VALUE) d->start_pts_ = vs->start_time;
   d->length_ =
       static_cast<long>(std::min<int64_t>(d->source_->length_of(d->video_index_), 1L << 30));
 
@@ -118,13 +165,14 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::filesystem::path& ho
   }
   d->advance_to(0);
   if (d->shown_ < 0) return nullptr;
+  why->clear();
   return d;
 }
 
 long MediaDecoder::frame_of(int64_t pts) const {
   if (pts == AV_NOPTS_VALUE) return last_index_ + 1;
   const AVStream* vs = source_->stream(video_index_);
-  double seconds = static_cast<double>(pts) * av_q2d(vs->time_base);
+  double seconds = static_cast<double>(pts - start_pts_) * av_q2d(vs->time_base);
   double f = std::floor(seconds * rate_ + 0.5);
   if (!(f > -1e9 && f < 1e9)) return last_index_ + 1;
   return static_cast<long>(f);
@@ -239,7 +287,7 @@ void MediaDecoder::drop_waiting() {
   waiting_.clear();
 }
 
-bool MediaDecoder::seek(long pos) {
+void MediaDecoder::restart() {
   drop_waiting();
   sound_.clear();
   audio_bytes_ = 0;
@@ -248,7 +296,29 @@ bool MediaDecoder::seek(long pos) {
   eof_ = flushed_ = false;
   last_index_ = -1;
   shown_ = -1;
-  // From the start, decoding forward: AVI files of captures are short, and every picture
+}
+
+bool MediaDecoder::seek(long pos) {
+  restart();
+  // Films of other programs may be long: from the key frame before the target, decoding
+  // forward. The sound read on the way is dropped; it starts again at the target's time. A
+  // stream whose pictures carry no time stamps there (some program streams) cannot say where
+  // it landed, and is read from the start instead.
+  const AVStream* vs = source_->stream(video_index_);
+  const int64_t target = start_pts_ + static_cast<int64_t>(pos / rate_ / av_q2d(vs->time_base));
+  if (pos > 0 && std::strcmp(source_->container(), "avi") != 0 &&
+      source_->seek_before(video_index_, target)) {
+    advance_to(pos);
+    if (shown_ == pos) {
+      sound_.clear();
+      uint64_t at = static_cast<uint64_t>(pos / rate_ * wave_.nAvgBytesPerSec);
+      if (wave_.nBlockAlign) at = at / wave_.nBlockAlign * wave_.nBlockAlign;
+      audio_bytes_ = at;
+      return true;
+    }
+    restart();
+  }
+  // Otherwise from the start, decoding forward: AVI captures are short, and every picture
   // needs the key frames before it anyway.
   if (!source_->rewind()) return false;
   if (pos > 0) {

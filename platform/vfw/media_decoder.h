@@ -1,7 +1,8 @@
 /*
- * What the media window plays: an AVI file's first video stream decoded into 32-bit
- * top-down pictures and its first audio stream as PCM that wave output takes (8 or 16 bits,
- * one or two channels), read in file order as playback time advances.
+ * What the media window plays: the first video stream of a media file (any container
+ * libavformat reads, see avi_source.h) decoded into 32-bit top-down pictures and its first
+ * audio stream as PCM that wave output takes (8 or 16 bits, one or two channels), read in file
+ * order as playback time advances.
  */
 #ifndef W32_VFW_MEDIA_DECODER_H
 #define W32_VFW_MEDIA_DECODER_H
@@ -25,9 +26,12 @@ namespace w32::vfw {
 
 class MediaDecoder {
  public:
-  // Null when the file is no AVI, has no decodable video, or is damaged before its first
-  // picture.
-  static std::unique_ptr<MediaDecoder> open(const std::filesystem::path& host_path);
+  // Null when the file is no media file, has no decodable video, or is damaged before its
+  // first picture; *why (when given) then says which, in words for the user.
+  static std::unique_ptr<MediaDecoder> open(const std::filesystem::path& host_path,
+                                            std::string* why = nullptr);
+  // The same over bytes in memory (the fuzz target); the bytes must outlive the decoder.
+  static std::unique_ptr<MediaDecoder> open_memory(const uint8_t* data, size_t size);
   ~MediaDecoder();
 
   int width() const { return width_; }
@@ -54,9 +58,11 @@ class MediaDecoder {
 
  private:
   MediaDecoder() = default;
+  static std::unique_ptr<MediaDecoder> start(std::unique_ptr<MediaDecoder> d, std::string* why);
   bool read_one();  // one packet through its decoder; false at the end
   bool take_picture(AVFrame* f, long frame);
   void drop_waiting();
+  void restart();  // nothing decoded, nothing waiting
   void add_audio(AVFrame* f);
   long frame_of(int64_t pts) const;
 
@@ -77,6 +83,7 @@ class MediaDecoder {
   SwsContext* scaler_ = nullptr;
   int width_ = 0, height_ = 0;
   double rate_ = 15;
+  int64_t start_pts_ = 0;  // the video stream's first time stamp
   long length_ = 0;
   long shown_ = -1;
   bool eof_ = false;

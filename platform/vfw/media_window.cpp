@@ -1,7 +1,9 @@
 /*
- * The media window (MCIWnd): an AVI file's pictures drawn through the GDI at the file's rate,
- * its sound through wave output, and under the picture the standard play/stop button and a
- * position bar (a trackbar) that follows playback and seeks when moved.
+ * The media window (MCIWnd): a media file's pictures (AVI, MPEG, Matroska, WebM, MP4, ...)
+ * drawn through the GDI at the file's rate, its sound through wave output, and under the
+ * picture the standard play/stop button and a position bar (a trackbar) that follows playback
+ * and seeks when moved. A file it cannot play is said in one message box that names the file
+ * and the reason (unless the caller asked for no error dialogs), and no window is made.
  *
  * Playback time is the machine's clock from the moment play started, so a window plays at
  * the file's rate in programs and exactly under a test's virtual clock. The window sizes
@@ -9,11 +11,16 @@
  * (MCIWNDF_NOTIFYSIZE), its position (MCIWNDF_NOTIFYPOS) and its mode (MCIWNDF_NOTIFYMODE).
  */
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "vfw/media_window.h"
+
+#include "user/texts/platform_texts.h"
 #include "vfw/media_decoder.h"
 #include "w32/clock.h"
 #include "w32/commctrl.h"
@@ -240,9 +247,25 @@ void paint(MediaWindow& m) {
 
 bool open_file(MediaWindow& m, const char* name) {
   std::filesystem::path host;
-  if (!name || !*name || !w32::path::to_host(name, host)) return false;
-  m.decoder = w32::vfw::MediaDecoder::open(host);
-  if (!m.decoder) return false;
+  std::string why;
+  if (!name || !*name || !w32::path::to_host(name, host))
+    why = "The file does not exist.";
+  else
+    m.decoder = w32::vfw::MediaDecoder::open(host, &why);
+  if (!m.decoder) {
+    if (!(m.flags & MCIWNDF_NOERRORDLG)) {
+      // Owned by the parent's top-level window, which the box disables while it is up.
+      HWND parent = GetParent(m.hwnd);
+      HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+      std::string text(512 + (name ? std::strlen(name) : 0), '\0');
+      text.resize(static_cast<size_t>(std::snprintf(
+          text.data(), text.size(), w32::text::tr("Cannot play '%s'."), name ? name : "")));
+      text += "\n\n";
+      text += w32::text::tr(why.c_str());
+      MessageBoxA(owner, text.c_str(), "MCI Error", MB_OK | MB_ICONEXCLAMATION);
+    }
+    return false;
+  }
   m.pos = 0;
   set_mode(m, MCI_MODE_STOP);
   if (m.bar) {
@@ -374,3 +397,17 @@ HWND MCIWndCreateA(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file) {
   return CreateWindowExA(0, MCIWND_WINDOW_CLASS, "", window_style | (style & 0xFFFF), 0, 0, 320,
                          240, parent, nullptr, instance, const_cast<char*>(file));
 }
+
+namespace w32::vfw {
+
+uint64_t media_window_sound_ms(HWND h) {
+  char cls[64] = {};
+  if (!IsWindow(h) || !GetClassNameA(h, cls, sizeof cls) || std::string(cls) != MCIWND_WINDOW_CLASS)
+    return 0;
+  MediaWindow* m = self(h);
+  if (!m || !m->wave || !m->decoder) return 0;
+  const DWORD rate = m->decoder->audio_format().nAvgBytesPerSec;
+  return rate ? m->sound_fed * 1000 / rate : 0;
+}
+
+}  // namespace w32::vfw

@@ -6,6 +6,7 @@
  */
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -14,7 +15,11 @@
 #include "avicap/driver.h"
 #include "capture_fixture.h"
 #include "fakecam/fake_camera.h"
+#include "gdi/surface.h"
+#include "w32/clock.h"
+#include "w32/display.h"
 #include "w32/machine.h"
+#include "w32/wm.h"
 
 using namespace avicap_test;
 
@@ -151,6 +156,71 @@ TEST_F(CameraConnectionTest, ACameraUnpluggedDuringThePreviewEndsTheConnection) 
   EXPECT_TRUE(capDriverConnect(w, 0));
   capGetStatus(w, &st, sizeof st);
   EXPECT_EQ(st.dwReturn, 0u);
+}
+
+// Whether a capture window shows the fake camera's picture (scaled to it): the camera's
+// colour at its middle rather than the black of a window without a picture.
+bool shows_camera_picture(HWND w) {
+  w32::gdi::Surface s;
+  w32::display::compose_window(w, s);
+  if (s.width < 8 || s.height < 8) return false;
+  uint8_t want[3];
+  fakecam::colour_at(s.width / 2, s.height / 2, s.width, s.height, want);
+  const uint32_t c = s.at(s.width / 2, s.height / 2);
+  const int got[3] = {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(got[i] - want[i]) > 24) return false;
+  return true;
+}
+
+TEST_F(CameraConnectionTest, AStreamsFirstPictureShowsWhenTheCameraHasItNotAtTheNextTick) {
+  struct Case {
+    const char* what;
+    bool previewing_before;  // a picture shows already, then a format change restarts the stream
+  };
+  for (const Case& c : {Case{"preview switched on", false}, Case{"another format", true}}) {
+    SCOPED_TRACE(c.what);
+    auto cam = webcam("Camera A");
+    dev_->plug("/dev/video0", cam);
+    w32::machine::set_setting("machine", "capture", "auto");
+    HWND w = make_capture();
+    capPreviewScale(w, TRUE);
+    capPreviewRate(w, 33);
+    if (c.previewing_before) {
+      ASSERT_TRUE(capPreview(w, TRUE));
+      ASSERT_TRUE(shows_camera_picture(w));
+    }
+    {
+      std::lock_guard<std::mutex> g(cam->mu);
+      cam->warming_up = true;
+    }
+    if (c.previewing_before)
+      ASSERT_TRUE(set_format(320, 240, BI_RGB, 24));
+    else
+      ASSERT_TRUE(capPreview(w, TRUE));
+    w32::wm::pump();
+    EXPECT_FALSE(shows_camera_picture(w)) << "the camera has none yet";
+
+    // The camera's first picture comes; the clock stands still, so no preview tick is due.
+    const uint64_t now = w32::clock::now_ms();
+    {
+      std::lock_guard<std::mutex> g(cam->mu);
+      cam->warming_up = false;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!shows_camera_picture(w) && std::chrono::steady_clock::now() < give_up) {
+      w32::wm::wait_message_for(20);
+      w32::wm::pump();
+    }
+    EXPECT_TRUE(shows_camera_picture(w));
+    EXPECT_EQ(w32::clock::now_ms(), now);
+    // From then on the preview timer paces it: a tick a preview interval later takes the next.
+    const uint64_t frames = cam->frames;
+    run_until([&] { return cam->frames > frames; });
+    EXPECT_GE(w32::clock::now_ms() - now, 30u);
+    DestroyWindow(w);
+    dev_->unplug("/dev/video0");
+  }
 }
 
 TEST_F(CameraConnectionTest, AVideoNodeAppearingOrGoingIsAnnouncedAtOnce) {

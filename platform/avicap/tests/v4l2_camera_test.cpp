@@ -206,9 +206,21 @@ TEST(V4l2FakeCamera, WithoutBandwidthTheCameraFallsBackOrSaysWhy) {
     SCOPED_TRACE("nothing streams");
     auto cam = fakecam::make_camera({{V4L2_PIX_FMT_YUYV, kWebcamSizes}});
     cam->bandwidth = 100;
+    // The stream starts with the first frame: there the camera is lost, not a black picture.
+    auto dev = open_camera(cam);
+    ASSERT_TRUE(dev);
+    EXPECT_FALSE(dev->frame(0, 100));
+    EXPECT_TRUE(dev->lost());
+    EXPECT_EQ(dev->failure(), "has not enough USB bandwidth for any of its picture formats");
+    // Opened again it is tried at once, so the connection fails with the reason...
     std::string why;
-    EXPECT_FALSE(open_v4l2_device(fakecam::open_node(cam), &why));  // not a black picture
+    EXPECT_FALSE(open_v4l2_device(fakecam::open_node(cam), &why));
     EXPECT_EQ(why, "has not enough USB bandwidth for any of its picture formats");
+    // ... until the link has room again.
+    cam->bandwidth = UINT64_MAX;
+    dev = open_camera(cam);
+    ASSERT_TRUE(dev);
+    EXPECT_TRUE(dev->frame(0, 100));
   }
 }
 

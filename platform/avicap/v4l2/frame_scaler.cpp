@@ -1,14 +1,50 @@
 /*
  * See frame_scaler.h. The context is kept from frame to frame; libswscale rebuilds it only
  * when the sizes change.
+ *
+ * libswscale is loaded alone (with the libavutil it needs), not with the rest of FFmpeg: a
+ * camera's first picture at a size it lacks then waits for one small library rather than for
+ * every codec FFmpeg brings, and a preview maps no codec at all.
  */
 #include "avicap/v4l2/frame_scaler.h"
 
-#include "vfw/ffmpeg_library.h"
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include "kernel/host_library.h"
 
 namespace w32::avicap {
+namespace {
 
-using vfw::ffmpeg::av;
+#define W32_SCALER_STRING(x) #x
+#define W32_SCALER_SONAME(major) "libswscale.so." W32_SCALER_STRING(major)
+
+#define W32_SCALER_FUNCTIONS(X) \
+  X(sws_freeContext)            \
+  X(sws_getCachedContext)       \
+  X(sws_scale)
+
+struct Scaler {
+  W32_SCALER_FUNCTIONS(W32_HOST_FUNCTION)
+};
+
+std::string fill(Scaler& table) {
+  kernel::HostLibrary library({W32_SCALER_SONAME(LIBSWSCALE_VERSION_MAJOR)}, "FFmpeg's libswscale");
+  W32_SCALER_FUNCTIONS(W32_HOST_RESOLVE)
+  return library.ok() ? std::string() : library.error();
+}
+
+const Scaler* scaler() {
+  return kernel::load_host_table(fill, nullptr);
+}
+
+// Only inside a scaler whose context was made, which needed scaler().
+const Scaler& av() {
+  return *scaler();
+}
+
+}  // namespace
 
 FrameScaler::~FrameScaler() {
   if (ctx_) av().sws_freeContext(ctx_);
@@ -17,7 +53,7 @@ FrameScaler::~FrameScaler() {
 bool FrameScaler::scale(const uint8_t* bgr, size_t stride, int from_width, int from_height,
                         int width, int height, uint8_t* out) {
   if (from_width <= 0 || from_height <= 0 || width <= 0 || height <= 0) return false;
-  if (!vfw::ffmpeg::library()) return false;  // a size the camera lacks needs FFmpeg's scaler
+  if (!scaler()) return false;  // a size the camera lacks needs FFmpeg's scaler
   // The largest centred part of the camera's picture with the wanted aspect.
   int crop_w = from_width, crop_h = from_height;
   if (int64_t(from_width) * height > int64_t(width) * from_height)

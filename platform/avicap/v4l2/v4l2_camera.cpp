@@ -18,10 +18,19 @@
  * buffers dropped); frames shorter than their format, and JPEG pictures that end before their
  * end marker, are dropped too: they would show grey where the picture is missing.
  *
+ * The stream starts at the first frame asked for, once the program has settled the format and
+ * rate: starting a USB camera's stream costs it a bandwidth negotiation, and one started for
+ * a format the program replaces at once would be stopped again unseen. A format that the
+ * camera already makes (only the conversion or the scaling differs) and a rate it already has
+ * leave the stream running.
+ *
  * A camera that is unplugged or reset (ENODEV, EIO, poll's POLLERR/POLLHUP), or taken by
  * another program, is lost: it delivers nothing more, and failure() says why. When the USB
  * link has no bandwidth left for the chosen format (ENOSPC at STREAMON), a compressed format
- * of the same size is tried, then smaller sizes scaled up.
+ * of the same size is tried, then smaller sizes scaled up. A camera whose stream could not
+ * start (none of its formats fits the link, or another program took it in between) is
+ * remembered (by name and bus) and, until it streams again, tried at once when it is opened,
+ * so that its connection fails with the reason rather than being lost at every first frame.
  */
 #include <libv4l-plugin.h>
 
@@ -30,6 +39,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "avicap/v4l2/frame_scaler.h"
 #include "avicap/v4l2/frame_stream.h"
@@ -132,6 +142,22 @@ std::map<std::string, SourceMode>& chosen_modes() {
   static auto* m = new std::map<std::string, SourceMode>;
   return *m;
 }
+// The cameras (by name and bus) whose last stream could not start.
+std::set<std::string>& unstreamable_cameras() {
+  static auto* s = new std::set<std::string>;
+  return *s;
+}
+bool was_unstreamable(const std::string& identity) {
+  std::lock_guard<std::mutex> g(chosen_mutex());
+  return unstreamable_cameras().count(identity) != 0;
+}
+void note_streamable(const std::string& identity, bool streams) {
+  std::lock_guard<std::mutex> g(chosen_mutex());
+  if (streams)
+    unstreamable_cameras().erase(identity);
+  else
+    unstreamable_cameras().insert(identity);
+}
 
 bool smaller(const FrameSize& a, const FrameSize& b) {
   return a.width * a.height != b.width * b.height ? a.width * a.height < b.width * b.height
@@ -207,6 +233,7 @@ class V4l2Camera final : public Device {
   // Whether the camera streams at all (with mmap streaming, STREAMON is where a camera that
   // another program streams from, or one without USB bandwidth, fails); false sets failure().
   bool streams() { return start_streaming() && !lost_; }
+  const std::string& identity() const { return identity_; }
 
   std::string name() const override { return card_; }
 
@@ -259,17 +286,27 @@ class V4l2Camera final : public Device {
       errno = EINVAL;
       return false;
     }
-    stop_streaming();
-    if (!apply(p)) {
-      int error = errno;
-      if (have_format_) apply(plan_);
-      errno = error;
-      return false;
+    if (!have_format_ || !same_source(p.src.fmt.pix, src_.fmt.pix)) {
+      stop_streaming();
+      if (!apply(p)) {
+        int error = errno;
+        if (have_format_) apply(plan_);
+        errno = error;
+        return false;
+      }
+    } else {
+      // The camera goes on as it is; only what its pictures are made into changes.
+      dst_ = p.dst;
+      complete_sizes(dst_.fmt.pix);
+      apply_interval();  // a rate chosen for this format
     }
     plan_ = p;
+    if (!(format_ == f) || !have_format_) {
+      last_.reset();
+      last_jpeg_.reset();
+    }
     format_ = f;
     have_format_ = true;
-    last_.reset();
     return true;
   }
 
@@ -284,6 +321,7 @@ class V4l2Camera final : public Device {
     // A JPEG cut short decodes with grey where it ends: dropped, as a damaged buffer is (no
     // picture for this moment, so a capture counts the frame as dropped).
     if (is_compressed_source(s.pixelformat) && !jpeg_whole(raw_.data(), bytes)) return nullptr;
+    const bool camera_jpeg = sends_camera_jpeg();
     const v4l2_pix_format& d = dst_.fmt.pix;
     const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
     converted_.resize(std::max<size_t>(d.sizeimage, needed));
@@ -309,7 +347,34 @@ class V4l2Camera final : public Device {
     } else {
       copy_planes(f->data.data());
     }
+    if (camera_jpeg)
+      f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
     last_ = f;
+    return f;
+  }
+
+  bool sends_camera_jpeg() const override {
+    const v4l2_pix_format& s = src_.fmt.pix;
+    return have_format_ && is_compressed_source(s.pixelformat) &&
+           s.width == static_cast<uint32_t>(format_.width) &&
+           s.height == static_cast<uint32_t>(format_.height);
+  }
+
+  std::shared_ptr<const Frame> camera_jpeg_frame(uint64_t now_ms, uint32_t wait_ms) override {
+    if (lost_ || !sends_camera_jpeg()) return nullptr;
+    if (!start_streaming()) return lost_ ? nullptr : last_jpeg_;
+    size_t bytes = 0;
+    if (!read_newest(wait_ms, bytes)) return lost_ ? nullptr : last_jpeg_;
+    const v4l2_pix_format& s = src_.fmt.pix;
+    if (bytes < natural_sizeimage(s.pixelformat, s.width, s.height, s.bytesperline))
+      return last_jpeg_;
+    if (!jpeg_whole(raw_.data(), bytes)) return nullptr;  // dropped, as frame() drops it
+    auto f = std::make_shared<Frame>();
+    f->format = format_;
+    f->number = counter_++;
+    f->time_ms = now_ms;
+    f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
+    last_jpeg_ = f;
     return f;
   }
 
@@ -385,6 +450,10 @@ class V4l2Camera final : public Device {
   }
 
  private:
+  static bool same_source(const v4l2_pix_format& a, const v4l2_pix_format& b) {
+    return a.width == b.width && a.height == b.height && a.pixelformat == b.pixelformat;
+  }
+
   // libv4lconvert's choice of the camera's format for a pixel format at exactly a size.
   bool exact(uint32_t width, uint32_t height, uint32_t pf, Plan& p) const {
     v4l2_format& dst = p.dst;
@@ -673,6 +742,7 @@ class V4l2Camera final : public Device {
     }
     lost_ = lost_ || error == ENOSPC || error == EBUSY || device_gone(error);
     if (lost_ && failure_.empty()) failure_ = reason_of(error);
+    if (error == ENOSPC || error == EBUSY) note_streamable(identity_, false);
     return false;
   }
 
@@ -720,6 +790,7 @@ class V4l2Camera final : public Device {
   std::vector<uint8_t> raw_, converted_, scaled_;
   FrameScaler scaler_;
   std::shared_ptr<const Frame> last_;
+  std::shared_ptr<const Frame> last_jpeg_;  // the capture's own, never shown
   uint64_t counter_ = 0;
 };
 
@@ -754,9 +825,12 @@ std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node, std::s
     if (why) *why = reason_of(errno);
     return nullptr;
   }
-  if (!camera->streams()) {
-    if (why) *why = camera->failure().empty() ? reason_of(EIO) : camera->failure();
-    return nullptr;
+  if (was_unstreamable(camera->identity())) {
+    if (!camera->streams()) {
+      if (why) *why = camera->failure().empty() ? reason_of(EIO) : camera->failure();
+      return nullptr;
+    }
+    note_streamable(camera->identity(), true);
   }
   return camera;
 }
@@ -764,6 +838,7 @@ std::unique_ptr<Device> open_v4l2_device(std::unique_ptr<VideoNode> node, std::s
 void forget_source_choices() {
   std::lock_guard<std::mutex> g(chosen_mutex());
   chosen_modes().clear();
+  unstreamable_cameras().clear();
 }
 
 std::unique_ptr<Device> open_v4l2_camera(const std::string& path) {

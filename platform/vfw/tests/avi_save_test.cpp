@@ -7,8 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
-
+#include <sstream>
 #include <vector>
 
 #include "vfw/avi_objects.h"
@@ -173,6 +174,59 @@ TEST_F(SaveTest, TruncatedFilesEndCleanly) {
       EXPECT_NE(probe.find("mpeg4,video"), std::string::npos) << keep << probe;
     }
     release();
+  }
+}
+
+// The save takes every compressor of the capture service's table, with its settings: a data
+// rate where the codec has one, and key frames as asked.
+TEST_F(SaveTest, EveryInstalledCompressorSavesWithItsSettings) {
+  std::string src = capture("Live3.AVI", true, 2);
+  open(src);
+  struct Case {
+    const char* fourcc;
+    DWORD key_every, bytes_per_second;
+    const char* probe;
+  } cases[] = {
+      {"MJPG", 0, 0, "mjpeg,video,MJPG,320,240"}, {"FMP4", 10, 0, "mpeg4,video,FMP4,320,240"},
+      {"H264", 5, 0, "h264,video,H264,320,240"},  {"XVID", 0, 8000, "mpeg4,video,XVID,320,240"},
+      {"DIB ", 0, 0, "rawvideo,video"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fourcc);
+    AVICOMPRESSOPTIONS video{}, audio{};
+    video.fccType = streamtypeVIDEO;
+    video.fccHandler = mmioFOURCC(c.fourcc[0], c.fourcc[1], c.fourcc[2], c.fourcc[3]);
+    video.dwQuality = 7500;
+    video.dwFlags = AVICOMPRESSF_VALID;
+    if (c.key_every) video.dwFlags |= AVICOMPRESSF_KEYFRAMES, video.dwKeyFrameEvery = c.key_every;
+    if (c.bytes_per_second)
+      video.dwFlags |= AVICOMPRESSF_DATARATE, video.dwBytesPerSecond = c.bytes_per_second;
+    LPAVICOMPRESSOPTIONS options[2] = {&video, &audio};
+    const std::string dest = "C:\\Video\\Saved" + std::to_string(n++) + ".AVI";
+    ASSERT_EQ(AVISaveVA(dest.c_str(), nullptr, nullptr, count_, streams_, options), AVIERR_OK);
+    const auto out = machine_.host(dest);
+    EXPECT_NE(probe_streams(out).find(c.probe), std::string::npos) << probe_streams(out);
+    // One line per picture, "1" for a key frame, and after it any side data the codec wrote.
+    std::istringstream lines(run(
+        std::string(FFPROBE_PATH) +
+        " -v error -select_streams v:0 -show_entries frame=key_frame -of csv=p=0 " + quoted(out)));
+    int pictures = 0, keys = 0;
+    for (std::string l; std::getline(lines, l);) {
+      const bool picture =
+          !l.empty() && (l[0] == '0' || l[0] == '1') && (l.size() == 1 || l[1] == ',');
+      pictures += picture;
+      keys += picture && l[0] == '1';
+    }
+    EXPECT_EQ(pictures, 30);
+    if (c.key_every) {
+      EXPECT_EQ(keys, 30 / static_cast<int>(c.key_every));
+    }
+    if (c.bytes_per_second) {
+      // Two seconds at 8000 bytes a second, beside 2 s of 176400-byte sound.
+      const double video_bytes = double(std::filesystem::file_size(out)) - 2 * 176400;
+      EXPECT_LT(video_bytes, 3 * 16000.0);
+    }
   }
 }
 

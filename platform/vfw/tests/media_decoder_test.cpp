@@ -51,3 +51,29 @@ TEST_F(VfwTest, CompressedSoundArrivesAsSixteenBitPcm) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the containers of other programs a seek goes to the key frame before the target and
+// decodes forward to the picture asked for, near the end of the file as at its start.
+TEST_F(VfwTest, ASeekInAnotherContainerLandsOnThePictureAskedFor) {
+  for (const char* name : {"Seek.mp4", "Seek.mkv", "Seek.mpg"}) {
+    SCOPED_TRACE(name);
+    std::string codecs = std::string(name) == "Seek.mpg"
+                             ? "-f mpeg -c:v mpeg1video -r 25 -g 12 -c:a mp2"
+                             : "-c:v libx264 -pix_fmt yuv420p -g 7 -c:a aac";
+    std::string path = ffmpeg_file(name, codecs);
+    auto d = w32::vfw::MediaDecoder::open(machine_.host(path));
+    ASSERT_TRUE(d);
+    const long last = d->length() - 2;
+    for (long pos : {last, 3L, last / 2}) {
+      ASSERT_TRUE(d->seek(pos)) << pos;
+      EXPECT_EQ(d->picture_frame(), pos);
+    }
+    // Playing on from there: the sound follows.
+    d->read_audio_until(static_cast<uint64_t>((last / 2) * 1000 / d->rate()) + 300);
+    EXPECT_FALSE(d->take_audio().empty());
+  }
+}
+
+}  // namespace

@@ -5,9 +5,12 @@
  */
 #include <vector>
 
+#include "vfw/media_window.h"
 #include "vfw_test_support.h"
 #include "w32/commctrl.h"
+#include "w32/machine.h"
 #include "w32/wm.h"
+#include "w32test/responders.h"
 #include "w32test/ui_input.h"
 
 using namespace vfw_test;
@@ -126,15 +129,118 @@ TEST_F(MediaWindowTest, TheButtonAndThePositionBarControlPlayback) {
   DestroyWindow(m);
 }
 
-TEST_F(MediaWindowTest, FilesThatCannotBePlayedCreateNoWindow) {
+// A file that cannot be played makes no window and one message box naming it and why; a
+// caller that asked for no error dialogs gets no box.
+TEST_F(MediaWindowTest, AFileThatCannotBePlayedIsSaidInOneBoxAndMakesNoWindow) {
+  // An MP4 whose header is whole but whose pictures are gone.
+  std::string good =
+      ffmpeg_file("Good.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart");
+  std::string mp4 = machine_.read_file(good);
+  const size_t mdat = mp4.find("mdat");
+  ASSERT_NE(mdat, std::string::npos);
+  std::fill(mp4.begin() + static_cast<long>(mdat + 4), mp4.end(), '\0');
   machine_.write_file("C:\\Video\\Empty.AVI", "");
   machine_.write_file("C:\\Video\\Text.AVI", "RIFF1234AVI LIST");
+  machine_.write_file("C:\\Video\\Cut.mp4", mp4);
   run(std::string(FFMPEG_PATH) + " -v error -y -f lavfi -i sine -t 0.3 -c:a pcm_s16le " +
       quoted(machine_.host("C:\\Video\\Sound.AVI")));
-  for (const char* f : {"C:\\Video\\Empty.AVI", "C:\\Video\\Text.AVI", "C:\\Video\\Sound.AVI",
-                        "C:\\Video\\Missing.AVI", ""})
-    EXPECT_EQ(create(f, MCIWNDF_NOOPEN), nullptr) << f;
+  struct Case {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"C:\\Video\\Empty.AVI", "not a video file"},
+      {"C:\\Video\\Text.AVI", "not a video file"},
+      {"C:\\Video\\Cut.mp4", "damaged"},
+      {"C:\\Video\\Sound.AVI", "no pictures"},
+      {"C:\\Video\\Missing.AVI", "does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> boxes;
+    {
+      w32test::Responders r;
+      r.when(
+          "#32770", "MCI Error",
+          [&](HWND box) {
+            std::string best;
+            for (HWND k = GetWindow(box, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT))
+              if (w32test::text_of(k).size() > best.size()) best = w32test::text_of(k);
+            boxes.push_back(best);
+            w32test::click_button(box, IDOK);
+          },
+          0);
+      EXPECT_EQ(create(c.file, MCIWNDF_NOOPEN), nullptr);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.file), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+    // Asked for no error dialogs: none (a box without a responder would fail the test).
+    EXPECT_EQ(create(c.file, MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG), nullptr);
+  }
   EXPECT_EQ(GetWindow(parent_, GW_CHILD), nullptr);
+
+  // In the machine's language.
+  w32::machine::set_setting("machine", "language", "de");
+  std::string said;
+  {
+    w32test::Responders r;
+    r.when("#32770", "MCI Error", [&](HWND box) {
+      for (HWND k = GetWindow(box, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT))
+        if (w32test::text_of(k).size() > said.size()) said = w32test::text_of(k);
+      w32test::click_button(box, IDOK);
+    });
+    EXPECT_EQ(create("C:\\Video\\Missing.AVI", MCIWNDF_NOOPEN), nullptr);
+  }
+  EXPECT_EQ(
+      said,
+      "'C:\\Video\\Missing.AVI' kann nicht wiedergegeben werden.\n\nDie Datei existiert nicht.");
+}
+
+// Every container of today's cameras and players opens at its picture's size and plays with
+// its sound: the position moves on the clock and the sound goes to wave output.
+TEST_F(MediaWindowTest, FilesOfEveryCommonContainerPlayWithSound) {
+  struct Case {
+    const char* name;
+    const char* codecs;
+    int rate = 10;
+  } cases[] = {
+      {"Clip.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac"},
+      {"Clip.mkv", "-c:v libx264 -pix_fmt yuv420p -c:a libopus"},
+      {"Clip.webm", "-c:v libvpx -c:a libopus"},
+      {"Clip.mpg", "-f mpeg -c:v mpeg1video -r 25 -c:a mp2", 25},
+      {"Clip.mov", "-c:v mjpeg -c:a pcm_s16le"},
+      {"H264.avi", "-c:v libx264 -pix_fmt yuv420p -bf 0 -c:a pcm_s16le"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = ffmpeg_file(c.name, c.codecs);
+    // The AVI file library reads AVI files only.
+    PAVIFILE avi = nullptr;
+    const bool is_avi = std::string(c.name).ends_with(".avi");
+    const HRESULT opened = AVIFileOpenA(&avi, file.c_str(), OF_READ, nullptr);
+    EXPECT_EQ(opened == AVIERR_OK, is_avi);
+    if (avi) AVIFileRelease(avi);
+    HWND m = create(file, MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG);
+    ASSERT_TRUE(m);
+    RECT r;
+    GetClientRect(m, &r);
+    EXPECT_EQ(r.right, 320);
+    // One second.
+    EXPECT_NEAR(static_cast<double>(send(m, MCIWNDM_GETLENGTH)), c.rate, 1);
+    send(m, MCI_PLAY);
+    advance(500);
+    const LRESULT pos = send(m, MCIWNDM_GETPOSITION);
+    EXPECT_GE(pos, c.rate / 2 - 1);
+    EXPECT_LE(pos, c.rate / 2 + 1);
+    // The sound is written a little ahead of the picture, up to the file's end.
+    const uint64_t sound = w32::vfw::media_window_sound_ms(m);
+    EXPECT_GE(sound, 500u);
+    EXPECT_LE(sound, 1100u);
+    advance(1000);
+    EXPECT_EQ(send(m, MCIWNDM_GETMODE), MCI_MODE_STOP);
+    EXPECT_GE(send(m, MCIWNDM_GETPOSITION), c.rate - 1);
+    DestroyWindow(m);
+  }
 }
 
 }  // namespace

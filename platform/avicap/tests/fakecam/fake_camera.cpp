@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <tuple>
 
 #include "avicap/driver.h"
 
@@ -112,10 +114,26 @@ std::vector<uint8_t> encode_jpeg(uint32_t w, uint32_t h, bool huffman_tables) {
   return stripped;
 }
 
+}  // namespace
+
+// The picture never changes, so each size is coded once: the fake then costs what a camera's
+// own JPEG chip costs the computer, nothing.
+const std::vector<uint8_t>& jpeg_picture(uint32_t w, uint32_t h, bool huffman_tables) {
+  static std::mutex mu;
+  static std::map<std::tuple<uint32_t, uint32_t, bool>, std::vector<uint8_t>> coded;
+  std::lock_guard<std::mutex> g(mu);
+  auto key = std::make_tuple(w, h, huffman_tables);
+  auto it = coded.find(key);
+  if (it == coded.end()) it = coded.emplace(key, encode_jpeg(w, h, huffman_tables)).first;
+  return it->second;
+}
+
+namespace {
+
 // The picture in a camera format; the bytes it takes.
 size_t render(uint32_t fourcc, uint32_t w, uint32_t h, bool huffman, uint8_t* out, size_t room) {
   if (compressed(fourcc)) {
-    std::vector<uint8_t> j = encode_jpeg(w, h, huffman);
+    const std::vector<uint8_t>& j = jpeg_picture(w, h, huffman);
     if (j.size() > room) return 0;
     std::memcpy(out, j.data(), j.size());
     return j.size();
@@ -385,6 +403,7 @@ class Node final : public w32::avicap::VideoNode {
     std::unique_lock<std::mutex> g(c_->mu);
     if (!c_->plugged) return fail(ENODEV);  // poll's POLLHUP | POLLERR, as the real node says
     if (c_->mmap && !streaming_) return 0;
+    if (c_->warming_up) return 0;
     if (c_->paced && !ready_) {
       // The next picture is due one frame interval after the last one.
       const auto period = std::chrono::microseconds(c_->interval.denominator

@@ -5,7 +5,8 @@
  * intervals and S_PARM, mmap streaming or read(), controls with inactive ones and menus with
  * holes; and the failures: unplugging mid-stream, EBUSY, ENOSPC at STREAMON, buffers flagged
  * as damaged, MJPEG frames cut short. A camera plugged in again comes back at its power-on
- * format, as a real one does. A paced camera makes a picture only once per frame interval of
+ * format, as a real one does. A camera warming up has no picture until the test says so. A
+ * paced camera makes a picture only once per frame interval of
  * real time (for the programs' own tests, which run on the real clock).
  *
  * The picture is the same for every format: red grows from left to right, green from top to
@@ -58,6 +59,9 @@ struct Camera {
   int damaged_buffers = 0;          // the next ones come flagged V4L2_BUF_FLAG_ERROR
   int truncated_jpegs = 0;          // the next MJPEG pictures end halfway (no end marker)
   bool paced = false;
+  // Warming up: a started stream has no picture yet (until the test clears it), as a camera
+  // whose first picture takes a while after STREAMON.
+  bool warming_up = false;
   // Controls: brightness, automatic white balance, its temperature (inactive while the
   // automatic one is on) and a power-line menu whose entry 2 does not exist.
   int brightness = 128, auto_white = 1, temperature = 4600, power_line = 1;
@@ -66,6 +70,9 @@ struct Camera {
   int s_fmt_calls = 0, s_parm_calls = 0, streamons = 0;
   uint64_t frames = 0;
 };
+
+// The JPEG a camera sends for a picture of that size (with or without Huffman tables).
+const std::vector<uint8_t>& jpeg_picture(uint32_t width, uint32_t height, bool huffman_tables);
 
 // A camera with those formats, set to the first format's first size.
 std::shared_ptr<Camera> make_camera(std::vector<Mode> modes);
