@@ -86,8 +86,9 @@ struct Places {
   SIZE viewer{};
   POINT type_arrow{}, jpeg_item{}, save_button{};  // from the Save As dialog's corner
   SIZE save_as{};
-  POINT yes_button{};     // from the save prompt's corner
-  RECT capture_window{};  // the picture, from the frame's corner
+  POINT yes_button{};             // from the save prompt's corner
+  int capture_setting_downs = 0;  // Down presses from the opened Options menu to the item
+  RECT capture_window{};          // the picture, from the frame's corner
 };
 
 class DesktopWindowManagerTest : public StillsTest,
@@ -112,6 +113,13 @@ class DesktopWindowManagerTest : public StillsTest,
     p.snapshot = button(ID_SNAPSHOT);
     p.full_screen = button(ID_FULL_SCREEN);
     p.options = button(ID_OPTIONS);
+    HMENU options = frame()->m_menuOptions.m_hMenu;
+    for (int i = 0, downs = 0; i < ::GetMenuItemCount(options); ++i) {
+      const UINT id = ::GetMenuItemID(options, i);
+      if (id == 0) continue;  // a separator: the keys pass it
+      ++downs;
+      if (id == ID_CAPTURE_SETTING) p.capture_setting_downs = downs;
+    }
     const RECT cap = window_rect(g_hCapWnd);
     p.capture_window =
         RECT{cap.left - f.left, cap.top - f.top, cap.right - f.left, cap.bottom - f.top};
@@ -250,7 +258,11 @@ TEST_P(DesktopWindowManagerTest, ASnapshotSavedAsJpegByMouseAndTheSavePromptByCl
   // it back to the frame when it closes.
   ASSERT_TRUE(x.click(g->x + at.options.x, g->y + at.options.y));
   ASSERT_NE(x.find_window("#32768", 5000ms), 0u) << "no Options menu";
-  ASSERT_TRUE(x.xdotool({"key", "--delay", "50", "Down", "Down", "Down", "Down", "Return"}));
+  ASSERT_GT(at.capture_setting_downs, 0);
+  std::vector<std::string> keys = {"key", "--delay", "50"};
+  keys.insert(keys.end(), at.capture_setting_downs, "Down");
+  keys.push_back("Return");
+  ASSERT_TRUE(x.xdotool(keys));
   const unsigned long setting = x.find_window("Capture setting", 10000ms);
   ASSERT_NE(setting, 0u) << "no Capture setting dialog";
   ASSERT_TRUE(focus_on(x, setting, "Capture setting", log));
