@@ -27,6 +27,7 @@
 #include <string>
 #include <thread>
 
+#include "../common/cpu_time.h"
 #include "fakecam/fake_camera.h"
 #include "w32/avicap.h"
 #include "w32/machine.h"
@@ -35,19 +36,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double children_cpu_ms() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
+using bench::children_cpu_ms;
+using bench::cpu_ms;
 
 LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);

@@ -18,26 +18,16 @@
 #include <filesystem>
 #include <string>
 
+#include "../common/cpu_time.h"
 #include "w32/machine.h"
 #include "w32/user.h"
 #include "w32/vfw.h"
 
 namespace fs = std::filesystem;
+using bench::children_cpu_ms;
+using bench::cpu_ms;
 
 namespace {
-
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double children_cpu_ms() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
 
 constexpr UINT_PTR kEndTimer = 7;
 

@@ -23,7 +23,7 @@
 
 #include "../common/rounds.h"
 #include "avicap/driver.h"
-#include "cpu_time.h"
+#include "../common/cpu_time.h"
 #include "grabwin/grabwin.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"

@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "camera_window.h"
-#include "cpu_time.h"
+#include "../common/cpu_time.h"
 #include "grabwin/grabwin.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
