@@ -3,11 +3,14 @@
  * measured in one process, first with nothing shown (headless) and then with the desktop host
  * presenting the frame as a window of an X display, at the desktop's scale of 1 and of 2 (each
  * pixel shown as 2 x 2), in turns, at 352 x 288 and 640 x 480.
- * The figure is CPU time per second of preview (all threads of the process: the program, the
- * capture service and the host); the X server's own work is not counted.
+ * The figure is CPU time per second of preview: all threads of the process (the program, the
+ * capture service and the host) and the X server's work for it (read from the server's /proc
+ * entry, the server found by its display's lock file), on both sides, so a host that hands its
+ * work to the server looks no cheaper than it is. The three take turns in each round; medians
+ * and spreads over the rounds (at least five), the ratios round by round and the goal.
  *
- * Run as bench_desktop_preview [seconds per turn, default 4]. Without DISPLAY it starts an
- * Xvfb of its own on :229. Prints figures; never fails.
+ * Run as bench_desktop_preview [seconds per turn, default 2] [rounds, default 5]. Without
+ * DISPLAY it starts an Xvfb of its own on :229. Prints figures; never fails.
  */
 #include <signal.h>
 #include <spawn.h>
@@ -15,13 +18,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "../common/rounds.h"
 #include "shell/pelion_app.h"
 #include "video/capture_state.h"
 #include "video/live_video_wnd.h"
@@ -42,6 +48,37 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
+// The X server's CPU seconds so far, or 0 when it cannot be read (a remote server).
+pid_t g_server = 0;
+double server_cpu_seconds() {
+  if (g_server <= 0) return 0;
+  FILE* f = std::fopen(("/proc/" + std::to_string(g_server) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char buf[1024] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  // Fields 14 and 15 (user and system ticks) follow the command name in parentheses.
+  const char* p = std::strrchr(buf, ')');
+  unsigned long utime = 0, stime = 0;
+  if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                        &stime) != 2)
+    return 0;
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+pid_t server_of(const char* display) {
+  const char* colon = std::strchr(display, ':');
+  if (!colon) return 0;
+  FILE* f = std::fopen(
+      (std::string("/tmp/.X") + std::to_string(std::atoi(colon + 1)) + "-lock").c_str(), "r");
+  if (!f) return 0;
+  long pid = 0;
+  if (std::fscanf(f, "%ld", &pid) != 1) pid = 0;
+  std::fclose(f);
+  return static_cast<pid_t>(pid);
+}
+
 void run_messages_for(double seconds) {
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
   while (Clock::now() < end) {
@@ -57,11 +94,11 @@ void run_messages_for(double seconds) {
 // CPU milliseconds per second of preview.
 double measure(double seconds) {
   run_messages_for(0.5);  // settle: the host's first full present is not the steady state
-  const double cpu0 = cpu_seconds();
+  const double cpu0 = cpu_seconds() + server_cpu_seconds();
   const auto t0 = Clock::now();
   run_messages_for(seconds);
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  return (cpu_seconds() - cpu0) * 1000 / wall;
+  return (cpu_seconds() + server_cpu_seconds() - cpu0) * 1000 / wall;
 }
 
 pid_t start_xvfb(const char* display) {
@@ -88,27 +125,27 @@ double on_desktop(double seconds, int scale) {
   return cost;
 }
 
-void compare(const char* size, double seconds) {
-  double headless = 0, desktop = 0, doubled = 0;
-  // Two turns each, alternating, so a drift of the machine's load hits all alike.
-  for (int turn = 0; turn < 2; ++turn) {
-    headless += measure(seconds);
-    desktop += on_desktop(seconds, 1);
-    doubled += on_desktop(seconds, 2);
+void compare(const char* size, double seconds, int rounds) {
+  bench::Series headless{"headless", {}}, desktop{"desktop host, scale 1", {}},
+      doubled{"desktop host, scale 2", {}};
+  for (int round = 0; round < rounds; ++round) {
+    headless.rounds.push_back(measure(seconds));
+    desktop.rounds.push_back(on_desktop(seconds, 1));
+    doubled.rounds.push_back(on_desktop(seconds, 2));
   }
-  headless /= 2;
-  desktop /= 2;
-  doubled /= 2;
-  std::printf(
-      "live preview %s: headless %.1f ms CPU/s, desktop host %.1f ms CPU/s: %.2fx; at scale 2 "
-      "%.1f ms CPU/s: %.2fx\n",
-      size, headless, desktop, desktop / headless, doubled, doubled / headless);
+  std::printf(" live preview %s, CPU ms per second (process and X server):\n", size);
+  headless.print("ms/s");
+  desktop.print("ms/s");
+  doubled.print("ms/s");
+  bench::print_ratio(desktop, headless, "at most 1.5x");
+  bench::print_ratio(doubled, headless, "none (reported)");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 4.0;
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+  const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
   pid_t xvfb = 0;
   if (!std::getenv("DISPLAY")) {
     xvfb = start_xvfb(":229");
@@ -118,6 +155,9 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", ":229", 1);
   }
+  g_server = xvfb ? xvfb : server_of(std::getenv("DISPLAY"));
+  if (server_cpu_seconds() == 0 && g_server == 0)
+    std::printf("the X server's CPU cannot be read: only the process is counted\n");
   const auto root = std::filesystem::temp_directory_path() / "w32-bench-desktop";
   std::filesystem::remove_all(root);
   setenv("W32_DISPLAY", "headless", 1);
@@ -133,7 +173,7 @@ int main(int argc, char** argv) {
     if (!CaptureWindowExists()) {
       std::printf("the camera did not connect\n");
     } else {
-      compare("352x288", seconds);
+      compare("352x288", seconds, rounds);
       BITMAPINFOHEADER h{};
       h.biSize = sizeof h;
       h.biWidth = 640;
@@ -142,7 +182,7 @@ int main(int argc, char** argv) {
       h.biBitCount = 24;
       if (capSetVideoFormat(g_hCapWnd, &h, sizeof h) && g_pLiveVideoWnd) {
         g_pLiveVideoWnd->FitToVideo(true);
-        compare("640x480", seconds);
+        compare("640x480", seconds, rounds);
       } else {
         std::printf("the camera refused 640x480\n");
       }
