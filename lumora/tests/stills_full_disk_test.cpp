@@ -62,7 +62,8 @@ class StillsFullDiskTest : public StillsTest {
   std::vector<std::string> names_in(const std::string& folder) const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(machine_.host(folder)))
-      if (e.path().filename() != w32test::SmallDisk::kFillerName) names.push_back(e.path().filename().string());
+      if (e.path().filename() != w32test::SmallDisk::kFillerName)
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

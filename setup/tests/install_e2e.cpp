@@ -394,8 +394,8 @@ TEST_F(InstallE2E, OnANearlyFullDiskSetupSaysSoAndAbortEndsItWithNothingHalfWrit
   screen = wait_change(s, screen, "e2e_full_destination.png");
   click_button(s, screen, 1, "Next");
   const fs::path program_folder = host("Skivra-USB 300");
-  ASSERT_TRUE(DesktopSession::eventually(
-      [&] { return fs::exists(program_folder / "grabwin.dll"); }, 30000ms))
+  ASSERT_TRUE(DesktopSession::eventually([&] { return fs::exists(program_folder / "grabwin.dll"); },
+                                         30000ms))
       << "the copy did not fit";
   // "Out of disk space." with Abort, Retry and Ignore: Abort (its mnemonic) until setup ends.
   std::optional<int> status;
@@ -418,9 +418,9 @@ TEST_F(InstallE2E, OnANearlyFullDiskSetupSaysSoAndAbortEndsItWithNothingHalfWrit
       left.push_back(fs::relative(f.path(), root_).string());
   }
   EXPECT_TRUE(left.empty()) << left.front();
-  EXPECT_FALSE(fs::exists(
-      host("Documents and Settings/Administrator/Start Menu/Programs/Skivra-USB 300/"
-           "Skivra-USB 300.desktop")));
+  EXPECT_FALSE(
+      fs::exists(host("Documents and Settings/Administrator/Start Menu/Programs/Skivra-USB 300/"
+                      "Skivra-USB 300.desktop")));
 }
 
 }  // namespace
