@@ -8,7 +8,8 @@
  * The source (test camera pattern, tone, capture thread) is measured alone as well, since the
  * recorder's figure includes it and FFmpeg's does not: the comparison is of what is left.
  *
- * Each figure is the best of three rounds.
+ * Each figure is the median over five rounds with its spread, the four taking turns in each
+ * round; the ratios are taken round by round.
  *
  *   bench_recording [seconds] [work folder]
  */
@@ -26,6 +27,7 @@
 
 #include "camera_window.h"
 #include "../common/cpu_time.h"
+#include "../common/rounds.h"
 #include "grabwin/grabwin.h"
 #include "reelrec/reelrec.h"
 #include "w32/clock.h"
@@ -38,7 +40,7 @@ namespace fs = std::filesystem;
 using bench::cpu_seconds;
 using bench::run_child;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // A capture window on the test camera, connected, overlay on.
 struct Camera : CameraWindow {
@@ -133,32 +135,37 @@ int main(int argc, char** argv) {
       frames.string() + "' -f s16le -ar 44100 -ac 2 -i '" + sound.string() +
       "' -c:v mpeg1video -b:v 1250000 -minrate 1250000 -maxrate 1250000 -bufsize 327680 -bf 0 "
       "-g 12 -r 24000/1001 -c:a mp2 -b:a 224k -f mpeg ";
-  // Best of a few rounds, each measuring all four one after the other, so that the load of
-  // the machine at one moment weighs on all of them alike.
-  double source = 1e9, ours = 1e9, ffmpeg = 1e9, ffmpeg_1 = 1e9;
+  // Each round measures all four one after the other, so that the load of the machine at one
+  // moment weighs on all of them alike.
+  bench::Series source{"source alone (camera, tone, capture)", {}};
+  bench::Series ours{"reelrec, whole process", {}}, net{"reelrec net of the source", {}};
+  bench::Series ffmpeg{"ffmpeg, same frames and PCM", {}}, ffmpeg_1{"ffmpeg -threads 1", {}};
   for (int round = 0; round < kRounds; ++round) {
-    source = std::min(source, capture_source(ms));
-    ours = std::min(ours, record(ms, mpg));
-    ffmpeg =
-        std::min(ffmpeg, run_child(ffmpeg_common + "'" + (work / "ffmpeg.mpg").string() + "'"));
-    ffmpeg_1 = std::min(ffmpeg_1, run_child(ffmpeg_common + "-threads 1 '" +
-                                            (work / "ffmpeg1.mpg").string() + "'"));
+    const double s = capture_source(ms) / seconds;
+    const double o = record(ms, mpg) / seconds;
+    source.rounds.push_back(s);
+    ours.rounds.push_back(o);
+    net.rounds.push_back(o - s);
+    ffmpeg.rounds.push_back(run_child(ffmpeg_common + "'" + (work / "ffmpeg.mpg").string() + "'") /
+                            seconds);
+    ffmpeg_1.rounds.push_back(
+        run_child(ffmpeg_common + "-threads 1 '" + (work / "ffmpeg1.mpg").string() + "'") /
+        seconds);
   }
 
-  const double net = ours - source;
   std::printf(
       "MPEG-1 recording, %.0f s of 320x240 test camera + tone, 1250000 bit/s video, "
-      "224 kbit/s Layer II\n",
-      seconds);
-  std::printf("  CPU seconds per second of recording\n");
-  std::printf("  reelrec, whole process            %8.4f\n", ours / seconds);
-  std::printf("  source alone (camera, tone, capture) %5.4f\n", source / seconds);
-  std::printf("  reelrec net of the source         %8.4f\n", net / seconds);
-  std::printf("  ffmpeg, same frames and PCM       %8.4f\n", ffmpeg / seconds);
-  std::printf("  ffmpeg -threads 1                 %8.4f\n", ffmpeg_1 / seconds);
-  std::printf("  ratio reelrec net / ffmpeg        %8.3f\n", net / ffmpeg);
-  std::printf("  ratio reelrec net / ffmpeg -threads 1 %4.3f\n", net / ffmpeg_1);
-  std::printf("  ratio reelrec whole / ffmpeg      %8.3f\n", ours / ffmpeg);
+      "224 kbit/s Layer II, %d rounds\n",
+      seconds, kRounds);
+  std::printf(" CPU seconds per second of recording:\n");
+  ours.print("s/s");
+  source.print("s/s");
+  net.print("s/s");
+  ffmpeg.print("s/s");
+  ffmpeg_1.print("s/s");
+  bench::print_ratio(net, ffmpeg, "none (reported)");
+  bench::print_ratio(net, ffmpeg_1, "none (reported)");
+  bench::print_ratio(ours, ffmpeg, "none (reported; the real-time goal is bench_realtime's)");
   std::printf("  file sizes: reelrec %ju bytes, ffmpeg %ju bytes\n",
               uintmax_t(fs::file_size(work / "recording.mpg")),
               uintmax_t(fs::file_size(work / "ffmpeg.mpg")));
