@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "../common/cpu_time.h"
+#include "timed_capture.h"
 #include "../common/rounds.h"
 #include "w32/avicap.h"
 #include "w32/clock.h"
@@ -37,59 +38,7 @@ namespace fs = std::filesystem;
 using bench::children_cpu_ms;
 using bench::cpu_ms;
 
-LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcA(h, m, w, l);
-}
-
-struct Result {
-  double cpu_per_s = 0;
-  DWORD frames = 0, dropped = 0;
-};
-
-// One capture of the given length; to a file, or streamed to nobody.
-Result capture(HWND host, int seconds, const char* file) {
-  HWND w = capCreateCaptureWindowA("bench", WS_CHILD | WS_VISIBLE, 0, 0, 640, 480, host, 1);
-  capDriverConnect(w, 0);
-  BITMAPINFOHEADER h{};
-  h.biSize = sizeof h;
-  h.biWidth = 640;
-  h.biHeight = 480;
-  h.biPlanes = 1;
-  h.biBitCount = 24;
-  if (!capSetVideoFormat(w, &h, sizeof h)) std::printf("format refused\n");
-  WAVEFORMATEX f{WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
-  capSetAudioFormat(w, &f, sizeof f);
-  CAPTUREPARMS p{};
-  capCaptureGetSetup(w, &p, sizeof p);
-  p.dwRequestMicroSecPerFrame = 33333;
-  p.fCaptureAudio = TRUE;
-  p.fYield = TRUE;
-  p.fLimitEnabled = TRUE;
-  p.wTimeLimit = static_cast<UINT>(seconds);
-  p.vKeyAbort = 0;
-  p.fAbortRightMouse = FALSE;
-  capCaptureSetSetup(w, &p, sizeof p);
-  if (file) capFileSetCaptureFile(w, file);
-  const double before = cpu_ms();
-  if (!(file ? capCaptureSequence(w) : capCaptureSequenceNoFile(w))) std::printf("no capture\n");
-  CAPSTATUS s{};
-  for (;;) {
-    w32::wm::pump();
-    capGetStatus(w, &s, sizeof s);
-    if (!s.fCapturingNow && s.dwCurrentTimeElapsedMS >= DWORD(seconds) * 1000 - 40) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  w32::wm::pump();
-  capGetStatus(w, &s, sizeof s);
-  Result r;
-  r.cpu_per_s = (cpu_ms() - before) / seconds;
-  r.frames = s.dwCurrentVideoFrame;
-  r.dropped = s.dwCurrentVideoFramesDropped;
-  capDriverDisconnect(w);
-  DestroyWindow(w);
-  return r;
-}
+using Result = bench::CaptureResult;
 
 int run(const std::string& command) {
   int status = std::system(command.c_str());
@@ -108,12 +57,7 @@ int main(int argc, char** argv) {
   w32::machine::set_setting("machine", "capture", "testcam");
   w32::machine::set_setting("machine", "audio", "tone");
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = host_proc;
-  wc.lpszClassName = "BenchHost";
-  RegisterClassA(&wc);
-  HWND host = CreateWindowExA(0, "BenchHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 700, 560, nullptr,
-                              nullptr, nullptr, nullptr);
+  HWND host = bench::make_capture_host();
 
   std::printf(
       "AVI capture, 640 x 480 RGB 24 at 30 fps with 44.1 kHz stereo, %d s, real clock, %d "
@@ -125,8 +69,8 @@ int main(int argc, char** argv) {
   bench::Series writing{"lumora's writing alone", {}}, ffmpeg{"ffmpeg -re raw to AVI", {}};
   unsigned long frames = 0, dropped = 0;
   for (int round = 0; round < rounds; ++round) {
-    const Result alone = capture(host, seconds, nullptr);
-    const Result avi = capture(host, seconds, "C:\\capture.avi");
+    const Result alone = bench::timed_capture(host, {seconds, 640, 480, 0, true, nullptr});
+    const Result avi = bench::timed_capture(host, {seconds, 640, 480, 0, true, "C:\\capture.avi"});
     frames += avi.frames;
     dropped += avi.dropped;
     if (round == 0) {

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "../common/cpu_time.h"
+#include "timed_capture.h"
 #include "fakecam/fake_camera.h"
 #include "w32/avicap.h"
 #include "w32/machine.h"
@@ -39,63 +40,9 @@ namespace fs = std::filesystem;
 using bench::children_cpu_ms;
 using bench::cpu_ms;
 
-LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcA(h, m, w, l);
-}
-
-struct Result {
-  double cpu_per_s = 0;
-  DWORD frames = 0, dropped = 0;
-};
+using Result = bench::CaptureResult;
 
 constexpr DWORD kFullFrames = 0;
-
-// One capture of the given length into a file (or streamed to nobody), compressed by the
-// FOURCC given; the format first as a picture format, then the compressor.
-Result capture(HWND host, int seconds, int w, int h, DWORD compressor, const char* file) {
-  HWND cap = capCreateCaptureWindowA("bench", WS_CHILD | WS_VISIBLE, 0, 0, w, h, host, 1);
-  if (!capDriverConnect(cap, 0)) std::printf("no camera\n");
-  BITMAPINFOHEADER f{};
-  f.biSize = sizeof f;
-  f.biWidth = w;
-  f.biHeight = h;
-  f.biPlanes = 1;
-  f.biBitCount = 24;
-  if (!capSetVideoFormat(cap, &f, sizeof f)) std::printf("format refused\n");
-  f.biCompression = compressor;
-  if (compressor && !capSetVideoFormat(cap, &f, sizeof f)) std::printf("compressor refused\n");
-  CAPTUREPARMS p{};
-  capCaptureGetSetup(cap, &p, sizeof p);
-  p.dwRequestMicroSecPerFrame = 33333;
-  p.fCaptureAudio = FALSE;
-  p.fYield = TRUE;
-  p.fLimitEnabled = TRUE;
-  p.wTimeLimit = static_cast<UINT>(seconds);
-  p.vKeyAbort = 0;
-  p.fAbortRightMouse = FALSE;
-  capCaptureSetSetup(cap, &p, sizeof p);
-  if (file) capFileSetCaptureFile(cap, file);
-  const double before = cpu_ms();
-  if (!(file ? capCaptureSequence(cap) : capCaptureSequenceNoFile(cap)))
-    std::printf("no capture\n");
-  CAPSTATUS s{};
-  for (;;) {
-    w32::wm::pump();
-    capGetStatus(cap, &s, sizeof s);
-    if (!s.fCapturingNow && s.dwCurrentTimeElapsedMS >= DWORD(seconds) * 1000 - 40) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  w32::wm::pump();
-  capGetStatus(cap, &s, sizeof s);
-  Result r;
-  r.cpu_per_s = (cpu_ms() - before) / seconds;
-  r.frames = s.dwCurrentVideoFrame;
-  r.dropped = s.dwCurrentVideoFramesDropped;
-  capDriverDisconnect(cap);
-  DestroyWindow(cap);
-  return r;
-}
 
 // ffmpeg's CPU per second of the capture's length for a command line.
 double ffmpeg_cpu_per_s(const std::string& args, int seconds) {
@@ -128,12 +75,7 @@ int main(int argc, char** argv) {
   const fs::path drive = work / "machine" / "drive_c";
   const std::string only = argc > 3 ? argv[3] : "";
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = host_proc;
-  wc.lpszClassName = "BenchHost";
-  RegisterClassA(&wc);
-  HWND host = CreateWindowExA(0, "BenchHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 1300, 760, nullptr,
-                              nullptr, nullptr, nullptr);
+  HWND host = bench::make_capture_host();
 
   // ---- 1280 x 720 from an MJPEG camera ----
   if (only.empty() || only == "camera") {
@@ -143,8 +85,8 @@ int main(int argc, char** argv) {
     dev->plug("/dev/video0", camera);
     w32::machine::set_setting("machine", "capture", "/dev/video0");
     std::printf("1280 x 720 at 30 fps from an MJPEG camera, written as MJPG, %d s\n", seconds);
-    const Result ours =
-        capture(host, seconds, 1280, 720, mmioFOURCC('M', 'J', 'P', 'G'), "C:\\camera.avi");
+    const Result ours = bench::timed_capture(
+        host, {seconds, 1280, 720, mmioFOURCC('M', 'J', 'P', 'G'), false, "C:\\camera.avi"});
     // The camera's JPEGs as a file, read by ffmpeg at the camera's pace.
     const auto& jpeg = fakecam::jpeg_picture(1280, 720, false);
     {
@@ -170,12 +112,14 @@ int main(int argc, char** argv) {
   }
   w32::machine::set_setting("machine", "capture", "testcam");
   std::printf("640 x 480 at 30 fps from raw frames of the test camera, %d s\n", seconds);
-  const Result source = capture(host, seconds, 640, 480, kFullFrames, nullptr);
-  const Result raw = capture(host, seconds, 640, 480, kFullFrames, "C:\\raw.avi");
-  const Result mjpg =
-      capture(host, seconds, 640, 480, mmioFOURCC('M', 'J', 'P', 'G'), "C:\\mjpg.avi");
-  const Result xvid =
-      capture(host, seconds, 640, 480, mmioFOURCC('X', 'V', 'I', 'D'), "C:\\xvid.avi");
+  const Result source =
+      bench::timed_capture(host, {seconds, 640, 480, kFullFrames, false, nullptr});
+  const Result raw =
+      bench::timed_capture(host, {seconds, 640, 480, kFullFrames, false, "C:\\raw.avi"});
+  const Result mjpg = bench::timed_capture(
+      host, {seconds, 640, 480, mmioFOURCC('M', 'J', 'P', 'G'), false, "C:\\mjpg.avi"});
+  const Result xvid = bench::timed_capture(
+      host, {seconds, 640, 480, mmioFOURCC('X', 'V', 'I', 'D'), false, "C:\\xvid.avi"});
   const std::string in = "-re -i " + q(drive / "raw.avi") + " ";
   const double ff_mjpg = ffmpeg_cpu_per_s(
       in + "-c:v mjpeg -pix_fmt yuvj420p -q:v 9 " + q(work / "ffmpeg_mjpg.avi"), seconds);

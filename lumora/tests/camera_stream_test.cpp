@@ -27,20 +27,9 @@ std::shared_ptr<fakecam::Camera> webcam() {
   return fakecam::make_camera({{V4L2_PIX_FMT_YUYV, {{640, 480}, {320, 240}, {160, 120}}}});
 }
 
-// Whether the capture window shows a camera picture: the fake camera's colour at its middle,
-// not the black of a capture window without one.
+// Whether the capture window shows a camera picture.
 bool picture_shown() {
-  if (!CaptureWindowExists() || !IsWindowVisible(g_hCapWnd)) return false;
-  w32::gdi::Surface s;
-  w32::display::compose_window(g_hCapWnd, s);
-  if (s.width < 8 || s.height < 8) return false;
-  uint8_t want[3];
-  fakecam::colour_at(s.width / 2, s.height / 2, s.width, s.height, want);
-  const uint32_t c = s.at(s.width / 2, s.height / 2);
-  const int got[3] = {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(got[i] - want[i]) > 24) return false;
-  return true;
+  return CaptureWindowExists() && IsWindowVisible(g_hCapWnd) && fakecam::shows_picture(g_hCapWnd);
 }
 
 class CameraStreamTest : public CaptureTest {

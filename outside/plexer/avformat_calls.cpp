@@ -7,23 +7,20 @@
 namespace plexer {
 namespace {
 
-#define PLEXER_STRING(x) #x
-#define PLEXER_SONAME(lib, major) "lib" lib ".so." PLEXER_STRING(major)
-
 std::string fill(Avformat& table) {
   {
-    w32::kernel::HostLibrary library({PLEXER_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR)},
+    w32::kernel::HostLibrary library({W32_HOST_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR)},
                                      "FFmpeg's libavutil");
     PLEXER_AVUTIL_FUNCTIONS(W32_HOST_RESOLVE)
     if (!library.ok()) return library.error();
   }
   {
-    w32::kernel::HostLibrary library({PLEXER_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR)},
+    w32::kernel::HostLibrary library({W32_HOST_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR)},
                                      "FFmpeg's libavcodec");
     PLEXER_AVCODEC_FUNCTIONS(W32_HOST_RESOLVE)
     if (!library.ok()) return library.error();
   }
-  w32::kernel::HostLibrary library({PLEXER_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)},
+  w32::kernel::HostLibrary library({W32_HOST_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)},
                                    "FFmpeg's libavformat");
   PLEXER_AVFORMAT_FUNCTIONS(W32_HOST_RESOLVE)
   return library.error();

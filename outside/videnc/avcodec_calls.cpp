@@ -7,17 +7,14 @@
 namespace videnc {
 namespace {
 
-#define VIDENC_STRING(x) #x
-#define VIDENC_SONAME(lib, major) "lib" lib ".so." VIDENC_STRING(major)
-
 std::string fill(Avcodec& table) {
   {
-    w32::kernel::HostLibrary library({VIDENC_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR)},
+    w32::kernel::HostLibrary library({W32_HOST_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR)},
                                      "FFmpeg's libavutil");
     VIDENC_AVUTIL_FUNCTIONS(W32_HOST_RESOLVE)
     if (!library.ok()) return library.error();
   }
-  w32::kernel::HostLibrary library({VIDENC_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR)},
+  w32::kernel::HostLibrary library({W32_HOST_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR)},
                                    "FFmpeg's libavcodec");
   VIDENC_AVCODEC_FUNCTIONS(W32_HOST_RESOLVE)
   return library.error();

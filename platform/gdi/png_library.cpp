@@ -6,11 +6,10 @@
 namespace w32::gdi::png {
 namespace {
 
-#define W32_PNG_STRING(x) #x
-#define W32_PNG_SONAME(n) "libpng" W32_PNG_STRING(n) ".so." W32_PNG_STRING(n)
-
 std::string fill(Library& table) {
-  kernel::HostLibrary library({W32_PNG_SONAME(PNG_LIBPNG_VER_DLLNUM)}, "libpng");
+  kernel::HostLibrary library(
+      {W32_HOST_SONAME("png" W32_HOST_STRING(PNG_LIBPNG_VER_DLLNUM), PNG_LIBPNG_VER_SONUM)},
+      "libpng");
   W32_PNG_FUNCTIONS(W32_HOST_RESOLVE)
   return library.error();
 }

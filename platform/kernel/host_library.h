@@ -64,6 +64,12 @@ const Table* load_host_table(std::string (*fill)(Table&), std::string* error) {
 
 }  // namespace w32::kernel
 
+// The soname "lib<name>.so.<major>" of a library whose headers give its major version, so a
+// build against another version opens the library it was compiled for.
+#define W32_HOST_STRING(x) W32_HOST_STRING_(x)
+#define W32_HOST_STRING_(x) #x
+#define W32_HOST_SONAME(name, major) "lib" name ".so." W32_HOST_STRING(major)
+
 // A table member for each function of an X-macro list: a pointer of the function's own type.
 #define W32_HOST_FUNCTION(name) decltype(&::name) name = nullptr;
 // Resolves a function of an X-macro list from the HostLibrary `library` into `table`.

@@ -8,13 +8,10 @@
 namespace w32::vfw::ffmpeg {
 namespace {
 
-#define W32_FFMPEG_STRING(x) #x
-#define W32_FFMPEG_SONAME(lib, major) "lib" lib ".so." W32_FFMPEG_STRING(major)
-
-constexpr const char* kAvformat = W32_FFMPEG_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR);
-constexpr const char* kAvcodec = W32_FFMPEG_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR);
-constexpr const char* kAvutil = W32_FFMPEG_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR);
-constexpr const char* kSwscale = W32_FFMPEG_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR);
+constexpr const char* kAvformat = W32_HOST_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR);
+constexpr const char* kAvcodec = W32_HOST_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR);
+constexpr const char* kAvutil = W32_HOST_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR);
+constexpr const char* kSwscale = W32_HOST_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR);
 
 std::string fill(Library& table) {
   {

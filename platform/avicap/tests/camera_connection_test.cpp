@@ -158,21 +158,6 @@ TEST_F(CameraConnectionTest, ACameraUnpluggedDuringThePreviewEndsTheConnection) 
   EXPECT_EQ(st.dwReturn, 0u);
 }
 
-// Whether a capture window shows the fake camera's picture (scaled to it): the camera's
-// colour at its middle rather than the black of a window without a picture.
-bool shows_camera_picture(HWND w) {
-  w32::gdi::Surface s;
-  w32::display::compose_window(w, s);
-  if (s.width < 8 || s.height < 8) return false;
-  uint8_t want[3];
-  fakecam::colour_at(s.width / 2, s.height / 2, s.width, s.height, want);
-  const uint32_t c = s.at(s.width / 2, s.height / 2);
-  const int got[3] = {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(got[i] - want[i]) > 24) return false;
-  return true;
-}
-
 TEST_F(CameraConnectionTest, AStreamsFirstPictureShowsWhenTheCameraHasItNotAtTheNextTick) {
   struct Case {
     const char* what;
@@ -188,7 +173,7 @@ TEST_F(CameraConnectionTest, AStreamsFirstPictureShowsWhenTheCameraHasItNotAtThe
     capPreviewRate(w, 33);
     if (c.previewing_before) {
       ASSERT_TRUE(capPreview(w, TRUE));
-      ASSERT_TRUE(shows_camera_picture(w));
+      ASSERT_TRUE(fakecam::shows_picture(w));
     }
     {
       std::lock_guard<std::mutex> g(cam->mu);
@@ -199,7 +184,7 @@ TEST_F(CameraConnectionTest, AStreamsFirstPictureShowsWhenTheCameraHasItNotAtThe
     else
       ASSERT_TRUE(capPreview(w, TRUE));
     w32::wm::pump();
-    EXPECT_FALSE(shows_camera_picture(w)) << "the camera has none yet";
+    EXPECT_FALSE(fakecam::shows_picture(w)) << "the camera has none yet";
 
     // The camera's first picture comes; the clock stands still, so no preview tick is due.
     const uint64_t now = w32::clock::now_ms();
@@ -208,11 +193,11 @@ TEST_F(CameraConnectionTest, AStreamsFirstPictureShowsWhenTheCameraHasItNotAtThe
       cam->warming_up = false;
     }
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!shows_camera_picture(w) && std::chrono::steady_clock::now() < give_up) {
+    while (!fakecam::shows_picture(w) && std::chrono::steady_clock::now() < give_up) {
       w32::wm::wait_message_for(20);
       w32::wm::pump();
     }
-    EXPECT_TRUE(shows_camera_picture(w));
+    EXPECT_TRUE(fakecam::shows_picture(w));
     EXPECT_EQ(w32::clock::now_ms(), now);
     // From then on the preview timer paces it: a tick a preview interval later takes the next.
     const uint64_t frames = cam->frames;

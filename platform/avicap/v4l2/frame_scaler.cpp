@@ -17,9 +17,6 @@ extern "C" {
 namespace w32::avicap {
 namespace {
 
-#define W32_SCALER_STRING(x) #x
-#define W32_SCALER_SONAME(major) "libswscale.so." W32_SCALER_STRING(major)
-
 #define W32_SCALER_FUNCTIONS(X) \
   X(sws_freeContext)            \
   X(sws_getCachedContext)       \
@@ -30,7 +27,8 @@ struct Scaler {
 };
 
 std::string fill(Scaler& table) {
-  kernel::HostLibrary library({W32_SCALER_SONAME(LIBSWSCALE_VERSION_MAJOR)}, "FFmpeg's libswscale");
+  kernel::HostLibrary library({W32_HOST_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR)},
+                              "FFmpeg's libswscale");
   W32_SCALER_FUNCTIONS(W32_HOST_RESOLVE)
   return library.ok() ? std::string() : library.error();
 }

@@ -25,12 +25,18 @@
 #include <vector>
 
 #include "avicap/v4l2/video_node.h"
+#include "w32/user.h"
 
 namespace fakecam {
 
 constexpr uint8_t kBlue = 96;
 // The picture's colour at a point of a width x height picture, as R, G, B.
 void colour_at(int x, int y, int width, int height, uint8_t rgb[3]);
+
+// Whether a window shows a fake camera's picture (scaled to it): the camera's colour at its
+// middle, not the black of a capture window without a picture. (In a file of its own, so the
+// fake camera alone needs nothing of the platform's display.)
+bool shows_picture(HWND window);
 
 struct Mode {
   uint32_t fourcc;
