@@ -90,12 +90,17 @@ int on_server_lost(Display*) {
   }
   w32::machine::report("the X display " + g_display_name +
                        " was lost: the program ends its session and exits");
+  // The end of the last resort is armed first, on a thread of its own: ending the session may
+  // wait on a thread that waits on this one, which Xlib holds here.
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    w32::machine::report("the session did not end after the X display was lost");
+    _exit(1);
+  }).detach();
   // The windows close on their own threads, as for a signal; the program's main then ends the
   // process (display::stop_host). Xlib must not get back control: it would exit at once.
   if (!w32::session::end_as_signal_does()) std::exit(1);
-  std::this_thread::sleep_for(std::chrono::seconds(20));
-  w32::machine::report("the session did not end after the X display was lost");
-  _exit(1);
+  for (;;) pause();
 }
 
 }  // namespace
