@@ -101,6 +101,9 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
     return x.eventually(
         [&] {
           x.key("Escape");
+          // Where the frame is now: one that grew past the screen is moved back onto it, by
+          // the window manager or the program, maybe after the last look.
+          if (auto now = x.geometry(frame_window)) g = now;
           if (!x.click(g->x + b.options.x, g->y + b.options.y) || !x.find_window("#32768", 3000ms))
             return false;
           for (int i = 0; i <= item; ++i) x.key("Down");
@@ -124,6 +127,8 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
   ASSERT_TRUE(options(2, "Video Compression")) << "no Video Compression dialog";
   ASSERT_TRUE(answer(x, "Video Compression", {"Home", "Down", "Return"}));
 
+  g = x.geometry(frame_window);
+  ASSERT_TRUE(g);
   ASSERT_TRUE(x.click(g->x + b.capture.x, g->y + b.capture.y));
   ASSERT_TRUE(answer(x, "Save As", {"Return"}));
   std::this_thread::sleep_for(3000ms);
