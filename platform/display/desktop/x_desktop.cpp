@@ -98,8 +98,11 @@ int on_server_lost(Display*) {
     _exit(1);
   }).detach();
   // The windows close on their own threads, as for a signal; the program's main then ends the
-  // process (display::stop_host). Xlib must not get back control: it would exit at once.
-  if (!w32::session::end_as_signal_does()) std::exit(1);
+  // process (display::stop_host). The session is ended from a thread of its own, holding
+  // nothing: this one is inside Xlib (and SDL) and must not get control back, or Xlib exits.
+  std::thread([] {
+    if (!w32::session::end_as_signal_does()) std::exit(1);
+  }).detach();
   for (;;) pause();
 }
 
