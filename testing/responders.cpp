@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "kernel/ini_document.h"
+#include "kernel/internal.h"
 #include "w32/clock.h"
 #include "w32/wm.h"
 

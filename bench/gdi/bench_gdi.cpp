@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/gdi.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "shell/main_frame.h"
 #include "shell/pelion_app.h"
 #include "video/capture_state.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "shell/main_frame.h"
 #include "shell/pelion_app.h"
 #include "shell/resource_ids.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/user.h"

@@ -15,7 +15,7 @@
 #include "lumora_test_support.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/machine.h"
 #include "w32/wm.h"
 #include "w32test/desktop_session.h"

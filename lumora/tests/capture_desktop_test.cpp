@@ -20,7 +20,7 @@
 #include <string>
 
 #include "capture_test_support.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "shell/resource_ids.h"
 #include "w32test/desktop_session.h"
 #include "w32test/small_disk.h"

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "capture_test_support.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32test/desktop_session.h"
 
 namespace lumora_test {

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "jpeg_readback.h"
 #include "playback/playback_wnd.h"
 #include "shell/resource_ids.h"

@@ -18,7 +18,7 @@
 
 #include "capture_test_support.h"
 #include "fakecam/fake_camera.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "shell/resource_ids.h"
 #include "video/capture_state.h"
 #include "w32/machine.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "lumora_test_support.h"
 #include "video/capture_state.h"
 #include "video/live_video_wnd.h"

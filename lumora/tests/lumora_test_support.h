@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "shell/main_frame.h"
 #include "shell/pelion_app.h"
 #include "shell/pelion_view.h"

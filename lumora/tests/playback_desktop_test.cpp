@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "lumora_test_support.h"
 #include "w32test/desktop_session.h"
 #include "w32test/test_capture.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "shell/resource_ids.h"
 #include "stills_test_support.h"
 #include "video/capture_state.h"

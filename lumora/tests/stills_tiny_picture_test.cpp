@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bmp_builder.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "stills_test_support.h"
 #include "w32/display.h"
 #include "w32test/responders.h"

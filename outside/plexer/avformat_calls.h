@@ -14,7 +14,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 namespace plexer {
 

@@ -17,8 +17,8 @@
 #include <cstring>
 
 #include "avicap/avi_live_index.h"
-#include "kernel/host_files.h"
-#include "vfw/ffmpeg_library.h"
+#include "kernel/internal.h"
+#include "vfw/internal.h"
 
 namespace w32::avicap {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "avicap/capture_window.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"
 

@@ -18,7 +18,7 @@
 
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "w32/machine.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <thread>
 
-#include "vfw/ffmpeg_library.h"
+#include "vfw/internal.h"
 
 namespace w32::avicap {
 namespace {

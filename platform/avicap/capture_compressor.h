@@ -17,7 +17,7 @@
 
 #include "avicap/avi_writer.h"
 #include "avicap/video_format.h"
-#include "vfw/compressors.h"
+#include "vfw/internal.h"
 
 namespace w32::avicap {
 

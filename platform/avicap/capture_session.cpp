@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "user/message_queue.h"
+#include "user/internal.h"
 #include "w32/clock.h"
 
 namespace w32::avicap {

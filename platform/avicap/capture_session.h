@@ -30,7 +30,7 @@
 #include "avicap/avi_writer.h"
 #include "avicap/capture_compressor.h"
 #include "avicap/capture_window.h"
-#include "winmm/wave_source.h"
+#include "winmm/internal.h"
 
 namespace w32::avicap {
 

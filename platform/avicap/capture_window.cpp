@@ -11,7 +11,7 @@
 
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
-#include "user/window_manager.h"
+#include "user/internal.h"
 #include "w32/machine.h"
 #include "w32/wm.h"
 

@@ -24,7 +24,7 @@
 
 #include "avicap/driver.h"
 #include "avicap/v4l2/video_node.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "w32/machine.h"
 
 namespace w32::avicap {

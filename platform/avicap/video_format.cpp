@@ -6,7 +6,7 @@
  */
 #include "avicap/video_format.h"
 
-#include "kernel/cpu_features.h"
+#include "kernel/internal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "user/dialog_internal.h"
 #include "w32/kernel.h"
 #include "w32/resources.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 
 namespace w32::comctl::sheet {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "comctl/rebar.h"
-#include "user/window_manager.h"
+#include "user/internal.h"
 
 namespace w32::comctl::rebar {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "comctl/status_bar.h"
-#include "user/window_manager.h"
+#include "user/internal.h"
 #include "w32/commctrl.h"
 
 namespace w32::comctl::status_bar {

@@ -9,7 +9,7 @@
 
 #include "comctl/image_list.h"
 #include "comctl/toolbar.h"
-#include "user/window_manager.h"
+#include "user/internal.h"
 #include "w32/resources.h"
 
 namespace w32::comctl::toolbar {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "comctl/tooltips.h"
-#include "user/window_manager.h"
+#include "user/internal.h"
 #include "w32/commctrl.h"
 #include "w32/resources.h"
 

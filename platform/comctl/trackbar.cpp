@@ -6,7 +6,7 @@
  */
 #include <algorithm>
 
-#include "user/window_manager.h"
+#include "user/internal.h"
 #include "w32/commctrl.h"
 #include "w32/gdi.h"
 #include "w32/user_draw.h"

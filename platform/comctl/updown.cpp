@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "user/controls/control_support.h"
+#include "user/internal.h"
 #include "w32/clock.h"
 #include "w32/commctrl.h"
 #include "w32/user.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "comdlg/file_dialog.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
 

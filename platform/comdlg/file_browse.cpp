@@ -13,7 +13,7 @@
 #include "comdlg/file_dialog.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 
 namespace w32::comdlg {
 namespace {

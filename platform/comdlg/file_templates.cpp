@@ -14,7 +14,7 @@
 #include "comdlg/file_dialog.h"
 #include "w32/dlgs.h"
 #include "w32/user.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "w32/resources.h"
 
 namespace w32::comdlg {

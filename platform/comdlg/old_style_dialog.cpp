@@ -15,7 +15,7 @@
 #include "w32/dlgs.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 
 namespace w32::comdlg {
 namespace {

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "dde/desktop_entries.h"
-#include "kernel/host_files.h"
+#include "kernel/internal.h"
 #include "w32/ddeml.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/surface.h"
-#include "user/window_manager.h"
+#include "gdi/internal.h"
+#include "user/internal.h"
 #include "w32/display.h"
 
 namespace w32::user {

@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "user/window_manager.h"
+#include "user/internal.h"
 #include "w32/display.h"
 
 namespace w32::display {

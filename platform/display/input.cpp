@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "user/window_manager.h"
+#include "user/internal.h"
 #include "w32/clock.h"
 #include "w32/display.h"
 

@@ -12,7 +12,7 @@
 #include "display/host_thread.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/kernel.h"

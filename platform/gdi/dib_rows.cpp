@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "gdi/dib.h"
-#include "kernel/cpu_features.h"
+#include "kernel/internal.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 namespace w32::gdi::fonts {
 

@@ -1,7 +1,7 @@
 /*
  * Opening the host's libraries for their function tables; see host_library.h.
  */
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 #include <dlfcn.h>
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/whole_characters.h"
+#include "kernel/internal.h"
 #include "user/controls/scroll_bars.h"
 #include "user/menu_internal.h"
 #include "user/window_manager.h"

@@ -4,7 +4,7 @@
  */
 #include <algorithm>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "user/window_manager.h"
 #include "w32/gdi.h"
 #include "w32/user_draw.h"

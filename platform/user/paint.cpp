@@ -8,7 +8,7 @@
  */
 #include <algorithm>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "user/message_queue.h"
 #include "user/window_manager.h"
 

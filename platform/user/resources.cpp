@@ -15,8 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "kernel/ini_document.h"
-#include "kernel/whole_characters.h"
+#include "kernel/internal.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
 

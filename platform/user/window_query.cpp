@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/ini_document.h"
+#include "kernel/internal.h"
 #include "user/window_manager.h"
 #include "w32/kernel.h"
 

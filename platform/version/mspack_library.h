@@ -7,7 +7,7 @@
 
 #include <mspack.h>
 
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 namespace w32::version::mspack {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/host_files.h"
+#include "kernel/internal.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/winver.h"

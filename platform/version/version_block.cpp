@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "kernel/host_files.h"
+#include "kernel/internal.h"
 #include "w32/kernel.h"
 #include "w32/winver.h"
 

@@ -24,7 +24,7 @@ extern "C" {
 
 #include <string>
 
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 namespace w32::vfw::ffmpeg {
 

@@ -14,7 +14,7 @@
 
 #include "vfw/ffmpeg_library.h"
 #include "w32/vfw.h"
-#include "winmm/wave_source.h"
+#include "winmm/internal.h"
 
 namespace w32::vfw {
 

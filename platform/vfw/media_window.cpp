@@ -20,7 +20,7 @@
 
 #include "vfw/media_window.h"
 
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "vfw/media_decoder.h"
 #include "w32/clock.h"
 #include "w32/commctrl.h"

@@ -15,7 +15,7 @@
 #include "avicap/driver.h"
 #include "capture_fixture.h"
 #include "fakecam/fake_camera.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/clock.h"
 #include "w32/display.h"
 #include "w32/machine.h"

@@ -10,7 +10,7 @@
 #include "avicap/driver.h"
 #include "capture_fixture.h"
 #include "fakecam/fake_camera.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "w32/machine.h"
 #include "w32/user_controls.h"
 #include "w32test/dialog_fit.h"

@@ -19,7 +19,7 @@
 #include "avicap/video_format.h"
 #include "capture_fixture.h"
 #include "fakecam/fake_camera.h"
-#include "vfw/compressors.h"
+#include "vfw/internal.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
 #include "w32/user_controls.h"

@@ -11,7 +11,7 @@
 #include "avicap/testcam/test_pattern.h"
 #include "avicap/video_format.h"
 #include "capture_fixture.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/display.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"

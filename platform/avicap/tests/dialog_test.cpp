@@ -10,7 +10,7 @@
 #include "capture_fixture.h"
 #include "w32/user_controls.h"
 #include "w32/user_dialogs.h"
-#include "user/texts/platform_texts.h"
+#include "user/internal.h"
 #include "w32/machine.h"
 #include "w32test/dialog_fit.h"
 #include "w32test/responders.h"

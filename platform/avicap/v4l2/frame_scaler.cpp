@@ -12,7 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 namespace w32::avicap {
 namespace {

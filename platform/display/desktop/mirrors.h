@@ -16,7 +16,7 @@
 
 #include "display/desktop/x_desktop.h"
 #include "display/sdl/sdl_library.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/types.h"
 
 namespace w32::display::desktop {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 namespace w32::display::sdl {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/display.h"
 #include "w32/gdi.h"
 #include "w32/machine.h"

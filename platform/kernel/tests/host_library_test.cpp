@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "kernel/host_library.h"
+#include "w32/host_library.h"
 
 namespace {
 

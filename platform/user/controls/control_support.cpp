@@ -3,12 +3,12 @@
  */
 #include "user/controls/control_support.h"
 
-#include "kernel/whole_characters.h"
+#include "kernel/internal.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "user/window_manager.h"
 #include "w32/user_draw.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/whole_characters.h"
+#include "kernel/internal.h"
 #include "user/controls/control_support.h"
 #include "user/controls/scroll_bars.h"
 #include "w32/user.h"

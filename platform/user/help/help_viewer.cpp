@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "user/help/help_layout.h"
 #include "user/texts/platform_texts.h"
 #include "w32/resources.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "user/help/help_browser.h"
 #include "user/help/help_file.h"
 #include "user/help/help_viewer.h"

@@ -5,7 +5,7 @@
  */
 #include <gtest/gtest.h>
 
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/display.h"
 #include "w32/user.h"
 #include "w32/wm.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fakecam/fake_camera.h"
-#include "gdi/surface.h"
+#include "gdi/internal.h"
 #include "w32/display.h"
 
 namespace fakecam {

@@ -8,8 +8,8 @@
  * library, once opened, is never closed: the table's functions stay valid for the life of the
  * process, as SDL's own back-ends stay.
  */
-#ifndef W32_KERNEL_HOST_LIBRARY_H
-#define W32_KERNEL_HOST_LIBRARY_H
+#ifndef W32_HOST_LIBRARY_H
+#define W32_HOST_LIBRARY_H
 
 #include <initializer_list>
 #include <string>
