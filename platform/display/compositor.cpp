@@ -1,17 +1,14 @@
 /*
  * The compositor: every visible top-level window, bottom of the z-order first, each with its
- * children clipped to its client area, onto the desktop background.
+ * children clipped to its client area, onto the desktop background. It reads the scene the
+ * window manager hands it, never the window manager's own table.
  */
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/internal.h"
-#include "user/internal.h"
-#include "w32/display.h"
+#include "display/compositor.h"
 
-namespace w32::user {
-std::shared_ptr<gdi::Surface> window_surface(HWND hwnd);
-}
+#include "gdi/internal.h"
 
 namespace w32::display {
 namespace {
@@ -62,46 +59,38 @@ void blit(const gdi::Surface& src, const PixelTarget& dst, int dx, int dy, const
   }
 }
 
-// One window's picture at its place, clipped to what its ancestors show of it.
+// One window's picture at its place, clipped to what its ancestors show of it. The scene it
+// comes from keeps the picture alive.
 struct DrawOp {
-  std::shared_ptr<gdi::Surface> surface;
+  const gdi::Surface* surface;
   int x, y;
   RECT clip;
   bool child;
 };
 
-// Collects the tree's draw operations, bottom first. origin: where the window's parent-client
-// (0,0) lies in the output.
-void collect(HWND hwnd, POINT origin, RECT clip, bool root, std::vector<DrawOp>& ops) {
-  RECT rect, client;
-  std::vector<HWND> kids;
-  bool parent_present;
-  {
-    std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
-    auto w = w32::user::find(hwnd);
-    if (!w || (!root && (!(w->style & WS_VISIBLE) || w->minimized))) return;
-    parent_present = w->parent != nullptr;
-    rect = w->rect;
-    client = w->client;
-    kids = w->children;
-  }
-  auto s = w32::user::window_surface(hwnd);
-  if (!s) return;
-  int x = origin.x + rect.left, y = origin.y + rect.top;
-  RECT win{x, y, x + s->width, y + s->height};
+// Collects the draw operations of scene[i] and its descendants, bottom first. origin: where
+// the window's parent-client (0,0) lies in the output.
+void collect(const Scene& scene, size_t i, POINT origin, RECT clip, bool root,
+             std::vector<DrawOp>& ops) {
+  const w32::user::ShownWindow& w = scene[i];
+  const gdi::Surface& s = *w.surface;
+  int x = origin.x + w.rect.left, y = origin.y + w.rect.top;
+  RECT win{x, y, x + s.width, y + s.height};
   RECT wclip;
   if (!IntersectRect(&wclip, &win, &clip)) return;
-  ops.push_back(DrawOp{s, x, y, wclip, !root && parent_present});
-  RECT cclip{x + client.left, y + client.top, x + client.right, y + client.bottom};
+  ops.push_back(DrawOp{&s, x, y, wclip, !root && w.child});
+  RECT cclip{x + w.client.left, y + w.client.top, x + w.client.right, y + w.client.bottom};
   if (!IntersectRect(&cclip, &cclip, &wclip)) return;
-  POINT corigin{x + client.left, y + client.top};
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, corigin, cclip, false, ops);
+  POINT corigin{x + w.client.left, y + w.client.top};
+  const size_t end = i + 1 + w.descendants;
+  for (size_t j = i + 1; j < end; j += 1 + scene[j].descendants)
+    collect(scene, j, corigin, cclip, false, ops);
 }
 
-// The window table is read first and the pixels copied after, under the GDI's lock only: the
-// GDI takes its lock last, so holding it while asking the window manager could deadlock.
-// Whatever lies wholly under an opaque window drawn later is not drawn: the live picture's
-// window covers its parents, so a new frame costs one copy instead of one per window.
+// The pixels are copied under the GDI's lock only, from a scene the window manager handed over
+// beforehand: the GDI takes its lock last, so asking the window manager while holding it could
+// deadlock. Whatever lies wholly under an opaque window drawn later is not drawn: the live
+// picture's window covers its parents, so a new frame costs one copy instead of one per window.
 void draw(const std::vector<DrawOp>& ops, const PixelTarget& out) {
   std::lock_guard<std::recursive_mutex> g(gdi::surface_mutex());
   for (size_t i = 0; i < ops.size(); ++i) {
@@ -126,55 +115,57 @@ void compose_desktop(gdi::Surface& out) {
     out.resize(w, h, kDesktopColour);
   else
     std::fill(out.pixels.begin(), out.pixels.end(), kDesktopColour);
-  std::vector<HWND> tops;
-  {
-    std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
-    tops = w32::user::state().top_level;
-  }
+  const Scene scene = w32::user::shown_windows(nullptr);
   RECT all{0, 0, w, h};
   std::vector<DrawOp> ops;
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) collect(*it, POINT{0, 0}, all, false, ops);
+  for (size_t i = 0; i < scene.size(); i += 1 + scene[i].descendants)
+    collect(scene, i, POINT{0, 0}, all, false, ops);
+  draw(ops, target_of(out));
+}
+
+void compose_window(const Scene& scene, gdi::Surface& out) {
+  if (scene.empty()) {
+    out.resize(0, 0);
+    return;
+  }
+  const RECT& rect = scene[0].rect;
+  out.resize(rect.right - rect.left, rect.bottom - rect.top, kDesktopColour);
+  RECT all{0, 0, out.width, out.height};
+  // A hidden window is still pictured on request; its visibility is the caller's business.
+  // Drawn as if the window's parent-client origin were at minus its own position.
+  std::vector<DrawOp> ops;
+  collect(scene, 0, POINT{-rect.left, -rect.top}, all, true, ops);
   draw(ops, target_of(out));
 }
 
 void compose_window(HWND hwnd, gdi::Surface& out) {
-  RECT r;
-  if (!GetWindowRect(hwnd, &r)) {
-    out.resize(0, 0);
-    return;
-  }
-  out.resize(r.right - r.left, r.bottom - r.top, kDesktopColour);
-  // Draw as if the window's parent-client origin were at minus its own position.
-  RECT rect;
-  {
-    std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
-    auto w = w32::user::find(hwnd);
-    rect = w ? w->rect : RECT{};
-  }
+  compose_window(w32::user::shown_windows(hwnd), out);
+}
+
+bool compose_window_areas(const Scene& scene, const PixelTarget& out, const RECT* areas,
+                          size_t count) {
+  if (scene.empty()) return false;
+  const RECT& rect = scene[0].rect;
+  if (out.width != rect.right - rect.left || out.height != rect.bottom - rect.top) return false;
   RECT all{0, 0, out.width, out.height};
-  // A hidden window is still pictured on request; its visibility is the caller's business.
   std::vector<DrawOp> ops;
-  collect(hwnd, POINT{-rect.left, -rect.top}, all, true, ops);
-  draw(ops, target_of(out));
+  for (size_t i = 0; i < count; ++i) {
+    RECT clip;
+    if (!IntersectRect(&clip, &areas[i], &all)) continue;
+    // The window's own surface covers its whole rectangle, so nothing below needs clearing.
+    ops.clear();
+    collect(scene, 0, POINT{-rect.left, -rect.top}, clip, true, ops);
+    draw(ops, out);
+  }
+  return true;
+}
+
+bool compose_window_areas(const Scene& scene, gdi::Surface& out, const RECT* areas, size_t count) {
+  return compose_window_areas(scene, target_of(out), areas, count);
 }
 
 bool compose_window_area(HWND hwnd, const PixelTarget& out, const RECT& area) {
-  RECT rect;
-  {
-    std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
-    auto w = w32::user::find(hwnd);
-    if (!w) return false;
-    rect = w->rect;
-  }
-  if (out.width != rect.right - rect.left || out.height != rect.bottom - rect.top) return false;
-  RECT clip;
-  RECT all{0, 0, out.width, out.height};
-  if (!IntersectRect(&clip, &area, &all)) return true;
-  // The window's own surface covers its whole rectangle, so nothing below needs clearing.
-  std::vector<DrawOp> ops;
-  collect(hwnd, POINT{-rect.left, -rect.top}, clip, true, ops);
-  draw(ops, out);
-  return true;
+  return compose_window_areas(w32::user::shown_windows(hwnd), out, &area, 1);
 }
 
 bool compose_window_area(HWND hwnd, gdi::Surface& out, const RECT& area) {

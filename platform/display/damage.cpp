@@ -53,13 +53,9 @@ void mark_everything_dirty() {
 void mark_dirty(HWND hwnd, const RECT* rect) {
   mark_dirty_generation();
   if (!g_tracking.load(std::memory_order_relaxed)) return;
-  HWND top = w32::user::top_level_of(hwnd);
-  if (!top) return;
-  RECT wr = w32::user::screen_rect(hwnd), tr = w32::user::screen_rect(top);
-  RECT r = rect ? *rect : RECT{0, 0, wr.right - wr.left, wr.bottom - wr.top};
-  OffsetRect(&r, wr.left - tr.left, wr.top - tr.top);
-  RECT bounds{0, 0, tr.right - tr.left, tr.bottom - tr.top};
-  if (!IntersectRect(&r, &r, &bounds)) return;
+  HWND top = nullptr;
+  RECT r;
+  if (!w32::user::area_on_top_level(hwnd, rect, &top, &r)) return;
   Store& s = store();
   std::lock_guard<std::mutex> g(s.mu);
   Entry& e = s.windows[top];

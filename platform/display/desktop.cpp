@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "user/internal.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/user.h"
@@ -134,5 +135,21 @@ void mark_dirty() {
 uint64_t generation() {
   return g_generation.load(std::memory_order_relaxed);
 }
+
+namespace {
+
+// The window manager reports its painting here and asks the display mode's size, from the
+// moment the library is loaded: a window painted before any host starts is still news to one.
+[[maybe_unused]] const bool g_screen_installed = [] {
+  w32::user::install_screen(w32::user::Screen{
+      [](HWND hwnd, const RECT* rect) { mark_dirty(hwnd, rect); },
+      [] { mark_dirty(); },
+      screen_width,
+      screen_height,
+  });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace w32::display

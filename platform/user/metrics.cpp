@@ -3,17 +3,11 @@
  * 3-pixel dialog frame, 4-pixel sizing frame, 19-pixel caption and menu bar. The screen size is
  * the machine's (or the display mode the full-screen code switched to).
  */
+#include "user/screen.h"
 #include "user/window_manager.h"
-#include "w32/machine.h"
-
-namespace w32::display {
-// The current display mode's size; the machine's screen unless a mode switch is in force.
-int screen_width();
-int screen_height();
-}  // namespace w32::display
 
 int GetSystemMetrics(int index) {
-  int sw = w32::display::screen_width(), sh = w32::display::screen_height();
+  int sw = w32::user::screen::width(), sh = w32::user::screen::height();
   switch (index) {
     case SM_CXSCREEN:
       return sw;

@@ -10,12 +10,8 @@
 
 #include "gdi/internal.h"
 #include "user/message_queue.h"
+#include "user/screen.h"
 #include "user/window_manager.h"
-
-namespace w32::display {
-void mark_dirty();
-void mark_dirty(HWND hwnd, const RECT* rect);
-}  // namespace w32::display
 
 namespace w32::user {
 
@@ -123,7 +119,7 @@ bool finish_paint_dispatch(HWND hwnd) {
   }
   if (nc) {
     call_proc(hwnd, WM_NCPAINT, 1, 0);
-    w32::display::mark_dirty(hwnd, nullptr);
+    screen::painted(hwnd, nullptr);
   }
   return true;
 }
@@ -246,7 +242,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     std::lock_guard<std::recursive_mutex> g(state().mu);
     w->in_paint = false;
   }
-  w32::display::mark_dirty(hwnd, known ? &painted : nullptr);
+  w32::user::screen::painted(hwnd, known ? &painted : nullptr);
   return TRUE;
 }
 
@@ -276,9 +272,9 @@ int ReleaseDC(HWND, HDC dc) {
   bool known = target && w32::gdi::surface_dc_bounds(dc, &drawn);
   w32::gdi::destroy_surface_dc(dc);
   if (known)
-    w32::display::mark_dirty(target, &drawn);
+    w32::user::screen::painted(target, &drawn);
   else
-    w32::display::mark_dirty();
+    w32::user::screen::changed();
   return 1;
 }
 
