@@ -17,6 +17,7 @@
 #include "display/host_thread.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
+#include "user/internal.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/user.h"
@@ -187,8 +188,12 @@ class Loop {
       case SDL_WINDOWEVENT_CLOSE:
         // The window manager's close (a taskbar, Alt+F4) is the platform's close box; on the
         // view of a switched screen, the close box of the window that fills it.
-        if (HWND h = m->hwnd ? m->hwnd : GetActiveWindow())
-          PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (HWND h = m->hwnd ? m->hwnd : GetActiveWindow()) {
+          w32::user::HostInput in;
+          in.kind = w32::user::HostInput::Kind::Close;
+          in.hwnd = h;
+          w32::user::host_input(in);
+        }
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         mirrors_.focused(w.windowID);

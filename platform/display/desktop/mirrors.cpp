@@ -9,17 +9,15 @@
  */
 #include "display/desktop/mirrors.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "display/compositor.h"
 #include "gdi/internal.h"
 #include "user/internal.h"
 #include "w32/display.h"
-
-namespace w32::user {
-UINT move_request_message();
-UINT activate_request_message();
-}  // namespace w32::user
 
 namespace w32::display::desktop {
 namespace {
@@ -58,6 +56,15 @@ int height(const RECT& r) {
   return r.bottom - r.top;
 }
 
+// What the real desktop did to a window, handed to the window manager as its input.
+void tell(w32::user::HostInput::Kind kind, HWND hwnd, POINT pt = POINT{0, 0}) {
+  w32::user::HostInput in;
+  in.kind = kind;
+  in.hwnd = hwnd;
+  in.pt = pt;
+  w32::user::host_input(in);
+}
+
 }  // namespace
 
 Mirrors::~Mirrors() {
@@ -67,17 +74,14 @@ Mirrors::~Mirrors() {
 
 std::vector<Mirrors::Seen> Mirrors::visible_windows() const {
   std::vector<Seen> out;
-  std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
-  for (HWND h : w32::user::state().top_level) {
-    auto w = w32::user::find(h);
-    if (!w || w->destroying || w->minimized || !(w->style & WS_VISIBLE)) continue;
-    if (width(w->rect) <= 0 || height(w->rect) <= 0) continue;
-    Seen s{h, w->rect, w->text, w->owner, false, false, w->placed, false};
-    s.caption = (w->style & WS_CAPTION) == WS_CAPTION;
-    s.popup = (w->style & WS_POPUP) && !s.caption && (w->ex_style & WS_EX_TOOLWINDOW);
-    s.tooltip = s.popup && w->cls && w32::user::fold(w->cls->name) == "tooltips_class32";
+  for (w32::user::TopWindow& w : w32::user::shown_top_windows()) {
+    Seen s{w.hwnd, w.rect, std::move(w.text), w.owner_top, w.class_icon,
+           false,  false,  w.placed,          false};
+    s.caption = (w.style & WS_CAPTION) == WS_CAPTION;
+    s.popup = (w.style & WS_POPUP) && !s.caption && (w.ex_style & WS_EX_TOOLWINDOW);
+    s.tooltip = s.popup && strcasecmp(w.class_name.c_str(), "tooltips_class32") == 0;
     // A window without a title is named for its class, so it can be told apart.
-    if (s.text.empty() && w->cls) s.text = w->cls->name;
+    if (s.text.empty()) s.text = w.class_name;
     out.push_back(std::move(s));
   }
   return out;
@@ -199,7 +203,7 @@ void Mirrors::focused(Uint32 id) {
   // The user (or the window manager) activated it: so does the platform, on the window's own
   // thread; the real desktop already agrees.
   wanted_ = m->hwnd;
-  PostMessageA(m->hwnd, w32::user::activate_request_message(), 0, 0);
+  tell(w32::user::HostInput::Kind::Activate, m->hwnd);
 }
 
 void Mirrors::create(const Seen& s) {
@@ -220,9 +224,8 @@ void Mirrors::create(const Seen& s) {
   m.owner = s.owner;
   m.popup = s.popup;
   if (!s.popup) {
-    set_icon(m);
-    HWND owner = s.owner ? w32::user::top_level_of(s.owner) : nullptr;
-    if (auto o = mirrors_.find(owner); owner && o != mirrors_.end())
+    set_icon(m, s.icon);
+    if (auto o = mirrors_.find(s.owner); s.owner && o != mirrors_.end())
       sdl_.SDL_SetWindowModalFor(win, o->second.window);
     // A window the program never placed is the window manager's to place.
     if (x_) x_->set_placed(m.xid, s.placed);
@@ -282,7 +285,7 @@ void Mirrors::keep_on_work_area(const Mirror& m, const Seen& s) {
   to.x = std::max(to.x, area.left);
   to.y = std::max(to.y, area.top);
   if (to.x == m.rect.left && to.y == m.rect.top) return;
-  PostMessageA(m.hwnd, w32::user::move_request_message(), 0, MAKELPARAM(to.x, to.y));
+  tell(w32::user::HostInput::Kind::Move, m.hwnd, to);
 }
 
 // The view of a switched mode's screen: a real window of its own over the whole monitor,
@@ -318,12 +321,7 @@ void Mirrors::update_screen_view(bool wanted, const std::string& title) {
   }
 }
 
-void Mirrors::set_icon(Mirror& m) {
-  HICON icon = nullptr;
-  {
-    std::lock_guard<std::recursive_mutex> g(w32::user::state().mu);
-    if (auto w = w32::user::find(m.hwnd); w && w->cls) icon = w->cls->icon;
-  }
+void Mirrors::set_icon(Mirror& m, HICON icon) {
   // The program's own icon stands for its windows that have none of their own.
   if (!icon) icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
   auto picture = icon ? gdi::find_icon(icon) : nullptr;
@@ -395,11 +393,12 @@ bool Mirrors::present(Mirror& m) {
   if (!all && d.rects.empty()) return false;
   SDL_Surface* target = sdl_.SDL_GetWindowSurface(m.window);
   if (!target) return false;
-  if (scale_ == 1 && present_in_place(m, target, all, d.rects)) return true;
+  // One look at the window manager's windows for all of this window's changes.
+  const Scene scene = w32::user::shown_windows(m.hwnd);
+  if (scale_ == 1 && present_in_place(m, scene, target, all, d.rects)) return true;
   all = all || m.picture.width != width(m.rect) || m.picture.height != height(m.rect);
-  if (!all)
-    for (const RECT& r : d.rects) all = all || !compose_window_area(m.hwnd, m.picture, r);
-  if (all) compose_window(m.hwnd, m.picture);
+  if (!all) all = !compose_window_areas(scene, m.picture, d.rects.data(), d.rects.size());
+  if (all) compose_window(scene, m.picture);
   if (m.picture.width <= 0 || m.picture.height <= 0) return false;
   if (scale_ != 1) {
     present_scaled(m, target, all, d.rects);
@@ -483,7 +482,7 @@ void Mirrors::present_scaled(Mirror& m, SDL_Surface* target, bool all,
 
 // The usual case: the real window's surface has our pixel layout, so the windows are composed
 // straight into it and only the changed rectangles go to the display.
-bool Mirrors::present_in_place(Mirror& m, SDL_Surface* target, bool all,
+bool Mirrors::present_in_place(Mirror& m, const Scene& scene, SDL_Surface* target, bool all,
                                const std::vector<RECT>& rects) {
   const SDL_PixelFormat* f = target->format;
   if (f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000 || f->Gmask != 0x0000FF00 ||
@@ -492,14 +491,13 @@ bool Mirrors::present_in_place(Mirror& m, SDL_Surface* target, bool all,
   PixelTarget out{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                   static_cast<size_t>(target->pitch) / 4};
   if (all) {
-    if (!compose_window_area(m.hwnd, out, RECT{0, 0, target->w, target->h})) return false;
+    const RECT whole{0, 0, target->w, target->h};
+    if (!compose_window_areas(scene, out, &whole, 1)) return false;
     sdl_.SDL_UpdateWindowSurface(m.window);
   } else {
+    if (!compose_window_areas(scene, out, rects.data(), rects.size())) return false;
     std::vector<SDL_Rect> changed;
-    for (const RECT& r : rects) {
-      if (!compose_window_area(m.hwnd, out, r)) return false;
-      changed.push_back(SDL_Rect{r.left, r.top, width(r), height(r)});
-    }
+    for (const RECT& r : rects) changed.push_back(SDL_Rect{r.left, r.top, width(r), height(r)});
     sdl_.SDL_UpdateWindowSurfaceRects(m.window, changed.data(), static_cast<int>(changed.size()));
   }
   m.fresh = false;
@@ -515,7 +513,7 @@ void Mirrors::moved(Uint32 id, int x, int y) {
   m->moved_to = to;
   m->moved_at = sdl_.SDL_GetTicks64();
   OffsetRect(&m->rect, to.x - m->rect.left, to.y - m->rect.top);
-  PostMessageA(m->hwnd, w32::user::move_request_message(), 0, MAKELPARAM(to.x, to.y));
+  tell(w32::user::HostInput::Kind::Move, m->hwnd, to);
 }
 
 void Mirrors::expose(Uint32 id) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "display/compositor.h"
 #include "display/desktop/x_desktop.h"
 #include "display/sdl/sdl_library.h"
 #include "gdi/internal.h"
@@ -76,7 +77,8 @@ class Mirrors {
     HWND hwnd;
     RECT rect;
     std::string text;
-    HWND owner;
+    HWND owner;  // the top-level window of its owner
+    HICON icon;  // its class's
     bool popup, tooltip, placed, caption;
   };
   std::vector<Seen> visible_windows() const;
@@ -90,9 +92,10 @@ class Mirrors {
   // Shows or removes the view of a switched mode's screen.
   void update_screen_view(bool wanted, const std::string& title);
   bool present_screen_view();
-  void set_icon(Mirror& m);
+  void set_icon(Mirror& m, HICON icon);
   bool present(Mirror& m);
-  bool present_in_place(Mirror& m, SDL_Surface* target, bool all, const std::vector<RECT>& rects);
+  bool present_in_place(Mirror& m, const Scene& scene, SDL_Surface* target, bool all,
+                        const std::vector<RECT>& rects);
   void present_scaled(Mirror& m, SDL_Surface* target, bool all, const std::vector<RECT>& rects);
 
   const sdl::Library& sdl_;
