@@ -172,16 +172,4 @@ bool compose_window_area(HWND hwnd, gdi::Surface& out, const RECT& area) {
   return compose_window_area(hwnd, target_of(out), area);
 }
 
-bool save_desktop_png(const std::filesystem::path& file) {
-  gdi::Surface s;
-  compose_desktop(s);
-  return gdi::write_png(s, file);
-}
-
-bool save_window_png(HWND hwnd, const std::filesystem::path& file) {
-  gdi::Surface s;
-  compose_window(hwnd, s);
-  return s.width > 0 && gdi::write_png(s, file);
-}
-
 }  // namespace w32::display

@@ -7,17 +7,22 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "display/display_host.h"
 #include "display/sdl/sdl_library.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 
 namespace w32::display {
-
-void stop_sdl_host();
-void stop_desktop_host();
-bool desktop_display_lost();
-
 namespace {
+
+// The kinds of host, in the order the setting's complaint names them.
+const HostKind* const kHosts[] = {&kDesktopHost, &kSdlHost, &kHeadlessHost};
+
+const HostKind* host_named(const std::string& name) {
+  for (const HostKind* h : kHosts)
+    if (name == h->name) return h;
+  return nullptr;
+}
 
 bool display_available() {
   const char* x = std::getenv("DISPLAY");
@@ -28,8 +33,10 @@ bool display_available() {
 std::string requested() {
   std::string kind = w32::machine::setting("machine", "display", "auto");
   for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (kind == "headless" || kind == "sdl" || kind == "desktop" || kind == "auto") return kind;
-  w32::machine::report_setting("display", kind, "auto", "is not desktop, sdl, headless or auto");
+  if (kind == "auto" || host_named(kind)) return kind;
+  std::string names;
+  for (const HostKind* h : kHosts) names += std::string(names.empty() ? "" : ", ") + h->name;
+  w32::machine::report_setting("display", kind, "auto", "is not " + names + " or auto");
   return "auto";
 }
 
@@ -46,7 +53,7 @@ std::string where() {
 std::string host_kind() {
   std::string kind = requested();
   if (kind != "auto") return kind;
-  return display_available() ? "desktop" : "headless";
+  return display_available() ? kDesktopHost.name : kHeadlessHost.name;
 }
 
 bool start_host() {
@@ -54,27 +61,36 @@ bool start_host() {
   static bool ok = true;
   std::call_once(once, [] {
     const std::string asked = requested();
-    const std::string kind = host_kind();
-    if (kind == "headless") return;
+    const HostKind& kind = *host_named(host_kind());
     std::string error;
-    bool started = kind == "sdl" ? start_sdl_host(&error) : start_desktop_host(&error);
-    if (started) return;
+    if (kind.start(&error)) return;
     if (asked == "auto") {
       w32::machine::report("cannot open " + where() + ": " + error +
                            "; running without windows (W32_DISPLAY=headless)");
       return;
     }
-    w32::machine::report("cannot open " + where() + " for W32_DISPLAY=" + kind + ": " + error);
+    w32::machine::report("cannot open " + where() + " for W32_DISPLAY=" + kind.name + ": " + error);
     ok = false;
   });
   return ok;
 }
 
 void stop_host() {
-  stop_desktop_host();
-  stop_sdl_host();
+  bool lost = false;
+  for (const HostKind* h : kHosts) {
+    h->stop();
+    lost = lost || h->display_lost();
+  }
   // The program ended its session because its display went away: that is a failure.
-  if (desktop_display_lost()) std::exit(1);
+  if (lost) std::exit(1);
+}
+
+bool start_sdl_host(std::string* error) {
+  return kSdlHost.start(error);
+}
+
+bool start_desktop_host(std::string* error) {
+  return kDesktopHost.start(error);
 }
 
 bool sdl_loaded() {

@@ -2,10 +2,10 @@
  * The desktop host: the machine's windows as windows of the real desktop (see mirrors.h), with
  * the real desktop's mouse and keyboard fed back as the platform's input.
  *
- * It runs on a thread of its own, like the SDL host. It sleeps in SDL's event wait; it wakes
- * for input, and at the display's refresh rate to follow the windows and present what their
- * painting changed. Nothing is composed or uploaded when nothing changed, and a window is
- * uploaded only where it changed.
+ * It runs in the hosts' shared loop (display_host.h), waiting in SDL's event wait; at the
+ * display's refresh rate it follows the windows and presents what their painting changed.
+ * Nothing is composed or uploaded when nothing changed, and a window is uploaded only where it
+ * changed.
  */
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 
 #include "display/desktop/mirrors.h"
 #include "display/desktop/x_desktop.h"
-#include "display/host_thread.h"
+#include "display/display_host.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
 #include "user/internal.h"
@@ -34,54 +34,11 @@ struct Press {
   POINT offset{0, 0};  // virtual = real screen / scale - offset
 };
 
-class Loop {
+int desktop_scale(desktop::XDesktop* x);
+
+class DesktopHost final : public Host {
  public:
-  Loop(HostThread& host, const sdl::Library& sdl, SDL_Rect monitor, int refresh_hz,
-       desktop::XDesktop* x, int scale)
-      : host_(host),
-        sdl_(sdl),
-        mirrors_(sdl, monitor, x, scale),
-        frame_ms_(1000 / std::max(1, refresh_hz)) {}
-
-  void run() {
-    Uint64 last_present = 0, last_look = 0;
-    bool pending = true;
-    while (host_.running()) {
-      // Asleep until input, a change of a window's picture, or a look at the windows' places;
-      // once something changed, until the next refresh.
-      const Uint64 now = sdl_.SDL_GetTicks64();
-      int timeout = kLookMs;
-      if (pending)
-        timeout = static_cast<int>(std::max<Sint64>(1, frame_ms_ - (now - last_present)));
-      SDL_Event e;
-      if (sdl_.SDL_WaitEventTimeout(&e, timeout)) {
-        pending = true;
-        handle(e);
-        while (sdl_.SDL_PollEvent(&e)) handle(e);
-      }
-      follow_capture();
-      const Uint64 t = sdl_.SDL_GetTicks64();
-      if (!pending && t - last_look >= static_cast<Uint64>(kLookMs)) {
-        // A window moved or restacked without painting still moves the real window.
-        last_look = t;
-        pending = windows_changed();
-      }
-      if (!pending || t - last_present < static_cast<Uint64>(frame_ms_)) continue;
-      last_present = t;
-      // Armed before looking, so a change while presenting wakes the next round.
-      wake_on_change(wake);
-      mirrors_.sync();
-      windows_changed();
-      mirrors_.present();
-      // While the platform follows a window manager's move, its windows are looked at again.
-      pending = mirrors_.settling();
-    }
-    wake_on_change(nullptr);
-    if (captured_) sdl_.SDL_CaptureMouse(SDL_FALSE);
-  }
-
- private:
-  static constexpr int kLookMs = 100;
+  static std::unique_ptr<Host> make() { return std::make_unique<DesktopHost>(); }
 
   static void wake() {
     // Called from the program's threads as they paint: once the X server is gone the host
@@ -92,6 +49,68 @@ class Loop {
     if (const sdl::Library* l = sdl::library()) l->SDL_PushEvent(&e);
   }
 
+  bool open(Opened* opened, std::string* error) override {
+    const sdl::Library* lib = sdl::library(error);
+    if (!lib || !sdl::init_video(*lib, error)) return false;
+    sdl_ = lib;
+    const sdl::Library& sdl = *lib;
+    SDL_Rect monitor{0, 0, 0, 0};
+    SDL_DisplayMode dm{};
+    if (sdl.SDL_GetDisplayBounds(0, &monitor) != 0 || monitor.w <= 0 || monitor.h <= 0) {
+      if (error) *error = sdl.SDL_GetError();
+      sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    const int refresh =
+        sdl.SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.refresh_rate > 0 ? dm.refresh_rate : 60;
+    // A window that is never shown gives the X desktop's connection, for what SDL leaves out.
+    probe_ = sdl.SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    x_ = desktop::XDesktop::of(probe_);
+    if (x_) x_->handle_errors();
+    const int scale = desktop_scale(x_.get());
+    // The virtual screen is the monitor (in the platform's 96 dpi pixels): windows are where
+    // the program puts them.
+    opened->width = monitor.w / scale;
+    opened->height = monitor.h / scale;
+    opened->damage = true;
+    opened->frame_ms = 1000 / std::max(1, refresh);
+    sdl.SDL_StartTextInput();
+    mirrors_ = std::make_unique<desktop::Mirrors>(sdl, monitor, x_.get(), scale);
+    return true;
+  }
+
+  void close() override {
+    if (captured_) sdl_->SDL_CaptureMouse(SDL_FALSE);
+    mirrors_.reset();
+    x_.reset();
+    if (probe_) sdl_->SDL_DestroyWindow(probe_);
+    sdl_->SDL_StopTextInput();
+    sdl_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool pump(int timeout_ms) override {
+    SDL_Event e;
+    bool any = false;
+    if (sdl_->SDL_WaitEventTimeout(&e, timeout_ms)) {
+      any = true;
+      handle(e);
+      while (sdl_->SDL_PollEvent(&e)) handle(e);
+    }
+    follow_capture();
+    return any;
+  }
+
+  bool changed() override { return windows_changed(); }
+
+  bool present() override {
+    mirrors_->sync();
+    windows_changed();
+    mirrors_->present();
+    // While the platform follows a window manager's move, its windows are looked at again.
+    return mirrors_->settling();
+  }
+
+ private:
   // A cheap fingerprint of the top-level windows' places, visibility and stacking.
   bool windows_changed() {
     uint64_t h = 1469598103934665603ull;
@@ -114,23 +133,23 @@ class Loop {
   void follow_capture() {
     const bool want = GetCapture() != nullptr;
     if (want == captured_) return;
-    if (sdl_.SDL_CaptureMouse(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) captured_ = want;
+    if (sdl_->SDL_CaptureMouse(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) captured_ = want;
   }
 
   POINT pointer(const desktop::Mirror& m, int x, int y) {
     if (press_.buttons > 0 && !m.full_screen) {
       int gx = 0, gy = 0;
-      sdl_.SDL_GetGlobalMouseState(&gx, &gy);
-      const int k = mirrors_.scale();
+      sdl_->SDL_GetGlobalMouseState(&gx, &gy);
+      const int k = mirrors_->scale();
       return POINT{gx / k - press_.offset.x, gy / k - press_.offset.y};
     }
-    return mirrors_.to_virtual(m, x, y);
+    return mirrors_->to_virtual(m, x, y);
   }
 
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_MOUSEMOTION:
-        if (desktop::Mirror* m = mirrors_.by_id(e.motion.windowID)) {
+        if (desktop::Mirror* m = mirrors_->by_id(e.motion.windowID)) {
           POINT p = pointer(*m, e.motion.x, e.motion.y);
           mouse_move(p.x, p.y);
         }
@@ -138,7 +157,7 @@ class Loop {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        desktop::Mirror* m = mirrors_.by_id(e.button.windowID);
+        desktop::Mirror* m = mirrors_->by_id(e.button.windowID);
         POINT p = m ? pointer(*m, e.button.x, e.button.y) : POINT{0, 0};
         // A release counts even when its window is gone (a close box closes on the release).
         if (!down && press_.buttons > 0) --press_.buttons;
@@ -147,8 +166,8 @@ class Loop {
           // Where the real window lies against the platform window, whatever the pointer has
           // done since the press.
           int wx = 0, wy = 0;
-          sdl_.SDL_GetWindowPosition(m->window, &wx, &wy);
-          const int k = mirrors_.scale();
+          sdl_->SDL_GetWindowPosition(m->window, &wx, &wy);
+          const int k = mirrors_->scale();
           press_.offset =
               m->full_screen ? POINT{0, 0} : POINT{wx / k - m->rect.left, wy / k - m->rect.top};
         }
@@ -156,8 +175,8 @@ class Loop {
         break;
       }
       case SDL_MOUSEWHEEL:
-        if (desktop::Mirror* m = mirrors_.by_id(e.wheel.windowID)) {
-          POINT p = mirrors_.to_virtual(*m, e.wheel.mouseX, e.wheel.mouseY);
+        if (desktop::Mirror* m = mirrors_->by_id(e.wheel.windowID)) {
+          POINT p = mirrors_->to_virtual(*m, e.wheel.mouseX, e.wheel.mouseY);
           const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
           if (notches) mouse_wheel(p.x, p.y, notches);
         }
@@ -176,14 +195,14 @@ class Loop {
   }
 
   void window_event(const SDL_WindowEvent& w) {
-    desktop::Mirror* m = mirrors_.by_id(w.windowID);
+    desktop::Mirror* m = mirrors_->by_id(w.windowID);
     if (!m) return;
     switch (w.event) {
       case SDL_WINDOWEVENT_EXPOSED:
-        mirrors_.expose(w.windowID);
+        mirrors_->expose(w.windowID);
         break;
       case SDL_WINDOWEVENT_MOVED:
-        mirrors_.moved(w.windowID, w.data1, w.data2);
+        mirrors_->moved(w.windowID, w.data1, w.data2);
         break;
       case SDL_WINDOWEVENT_CLOSE:
         // The window manager's close (a taskbar, Alt+F4) is the platform's close box; on the
@@ -196,15 +215,15 @@ class Loop {
         }
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        mirrors_.focused(w.windowID);
+        mirrors_->focused(w.windowID);
         break;
     }
   }
 
-  HostThread& host_;
-  const sdl::Library& sdl_;
-  desktop::Mirrors mirrors_;
-  int frame_ms_;
+  const sdl::Library* sdl_ = nullptr;
+  SDL_Window* probe_ = nullptr;
+  std::unique_ptr<desktop::XDesktop> x_;
+  std::unique_ptr<desktop::Mirrors> mirrors_;
   uint64_t fingerprint_ = 0;
   bool captured_ = false;
   Press press_;
@@ -228,61 +247,16 @@ int desktop_scale(desktop::XDesktop* x) {
   return dpi > 0 ? std::min(dpi, 8) : 1;
 }
 
-void run(HostThread& host) {
-  std::string error;
-  const sdl::Library* lib = sdl::library(&error);
-  if (!lib || !sdl::init_video(*lib, &error)) {
-    host.started(false, error);
-    return;
-  }
-  const sdl::Library& sdl = *lib;
-  SDL_Rect monitor{0, 0, 0, 0};
-  SDL_DisplayMode dm{};
-  if (sdl.SDL_GetDisplayBounds(0, &monitor) != 0 || monitor.w <= 0 || monitor.h <= 0) {
-    const std::string why = sdl.SDL_GetError();
-    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    host.started(false, why);
-    return;
-  }
-  const int refresh =
-      sdl.SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.refresh_rate > 0 ? dm.refresh_rate : 60;
-  // A window that is never shown gives the X desktop's connection, for what SDL leaves out.
-  SDL_Window* probe = sdl.SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  std::unique_ptr<desktop::XDesktop> x = desktop::XDesktop::of(probe);
-  if (x) x->handle_errors();
-  const int scale = desktop_scale(x.get());
-  // The virtual screen is the monitor (in the platform's 96 dpi pixels): windows are where the
-  // program puts them.
-  set_native_size(monitor.w / scale, monitor.h / scale);
-  track_damage(true);
-  sdl.SDL_StartTextInput();
-  {
-    Loop loop(host, sdl, monitor, refresh, x.get(), scale);
-    host.started(true);
-    loop.run();
-  }
-  x.reset();
-  if (probe) sdl.SDL_DestroyWindow(probe);
-  sdl.SDL_StopTextInput();
-  track_damage(false);
-  set_native_size(0, 0);
-  sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 }  // namespace
 
-bool start_desktop_host(std::string* error) {
-  return g_host.start(run, error);
-}
-
-void stop_desktop_host() {
-  // A host that lost its X server is held in Xlib's handler until the process ends.
-  if (desktop::x_server_lost()) return;
-  g_host.stop();
-}
-
-bool desktop_display_lost() {
-  return desktop::x_server_lost();
-}
+const HostKind kDesktopHost{
+    "desktop",
+    [](std::string* error) { return g_host.start(DesktopHost::make, DesktopHost::wake, error); },
+    [] {
+      // A host that lost its X server is held in Xlib's handler until the process ends.
+      if (!desktop::x_server_lost()) g_host.stop();
+    },
+    desktop::x_server_lost,
+};
 
 }  // namespace w32::display
