@@ -164,12 +164,4 @@ bool compose_window_areas(const Scene& scene, gdi::Surface& out, const RECT* are
   return compose_window_areas(scene, target_of(out), areas, count);
 }
 
-bool compose_window_area(HWND hwnd, const PixelTarget& out, const RECT& area) {
-  return compose_window_areas(w32::user::shown_windows(hwnd), out, &area, 1);
-}
-
-bool compose_window_area(HWND hwnd, gdi::Surface& out, const RECT& area) {
-  return compose_window_area(hwnd, target_of(out), area);
-}
-
 }  // namespace w32::display

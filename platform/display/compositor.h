@@ -14,6 +14,14 @@ namespace w32::display {
 
 using Scene = std::vector<w32::user::ShownWindow>;
 
+// Pixels of a host's own (0x00RRGGBB, stride in pixels), such as a real window's surface, that
+// a window is composed straight into, saving a copy per frame.
+struct PixelTarget {
+  uint32_t* pixels;
+  int width, height;
+  size_t stride;
+};
+
 // One window with its children (the scene of shown_windows(hwnd)) at its own size; an empty
 // scene leaves out empty.
 void compose_window(const Scene& scene, gdi::Surface& out);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "user/internal.h"
+#include "display/changes.h"
 #include "w32/display.h"
 
 namespace w32::display {

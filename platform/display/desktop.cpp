@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "user/internal.h"
+#include "display/changes.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/user.h"

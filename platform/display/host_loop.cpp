@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "display/display_host.h"
+#include "display/changes.h"
 #include "w32/display.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -34,7 +34,23 @@ struct Press {
   POINT offset{0, 0};  // virtual = real screen / scale - offset
 };
 
-int desktop_scale(desktop::XDesktop* x);
+// The desktop's scale of every window: machine.ini's `scale` over GDK_SCALE over Xft.dpi.
+int desktop_scale(desktop::XDesktop* x) {
+  auto whole = [](const std::string& v) {
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    return !v.empty() && end && *end == 0 && n >= 1 && n <= 8 ? static_cast<int>(n) : 0;
+  };
+  const std::string set = w32::machine::setting("machine", "scale", "");
+  if (!set.empty()) {
+    if (int n = whole(set)) return n;
+    w32::machine::report_setting("scale", set, "the desktop's", "is not a whole number 1 to 8");
+  }
+  if (const char* gdk = std::getenv("GDK_SCALE"))
+    if (int n = whole(gdk)) return n;
+  const int dpi = x ? x->resource_scale() : 0;
+  return dpi > 0 ? std::min(dpi, 8) : 1;
+}
 
 class DesktopHost final : public Host {
  public:
@@ -228,24 +244,6 @@ class DesktopHost final : public Host {
   bool captured_ = false;
   Press press_;
 };
-
-// The desktop's scale of every window: machine.ini's `scale` over GDK_SCALE over Xft.dpi.
-int desktop_scale(desktop::XDesktop* x) {
-  auto whole = [](const std::string& v) {
-    char* end = nullptr;
-    const long n = std::strtol(v.c_str(), &end, 10);
-    return !v.empty() && end && *end == 0 && n >= 1 && n <= 8 ? static_cast<int>(n) : 0;
-  };
-  const std::string set = w32::machine::setting("machine", "scale", "");
-  if (!set.empty()) {
-    if (int n = whole(set)) return n;
-    w32::machine::report_setting("scale", set, "the desktop's", "is not a whole number 1 to 8");
-  }
-  if (const char* gdk = std::getenv("GDK_SCALE"))
-    if (int n = whole(gdk)) return n;
-  const int dpi = x ? x->resource_scale() : 0;
-  return dpi > 0 ? std::min(dpi, 8) : 1;
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
 #include "gdi/internal.h"
+#include "display/changes.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/changes.h"
 #include "w32/advapi.h"
 #include "w32/display.h"
 #include "w32/kernel.h"

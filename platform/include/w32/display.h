@@ -36,47 +36,12 @@ std::vector<Mode> modes();
 bool set_mode(int width, int height, int bits);
 void restore_mode();
 
-// The size of the screen the windows are shown on (the desktop host: the real monitor's);
-// the virtual screen takes it until a display-mode switch. 0 x 0: machine.ini's screen again.
-void set_native_size(int width, int height);
+// Whether a display-mode switch is in force.
 bool mode_switched();
-
-// Something on the desktop changed; hosts recomposite when the generation moves. Without a
-// window the extent is unknown and every window counts as changed.
-void mark_dirty();
-uint64_t generation();
-// Part of a window changed: rect in the window's own coordinates (its window rectangle's
-// top-left is 0,0), null for all of it. Kept on its top-level window for the hosts.
-void mark_dirty(HWND hwnd, const RECT* rect);
-void mark_dirty_generation();
-// Calls wake once, from whichever thread, at the next change after this call (a host asleep
-// until something changes); null: no more calls.
-void wake_on_change(void (*wake)());
-void mark_everything_dirty();
-// What changed in a top-level window since the last call, in its coordinates; all: the
-// whole window. Recorded only between track_damage(true) and track_damage(false).
-struct Damage {
-  bool all = false;
-  std::vector<RECT> rects;
-};
-void track_damage(bool on);
-Damage take_damage(HWND top);
-void forget_damage(HWND top);
 
 // Composes the desktop (or one window with its children, at its own size) into out.
 void compose_desktop(gdi::Surface& out);
 void compose_window(HWND hwnd, gdi::Surface& out);
-// Redraws only the area (window coordinates) of a top-level window's picture in out, which
-// must already have the window's size; false when it has not (or the window is gone).
-bool compose_window_area(HWND hwnd, gdi::Surface& out, const RECT& area);
-// The same into pixels of a host's own (0x00RRGGBB, stride in pixels), such as a real window's
-// surface, saving a copy per frame.
-struct PixelTarget {
-  uint32_t* pixels;
-  int width, height;
-  size_t stride;
-};
-bool compose_window_area(HWND hwnd, const PixelTarget& out, const RECT& area);
 bool save_desktop_png(const std::filesystem::path& file);
 bool save_window_png(HWND hwnd, const std::filesystem::path& file);
 
