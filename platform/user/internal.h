@@ -83,7 +83,8 @@ struct HostInput {
 void host_input(const HostInput& input);
 
 // What user reports to, and asks of, the screen its windows are shown on. The display installs
-// one as the library starts; until then the screen is the machine's and changes go nowhere.
+// one as the library starts; until then the screen is the machine's and changes go nowhere
+// (as after installing one whose members are null). Returns the one installed before.
 struct Screen {
   // Part of a window changed: rect in its window coordinates, null for all of it.
   void (*painted)(HWND hwnd, const RECT* rect);
@@ -93,7 +94,7 @@ struct Screen {
   int (*width)();
   int (*height)();
 };
-void install_screen(const Screen& screen);
+Screen install_screen(const Screen& screen);
 // An area of hwnd (its window coordinates, null: all of it) on its top-level window: the
 // top-level window and the area in its coordinates, clipped to it; false when nothing is left.
 bool area_on_top_level(HWND hwnd, const RECT* rect, HWND* top, RECT* area);

@@ -31,11 +31,13 @@ constinit std::atomic<int (*)()> g_height{machine_height};
 
 }  // namespace
 
-void install_screen(const Screen& s) {
-  g_painted = s.painted ? s.painted : paint_ignored;
-  g_changed = s.changed ? s.changed : change_ignored;
-  g_width = s.width ? s.width : machine_width;
-  g_height = s.height ? s.height : machine_height;
+Screen install_screen(const Screen& s) {
+  return Screen{
+      g_painted.exchange(s.painted ? s.painted : paint_ignored),
+      g_changed.exchange(s.changed ? s.changed : change_ignored),
+      g_width.exchange(s.width ? s.width : machine_width),
+      g_height.exchange(s.height ? s.height : machine_height),
+  };
 }
 
 bool area_on_top_level(HWND hwnd, const RECT* rect, HWND* top, RECT* area) {
