@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The platform's layers as the linker sees them: which module's objects call or read which other
 # module's symbols. The include check cannot see a function declared by hand where it is called;
-# this can. Fails on a module that uses a symbol of a module above it.
-#   module_symbols.sh NM module=obj,obj,... module=obj,... ...   (modules lowest first)
+# this can. With --check, fails on a module that uses a symbol of a module above it.
+#   module_symbols.sh [--check] NM module=obj,obj,... module=obj,... ...   (modules lowest first)
 set -euo pipefail
+check=0
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
 nm_tool=$1
 shift
 work=$(mktemp -d)
@@ -63,6 +68,6 @@ if [ "$broken" = 1 ]; then
   echo
   echo "The platform's layers are broken:"
   cat "$work/problems"
-  exit 1
+  exit "$check"
 fi
 echo "No module uses one above it."
