@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "comctl/property_sheet.h"
-#include "user/dialog_internal.h"
+#include "user/internal.h"
 #include "w32/kernel.h"
 #include "w32/resources.h"
 #include "user/internal.h"
