@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "gdi/internal.h"
 #include "user/internal.h"
 #include "display/changes.h"
 #include "w32/display.h"
@@ -139,8 +140,9 @@ uint64_t generation() {
 
 namespace {
 
-// The window manager reports its painting here and asks the display mode's size, from the
-// moment the library is loaded: a window painted before any host starts is still news to one.
+// The window manager reports its painting here and asks the display mode's size, and GDI's
+// display device context reports the mode, from the moment the library is loaded: a window
+// painted before any host starts is still news to one.
 [[maybe_unused]] const bool g_screen_installed = [] {
   w32::user::install_screen(w32::user::Screen{
       [](HWND hwnd, const RECT* rect) { mark_dirty(hwnd, rect); },
@@ -148,6 +150,7 @@ namespace {
       screen_width,
       screen_height,
   });
+  w32::gdi::install_screen_caps(w32::gdi::ScreenCaps{screen_width, screen_height, screen_bits});
   return true;
 }();
 

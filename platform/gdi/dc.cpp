@@ -7,16 +7,11 @@
 
 #include <map>
 
-#include "gdi/dib.h"
-#include "w32/kernel.h"
+#include <atomic>
 
-namespace w32::display {
-// The display module may not be linked into every test binary's view of the library yet; the
-// device capabilities fall back to the machine's default screen when it is absent.
-[[gnu::weak]] int screen_width();
-[[gnu::weak]] int screen_height();
-[[gnu::weak]] int screen_bits();
-}  // namespace w32::display
+#include "gdi/dib.h"
+#include "gdi/internal.h"
+#include "w32/kernel.h"
 
 namespace w32::gdi {
 
@@ -62,17 +57,38 @@ void unregister_dc(HDC h) {
   release_state(dc->state);
 }
 
+// The display sits above GDI, so it tells GDI its screen rather than being asked; constant-
+// initialised, so the display's installer finds them ready whatever starts first.
+int default_width() {
+  return 1024;
+}
+int default_height() {
+  return 768;
+}
+int default_bits() {
+  return 32;
+}
+constinit std::atomic<int (*)()> g_width{default_width};
+constinit std::atomic<int (*)()> g_height{default_height};
+constinit std::atomic<int (*)()> g_bits{default_bits};
+
 int screen_w() {
-  return w32::display::screen_width ? w32::display::screen_width() : 1024;
+  return g_width.load(std::memory_order_relaxed)();
 }
 int screen_h() {
-  return w32::display::screen_height ? w32::display::screen_height() : 768;
+  return g_height.load(std::memory_order_relaxed)();
 }
 int screen_bpp() {
-  return w32::display::screen_bits ? w32::display::screen_bits() : 32;
+  return g_bits.load(std::memory_order_relaxed)();
 }
 
 }  // namespace
+
+void install_screen_caps(const ScreenCaps& caps) {
+  g_width = caps.width ? caps.width : default_width;
+  g_height = caps.height ? caps.height : default_height;
+  g_bits = caps.bits ? caps.bits : default_bits;
+}
 
 Surface* Dc::target_surface() const {
   if (memory) return state.bitmap ? state.bitmap->surface.get() : nullptr;
