@@ -9,8 +9,8 @@
 #include <map>
 #include <mutex>
 
-#include "user/internal.h"
 #include "display/changes.h"
+#include "user/internal.h"
 #include "w32/display.h"
 
 namespace w32::display {

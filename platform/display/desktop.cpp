@@ -6,9 +6,9 @@
 #include <mutex>
 #include <sstream>
 
+#include "display/changes.h"
 #include "gdi/internal.h"
 #include "user/internal.h"
-#include "display/changes.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/user.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "display/display_host.h"
 #include "display/changes.h"
+#include "display/display_host.h"
 #include "w32/display.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -15,10 +15,7 @@
 
 namespace w32::user {
 
-namespace {
-
-// The window's surface, (re)made at the window's current size. Caller holds the lock.
-std::shared_ptr<gdi::Surface> surface_for(Window& w) {
+std::shared_ptr<gdi::Surface> window_surface(Window& w) {
   int width = std::max<LONG>(0, w.rect.right - w.rect.left);
   int height = std::max<LONG>(0, w.rect.bottom - w.rect.top);
   if (!w.surface || w.surface->width != width || w.surface->height != height) {
@@ -30,11 +27,13 @@ std::shared_ptr<gdi::Surface> surface_for(Window& w) {
   return w.surface;
 }
 
+namespace {
+
 HDC make_dc(HWND hwnd, bool whole_window) {
   std::lock_guard<std::recursive_mutex> g(state().mu);
   auto w = find(hwnd);
   if (!w) return nullptr;
-  auto s = surface_for(*w);
+  auto s = window_surface(*w);
   RECT clip = whole_window ? RECT{0, 0, s->width, s->height} : w->client;
   POINT origin = whole_window ? POINT{0, 0} : POINT{w->client.left, w->client.top};
   return gdi::create_surface_dc(s, origin, clip, hwnd);
@@ -50,7 +49,7 @@ std::shared_ptr<gdi::Surface>& screen_surface() {
 std::shared_ptr<gdi::Surface> window_surface(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(state().mu);
   auto w = find(hwnd);
-  return w ? surface_for(*w) : nullptr;
+  return w ? window_surface(*w) : nullptr;
 }
 
 void invalidate(HWND hwnd, const RECT* rect, bool erase, bool frame) {

@@ -13,16 +13,20 @@ bool shown(const Window& w) {
   return (w.style & WS_VISIBLE) && !w.minimized;
 }
 
+// The live window of a handle, or null. Caller holds the lock, which keeps it alive.
+Window* live(State& st, HWND h) {
+  auto it = st.windows.find(h);
+  return it == st.windows.end() ? nullptr : it->second.get();
+}
+
 // Appends w and its shown descendants, children bottom of the z-order first. Caller holds the
 // lock.
-void append(const Window& w, std::vector<ShownWindow>& out) {
-  auto surface = window_surface(w.hwnd);
-  if (!surface) return;
+void append(State& st, Window& w, std::vector<ShownWindow>& out) {
   const size_t at = out.size();
-  out.push_back(ShownWindow{w.hwnd, w.rect, w.client, std::move(surface), w.parent != nullptr, 0});
+  out.push_back(ShownWindow{w.hwnd, w.rect, w.client, window_surface(w), w.parent != nullptr, 0});
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
-    auto child = find(*it);
-    if (child && shown(*child)) append(*child, out);
+    Window* child = live(st, *it);
+    if (child && shown(*child)) append(st, *child, out);
   }
   out[at].descendants = static_cast<uint32_t>(out.size() - at - 1);
 }
@@ -34,12 +38,12 @@ std::vector<ShownWindow> shown_windows(HWND root) {
   State& st = state();
   std::lock_guard<std::recursive_mutex> g(st.mu);
   if (root) {
-    if (auto w = find(root)) append(*w, out);
+    if (Window* w = live(st, root)) append(st, *w, out);
     return out;
   }
   for (auto it = st.top_level.rbegin(); it != st.top_level.rend(); ++it) {
-    auto w = find(*it);
-    if (w && shown(*w)) append(*w, out);
+    Window* w = live(st, *it);
+    if (w && shown(*w)) append(st, *w, out);
   }
   return out;
 }
@@ -49,7 +53,7 @@ std::vector<TopWindow> shown_top_windows() {
   State& st = state();
   std::lock_guard<std::recursive_mutex> g(st.mu);
   for (HWND h : st.top_level) {
-    auto w = find(h);
+    const Window* w = live(st, h);
     if (!w || w->destroying || !shown(*w)) continue;
     if (w->rect.right <= w->rect.left || w->rect.bottom <= w->rect.top) continue;
     TopWindow t;

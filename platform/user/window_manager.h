@@ -117,6 +117,8 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool frame);
 
 // The window's picture, (re)made at its window rectangle's size; null when it is no window.
 std::shared_ptr<gdi::Surface> window_surface(HWND hwnd);
+// The same for a window the caller holds the lock for.
+std::shared_ptr<gdi::Surface> window_surface(Window& w);
 
 // What a host's input (host_input) sets and posts: the keys held, the pointer's place, and the
 // requests a window's thread carries out (an activation by click, a move of the real desktop).

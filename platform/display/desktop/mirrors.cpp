@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "display/changes.h"
 #include "display/compositor.h"
 #include "gdi/internal.h"
 #include "user/internal.h"
-#include "display/changes.h"
 #include "w32/display.h"
 
 namespace w32::display::desktop {

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "display/changes.h"
 #include "display/display_host.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/sdl_library.h"
 #include "gdi/internal.h"
-#include "display/changes.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 
