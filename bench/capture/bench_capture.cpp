@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
       "work, so no peer\n",
       rounds);
   std::printf(
-      " Preview at 30 frames per second, CPU ms per second of preview (goal: at most 100 ms/s, "
-      "a tenth of a core):\n");
+      " Preview at 30 frames per second, CPU ms per second of preview (goal: none set, "
+      "reported):\n");
   for (size_t i = 0; i < std::size(cases); ++i) {
     preview[i].print("ms/s");
     camera[i].print("ms/s");
