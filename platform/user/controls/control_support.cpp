@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "gdi/internal.h"
+#include "user/internal.h"
+#include "user/paint_internal.h"
 #include "user/window_manager.h"
 #include "w32/user_draw.h"
 
