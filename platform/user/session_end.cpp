@@ -9,6 +9,7 @@
 
 #include "user/window_manager.h"
 #include "w32/session.h"
+#include "w32/wm.h"
 
 namespace w32::user {
 namespace {
