@@ -12,4 +12,17 @@
 #include "user/texts/platform_texts.h"
 #include "user/window_manager.h"
 
+// For the modules that bring window classes of their own (comctl, avicap).
+namespace w32::user {
+
+// Defines a built-in class: it is there in every process and survives a machine reset. A class
+// of that name already defined stays as it is.
+void register_system_class(const WNDCLASSEXA& wc);
+
+// A library of window classes adds the function that registers them at library start; the
+// window manager runs each once, after its own classes, the first time any class is looked up.
+void add_class_registrar(void (*registrar)());
+
+}  // namespace w32::user
+
 #endif

@@ -48,6 +48,10 @@ std::shared_ptr<Queue> queue_of(DWORD thread);
 void wake_thread(DWORD thread);
 // Handles every message sent to the calling thread from other threads.
 bool process_incoming();
+// Gives the calling thread its queue before it owns a window.
+void ensure_queue();
+// A window goes away: the calling thread's posted messages for it go with it.
+void forget_window_messages(HWND hwnd);
 
 }  // namespace w32::user
 
