@@ -196,6 +196,9 @@ BENCHMARK(sqlite_write)->Name("sqlite/one-row write transaction");
 // aggregates (mean, median, deviation) as it goes.
 class RoundsReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, as the library's own reporter has them.
+  RoundsReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> aggregates;
     for (const Run& run : runs) {
