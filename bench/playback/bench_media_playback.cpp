@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
   const bench::Player player = bench::reference_player();
   std::printf(
       "Playback of a 1280 x 720 H.264 MP4 at 30 fps on %s, CPU ms per second of playing (%s), "
-      "%.1f s per turn, %d rounds in turns:\n",
+      "%.1f s per turn, %d rounds in turns, against %s:\n",
       std::getenv("DISPLAY"), display.server_counted() ? "process and X server" : "process",
-      seconds, rounds);
+      seconds, rounds, player.program.empty() ? "nothing" : player.name.c_str());
   const bench::PlaybackSeries s =
       bench::compare_playback(player, "C:\\clip.mp4", file, seconds, rounds, 1280, 720);
   bench::print_playback(s, "at most 1.0x");

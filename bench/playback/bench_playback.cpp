@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
     const bench::Player player = bench::reference_player();
     std::printf(
         "Playback on %s, CPU ms per second of playing (15 fps, 44.1 kHz stereo; %s), %.1f s "
-        "per turn, %d rounds in turns:\n",
+        "per turn, %d rounds in turns, against %s:\n",
         std::getenv("DISPLAY"), display.server_counted() ? "process and X server" : "process",
-        seconds, rounds);
+        seconds, rounds, player.program.empty() ? "nothing" : player.name.c_str());
     for (auto [w, h] : {std::pair{320, 240}, std::pair{640, 480}}) {
       const std::string name = "play" + std::to_string(w) + ".avi";
       make_source(name, w, h, seconds + 2);
