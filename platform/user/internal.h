@@ -12,4 +12,18 @@
 #include "user/texts/platform_texts.h"
 #include "user/window_manager.h"
 
+// For avicap: the capture window's class in every process, and a capture's threads waking and
+// answering the window's thread. All avicap uses of user beside the platform's texts.
+#include <cstdint>
+#include <functional>
+
+#include "w32/user.h"
+
+namespace w32::user {
+void register_system_class(const WNDCLASSEXA& wc);
+void wake_thread(DWORD thread);
+bool process_incoming();
+void wait_for_sent_message(uint32_t timeout_ms, const std::function<bool()>& done);
+}  // namespace w32::user
+
 #endif
