@@ -20,10 +20,6 @@
 #include "w32test/file_size_limit.h"
 #include "w32test/small_disk.h"
 
-namespace w32::user {
-void on_session_end(UINT flags);  // the platform's, as the session signals call it
-}
-
 namespace lumora_test {
 namespace {
 

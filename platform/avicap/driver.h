@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "avicap/video_format.h"
+#include "w32/test_seam.h"
 
 namespace w32::avicap {
 
@@ -110,7 +111,7 @@ class Device {
 // link, "testcam", "none"). Null when there is none to connect to; a camera that is there but
 // cannot be used says why on standard error, once until the reason changes, and in *why (the
 // same text, in the machine's language) at every attempt.
-std::unique_ptr<Device> open_machine_device(std::string* why = nullptr);
+W32_TEST_SEAM std::unique_ptr<Device> open_machine_device(std::string* why = nullptr);
 
 // Counts the changes of the machine's video devices (devices_changed()).
 uint64_t device_generation();
@@ -126,10 +127,10 @@ std::vector<CameraChoice> machine_cameras();
 
 // Tests put a device of their own behind the driver (null goes back to the machine's setting).
 using DeviceFactory = std::function<std::unique_ptr<Device>()>;
-void set_device_factory(DeviceFactory factory);
+W32_TEST_SEAM void set_device_factory(DeviceFactory factory);
 
 // stand_in: the test camera in place of a camera the machine does not have.
-std::unique_ptr<Device> open_test_camera(bool stand_in = false);
+W32_TEST_SEAM std::unique_ptr<Device> open_test_camera(bool stand_in = false);
 
 // Driver 0, the WDM bridge, describes itself as the emulated platform version's bridge does.
 std::string bridge_description();
@@ -137,7 +138,7 @@ std::string bridge_version();
 std::unique_ptr<Device> open_v4l2_camera(const std::string& path);
 
 // Tells the windows registered for device changes that cameras came or went.
-void devices_changed();
+W32_TEST_SEAM void devices_changed();
 // Watches a folder for video nodes coming and going (/dev from the first registration on;
 // tests watch a folder of their own).
 void watch_device_folder(const std::string& folder);

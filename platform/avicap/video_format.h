@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "w32/gdi.h"
+#include "w32/test_seam.h"
 
 namespace w32::avicap {
 
@@ -44,7 +45,7 @@ void convert_from_bgr(const uint8_t* bgr, size_t stride, const VideoFormat& to, 
 void convert_from_bgr(const uint8_t* bgr, size_t stride, const VideoFormat& to, uint8_t* out,
                       RECT r);
 // Any of the four formats into a top-down picture of 0x00RRGGBB pixels (width * height).
-void convert_to_rgb32(const VideoFormat& from, const uint8_t* data, uint32_t* out);
+W32_TEST_SEAM void convert_to_rgb32(const VideoFormat& from, const uint8_t* data, uint32_t* out);
 // Any of the four formats into a bottom-up 24-bit DIB (rows padded to 4).
 void convert_to_dib24(const VideoFormat& from, const uint8_t* data, uint8_t* out);
 

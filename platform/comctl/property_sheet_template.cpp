@@ -8,10 +8,9 @@
 #include <cstring>
 
 #include "comctl/property_sheet.h"
-#include "user/dialog_internal.h"
+#include "user/internal.h"
 #include "w32/kernel.h"
 #include "w32/resources.h"
-#include "user/internal.h"
 
 namespace w32::comctl::sheet {
 

@@ -8,15 +8,8 @@
 #include <map>
 
 #include "gdi/dib.h"
+#include "gdi/internal.h"
 #include "w32/kernel.h"
-
-namespace w32::display {
-// The display module may not be linked into every test binary's view of the library yet; the
-// device capabilities fall back to the machine's default screen when it is absent.
-[[gnu::weak]] int screen_width();
-[[gnu::weak]] int screen_height();
-[[gnu::weak]] int screen_bits();
-}  // namespace w32::display
 
 namespace w32::gdi {
 
@@ -62,17 +55,29 @@ void unregister_dc(HDC h) {
   release_state(dc->state);
 }
 
+// The display module's, registered at library start.
+struct ScreenSource {
+  int (*width)() = nullptr;
+  int (*height)() = nullptr;
+  int (*bits)() = nullptr;
+};
+ScreenSource g_screen;
+
 int screen_w() {
-  return w32::display::screen_width ? w32::display::screen_width() : 1024;
+  return g_screen.width ? g_screen.width() : 1024;
 }
 int screen_h() {
-  return w32::display::screen_height ? w32::display::screen_height() : 768;
+  return g_screen.height ? g_screen.height() : 768;
 }
 int screen_bpp() {
-  return w32::display::screen_bits ? w32::display::screen_bits() : 32;
+  return g_screen.bits ? g_screen.bits() : 32;
 }
 
 }  // namespace
+
+void set_screen_source(int (*width)(), int (*height)(), int (*bits)()) {
+  g_screen = {width, height, bits};
+}
 
 Surface* Dc::target_surface() const {
   if (memory) return state.bitmap ? state.bitmap->surface.get() : nullptr;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "w32/test_seam.h"
 
 namespace w32::gdi {
 
@@ -59,15 +60,16 @@ std::shared_ptr<Surface> surface_of_dc(HDC dc);
 // display with it held, so take it last, after any lock of those modules.
 std::recursive_mutex& surface_mutex();
 
-bool write_png(const Surface& s, const std::filesystem::path& file);  // libpng, RGB 8-bit
-bool read_png(const std::filesystem::path& file, Surface& out);       // for tests
+bool write_png(const Surface& s, const std::filesystem::path& file);           // libpng, RGB 8-bit
+W32_TEST_SEAM bool read_png(const std::filesystem::path& file, Surface& out);  // for tests
 // A PNG held in memory (pictures embedded in documents); false for anything else and for
 // pictures wider or taller than max_side.
-bool read_png_bytes(const uint8_t* data, size_t size, Surface& out, uint32_t max_side);
+W32_TEST_SEAM bool read_png_bytes(const uint8_t* data, size_t size, Surface& out,
+                                  uint32_t max_side);
 
 // Memory bitmaps (CreateCompatibleBitmap, CreateDIBSection, CreateBitmap, LoadBitmapA) are
 // surfaces too; nullptr for anything that is not a bitmap.
-std::shared_ptr<Surface> surface_of_bitmap(HBITMAP bitmap);
+W32_TEST_SEAM std::shared_ptr<Surface> surface_of_bitmap(HBITMAP bitmap);
 
 // Regions as disjoint rectangles (for update areas): the rectangles of a region (false for
 // anything that is not one), and a new region from rectangles.

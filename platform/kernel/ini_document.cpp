@@ -3,12 +3,12 @@
  */
 #include "kernel/ini_document.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 
 namespace w32 {
 
@@ -63,13 +63,26 @@ IniDocument IniDocument::load(const std::filesystem::path& file) {
   return try_load(file).value_or(IniDocument{});
 }
 
+// Read with the system's calls: every platform program reads machine.ini as it starts, and a
+// stream would set up its locale twice over for a file of a few hundred bytes.
 std::optional<IniDocument> IniDocument::try_load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return parse(ss.str());
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      close(fd);
+      return std::nullopt;
+    }
+  }
+  close(fd);
+  return parse(text);
 }
 
 int IniDocument::find_key(std::string_view section, std::string_view key) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "w32/test_seam.h"
 
 namespace w32 {
 
@@ -53,7 +54,7 @@ class IniDocument {
   int find_key(std::string_view section, std::string_view key) const;
 };
 
-bool iequals(std::string_view a, std::string_view b);
+W32_TEST_SEAM bool iequals(std::string_view a, std::string_view b);
 std::string trim(std::string_view s);
 
 }  // namespace w32

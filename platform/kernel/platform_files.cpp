@@ -23,12 +23,20 @@
 #include "kernel/host_files.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
+#include "w32/static_platform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Named by a static constructor of the program, perhaps before this file's own ran.
+fs::path& named_library() {
+  static fs::path file;
+  return file;
+}
+
 fs::path own_library() {
+  if (!named_library().empty()) return named_library();
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&w32::machine::platform_folder), &info) || !info.dli_fname)
     return {};
@@ -103,6 +111,10 @@ int place(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 namespace w32::machine {
+
+void set_platform_library(const fs::path& file) {
+  named_library() = file;
+}
 
 fs::path platform_folder() {
   fs::path lib = own_library();

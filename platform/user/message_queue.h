@@ -53,6 +53,10 @@ bool process_incoming();
 // Waits up to timeout_ms for a message sent to the calling thread from another thread, or
 // until done() holds when the thread is woken; handles nothing.
 void wait_for_sent_message(uint32_t timeout_ms, const std::function<bool()>& done);
+// Gives the calling thread its queue before it owns a window.
+void ensure_queue();
+// A window goes away: the calling thread's posted messages for it go with it.
+void forget_window_messages(HWND hwnd);
 
 }  // namespace w32::user
 

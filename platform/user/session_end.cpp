@@ -3,10 +3,13 @@
  * is told the session ends and destroyed on its own thread, and the threads' loops are asked
  * to quit, as the programs would be when the platform logs off or restarts.
  */
+#include "user/session_end.h"
+
 #include <vector>
 
 #include "user/window_manager.h"
 #include "w32/session.h"
+#include "w32/wm.h"
 
 namespace w32::user {
 namespace {

@@ -115,9 +115,6 @@ LRESULT call_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 // Marks an area of the window (client coordinates) as needing paint; null = all of it.
 void invalidate(HWND hwnd, const RECT* rect, bool erase, bool frame);
 
-// Built-in classes register through this so they are defined in every process.
-void register_system_class(const WNDCLASSEXA& wc);
-
 // Called when the machine is reopened: forgets every window and timer.
 void reset_windows();
 void reset_timers();

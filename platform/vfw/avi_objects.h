@@ -10,6 +10,7 @@
 
 #include "vfw/avi/avi_source.h"
 #include "w32/vfw.h"
+#include "w32/test_seam.h"
 
 struct w32_avifile {
   ULONG refs = 1;
@@ -30,7 +31,7 @@ namespace w32::vfw {
 w32_avifile* live_file(PAVIFILE f);
 w32_avistream* live_stream(PAVISTREAM s);
 // How many files and streams are open now (tests check that callers release them all).
-int open_object_count();
+W32_TEST_SEAM int open_object_count();
 
 }  // namespace w32::vfw
 

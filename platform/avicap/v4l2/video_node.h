@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "w32/test_seam.h"
 
 namespace w32::avicap {
 
@@ -62,7 +63,7 @@ std::shared_ptr<NodeDirectory> node_directory();
 std::shared_ptr<NodeDirectory> machine_node_directory();
 // Tests put fake device nodes in place of the machine's (null goes back to the machine's);
 // the cameras' chosen formats are forgotten with it.
-void set_node_directory(std::shared_ptr<NodeDirectory> directory);
+W32_TEST_SEAM void set_node_directory(std::shared_ptr<NodeDirectory> directory);
 // Forgets the format and rate chosen for each camera.
 void forget_source_choices();
 

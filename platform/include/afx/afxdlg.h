@@ -6,6 +6,9 @@
 #ifndef AFX_AFXDLG_H
 #define AFX_AFXDLG_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "w32/user_dialogs.h"
@@ -80,5 +83,7 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars);
+
+#pragma GCC visibility pop
 
 #endif

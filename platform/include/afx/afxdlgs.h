@@ -7,6 +7,9 @@
 #ifndef AFX_AFXDLGS_H
 #define AFX_AFXDLGS_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 // Either header may come first; afxwin.h brings the rest in order.
 #include "afxwin.h"
 
@@ -168,5 +171,7 @@ class CFileDialog : public CCommonDialog {
   // dialog whose child this object's window is.
   HWND dialog_window() const;
 };
+
+#pragma GCC visibility pop
 
 #endif

@@ -7,6 +7,9 @@
 #ifndef AFX_AFXEXT_H
 #define AFX_AFXEXT_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 // Either header may come first; afxwin.h brings the rest in order.
 #include "afxwin.h"
 
@@ -391,5 +394,7 @@ class CReBar : public CControlBar {
 };
 
 #include "afxdlgs.h"
+
+#pragma GCC visibility pop
 
 #endif

@@ -8,6 +8,9 @@
 #ifndef AFX_AFXFILE_H
 #define AFX_AFXFILE_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "w32/kernel.h"
@@ -93,5 +96,7 @@ class CFile {
 #define END_CATCH_ALL
 #define THROW(e) throw e
 #define THROW_LAST() throw
+
+#pragma GCC visibility pop
 
 #endif

@@ -5,6 +5,9 @@
 #ifndef AFX_AFXFRAME_H
 #define AFX_AFXFRAME_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -343,5 +346,7 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = 0, UINT nIDHelp = (UINT)-1);
 std::string AfxLoadString(UINT nID);
 // The program's entry: runs the one application object's InitInstance, Run and ExitInstance.
 int AfxWinMain(int argc, char** argv);
+
+#pragma GCC visibility pop
 
 #endif

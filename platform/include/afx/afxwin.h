@@ -17,6 +17,9 @@
 #ifndef AFX_AFXWIN_H
 #define AFX_AFXWIN_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include <map>
 #include <memory>
 #include <string>
@@ -642,5 +645,7 @@ class CWaitCursor {
 #include "afxdlg.h"
 #include "afxfile.h"
 #include "afxext.h"
+
+#pragma GCC visibility pop
 
 #endif

@@ -13,6 +13,9 @@
 #ifndef W32_ADVAPI_H
 #define W32_ADVAPI_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "winerror.h"
 
@@ -342,5 +345,7 @@ W32_API LONG WINAPI RegGetKeySecurity(HKEY hKey, SECURITY_INFORMATION SecurityIn
                                       LPDWORD lpcbSecurityDescriptor);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

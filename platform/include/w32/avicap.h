@@ -13,6 +13,9 @@
 #ifndef W32_AVICAP_H
 #define W32_AVICAP_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "gdi.h"
 #include "mmsystem.h"
 #include "types.h"
@@ -335,5 +338,7 @@ W32_API HDEVNOTIFY RegisterDeviceNotificationA(HANDLE recipient, LPVOID filter, 
 W32_API BOOL UnregisterDeviceNotification(HDEVNOTIFY handle);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

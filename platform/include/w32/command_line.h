@@ -10,6 +10,9 @@
 #ifndef W32_COMMAND_LINE_H
 #define W32_COMMAND_LINE_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 #include <optional>
 #include <string>
@@ -32,4 +35,6 @@ std::string version_text(const Program& program);
 }  // namespace w32::command_line
 
 #endif
+#pragma GCC visibility pop
+
 #endif

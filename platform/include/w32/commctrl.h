@@ -5,6 +5,9 @@
 #ifndef W32_COMMCTRL_H
 #define W32_COMMCTRL_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "user.h"
 
@@ -72,5 +75,7 @@ W32_END_C
 #include "commctrl_status.h"
 #include "prsht.h"
 #include "commctrl_trackbar.h"
+
+#pragma GCC visibility pop
 
 #endif

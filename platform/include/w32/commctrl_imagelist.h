@@ -6,6 +6,9 @@
 #ifndef W32_COMMCTRL_IMAGELIST_H
 #define W32_COMMCTRL_IMAGELIST_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "gdi.h"
 #include "types.h"
 #include "user.h"
@@ -68,5 +71,7 @@ W32_API HIMAGELIST ImageList_LoadImageA(HINSTANCE hi, LPCSTR lpbmp, int cx, int 
   ImageList_LoadImageA(hi, lpbmp, cx, cGrow, crMask, IMAGE_BITMAP, 0)
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -7,6 +7,9 @@
 #ifndef W32_COMMCTRL_REBAR_H
 #define W32_COMMCTRL_REBAR_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "commctrl_imagelist.h"
 #include "types.h"
 #include "user.h"
@@ -159,5 +162,7 @@ typedef struct tagNMREBARCHILDSIZE {
 } NMREBARCHILDSIZE, *LPNMREBARCHILDSIZE;
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

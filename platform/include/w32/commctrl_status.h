@@ -6,6 +6,9 @@
 #ifndef W32_COMMCTRL_STATUS_H
 #define W32_COMMCTRL_STATUS_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "user.h"
 
@@ -51,5 +54,7 @@ W32_API HWND CreateStatusWindowA(LONG style, LPCSTR lpszText, HWND hwndParent, U
 W32_API void DrawStatusTextA(HDC hDC, LPCRECT lprc, LPCSTR pszText, UINT uFlags);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

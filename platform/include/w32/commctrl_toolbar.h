@@ -6,6 +6,9 @@
 #ifndef W32_COMMCTRL_TOOLBAR_H
 #define W32_COMMCTRL_TOOLBAR_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "commctrl_imagelist.h"
 #include "types.h"
 #include "user.h"
@@ -229,5 +232,7 @@ W32_API HWND CreateToolbarEx(HWND hwnd, DWORD ws, UINT wID, int nBitmaps, HINSTA
                              int dyButton, int dxBitmap, int dyBitmap, UINT uStructSize);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -7,6 +7,9 @@
 #ifndef W32_COMMCTRL_TOOLTIPS_H
 #define W32_COMMCTRL_TOOLTIPS_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "user.h"
 
@@ -121,5 +124,7 @@ typedef LPNMTTDISPINFOA LPNMTTDISPINFO;
 typedef TOOLTIPTEXTA TOOLTIPTEXT;
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -6,6 +6,9 @@
 #ifndef W32_COMMCTRL_TRACKBAR_H
 #define W32_COMMCTRL_TRACKBAR_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -46,5 +49,7 @@ W32_BEGIN_C
 #define TB_ENDTRACK 8
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -6,6 +6,9 @@
 #ifndef W32_COMMCTRL_UPDOWN_H
 #define W32_COMMCTRL_UPDOWN_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "user.h"
 
@@ -61,5 +64,7 @@ W32_API HWND CreateUpDownControl(DWORD dwStyle, int x, int y, int cx, int cy, HW
                                  HINSTANCE hInst, HWND hBuddy, int nUpper, int nLower, int nPos);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -9,6 +9,9 @@
 #ifndef W32_COMMDLG_H
 #define W32_COMMDLG_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "user.h"
 
@@ -139,5 +142,7 @@ W32_API short GetFileTitleA(LPCSTR lpszFile, LPSTR Buf, WORD cchSize);
 #define GetSaveFileName GetSaveFileNameA
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

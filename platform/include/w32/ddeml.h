@@ -8,6 +8,9 @@
 #ifndef W32_DDEML_H
 #define W32_DDEML_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -75,5 +78,7 @@ bool exports_to_desktop_menu();
 
 }  // namespace w32::dde
 #endif
+
+#pragma GCC visibility pop
 
 #endif

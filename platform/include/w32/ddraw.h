@@ -10,6 +10,9 @@
 #ifndef W32_DDRAW_H
 #define W32_DDRAW_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 #define DD_OK 0
@@ -42,5 +45,7 @@ typedef IDirectDraw* LPDIRECTDRAW;
 /* lpGUID null: the primary display driver. pUnkOuter must be null. */
 W32_API HRESULT DirectDrawCreate(void* lpGUID, LPDIRECTDRAW* lplpDD, void* pUnkOuter);
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -8,6 +8,9 @@
 #ifndef W32_DISPLAY_H
 #define W32_DISPLAY_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 #include <cstdint>
 #include <filesystem>
@@ -109,4 +112,6 @@ bool sdl_loaded();
 }  // namespace w32::display
 
 #endif
+#pragma GCC visibility pop
+
 #endif

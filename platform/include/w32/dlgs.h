@@ -6,6 +6,9 @@
 #ifndef W32_DLGS_H
 #define W32_DLGS_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #define ctl1 0x04A0
 #define chx1 0x0410
 #define psh1 0x0400
@@ -22,5 +25,7 @@
 #define cmb1 0x0470   /* file types (1136) */
 #define cmb2 0x0471   /* drives; "Look in" in the Explorer style (1137) */
 #define edt1 0x0480   /* file name (1152) */
+
+#pragma GCC visibility pop
 
 #endif

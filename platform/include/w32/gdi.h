@@ -9,6 +9,9 @@
 #ifndef W32_GDI_H
 #define W32_GDI_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -524,5 +527,7 @@ W32_API BOOL PtVisible(HDC hdc, int x, int y);
 W32_API BOOL RectVisible(HDC hdc, const RECT* lprect);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -11,6 +11,9 @@
 #ifndef W32_HOST_LIBRARY_H
 #define W32_HOST_LIBRARY_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include <initializer_list>
 #include <string>
 
@@ -74,5 +77,7 @@ const Table* load_host_table(std::string (*fill)(Table&), std::string* error) {
 #define W32_HOST_FUNCTION(name) decltype(&::name) name = nullptr;
 // Resolves a function of an X-macro list from the HostLibrary `library` into `table`.
 #define W32_HOST_RESOLVE(name) library.resolve(table.name, #name);
+
+#pragma GCC visibility pop
 
 #endif

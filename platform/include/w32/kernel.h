@@ -8,6 +8,9 @@
 #ifndef W32_KERNEL_H
 #define W32_KERNEL_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -340,5 +343,7 @@ W32_API int _stricmp(const char* a, const char* b);
 W32_API int _strnicmp(const char* a, const char* b, size_t n);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -10,6 +10,9 @@
 #ifndef W32_MACHINE_H
 #define W32_MACHINE_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 #include <filesystem>
 #include <optional>
@@ -115,4 +118,6 @@ DWORD error_from_errno(int err);
 }  // namespace w32::path
 
 #endif
+#pragma GCC visibility pop
+
 #endif

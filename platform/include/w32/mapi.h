@@ -10,6 +10,9 @@
 #ifndef W32_MAPI_H
 #define W32_MAPI_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -93,5 +96,7 @@ std::string delivery();
 constexpr const char* kOutbox = "C:\\Outbox";
 }  // namespace w32::mapi
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -9,6 +9,9 @@
 #ifndef W32_MMSYSTEM_H
 #define W32_MMSYSTEM_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -194,5 +197,7 @@ W32_API MMRESULT waveOutReset(HWAVEOUT hwo);
 W32_API MMRESULT waveOutGetPosition(HWAVEOUT hwo, LPMMTIME pmmt, UINT cbmmt);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -9,6 +9,9 @@
 #ifndef W32_MSACM_H
 #define W32_MSACM_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "mmsystem.h"
 #include "types.h"
 #include "user.h"
@@ -77,5 +80,7 @@ W32_API MMRESULT acmFormatChooseA(LPACMFORMATCHOOSEA pafmtc);
 #define IDD_ACMFORMATCHOOSE_CMB_FORMAT 102
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

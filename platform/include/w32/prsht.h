@@ -7,6 +7,9 @@
 #ifndef W32_PRSHT_H
 #define W32_PRSHT_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "user.h"
 
@@ -212,5 +215,7 @@ W32_API BOOL DestroyPropertySheetPage(HPROPSHEETPAGE hPSPage);
 #define CreatePropertySheetPage CreatePropertySheetPageA
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

@@ -7,6 +7,9 @@
 #ifndef W32_RESOURCES_H
 #define W32_RESOURCES_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -86,5 +89,7 @@ LANGID language_of_tag(const std::string& tag, bool report = true);
 
 }  // namespace w32::res
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -9,6 +9,9 @@
 #ifndef W32_USER_H
 #define W32_USER_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "winerror.h"
 
@@ -746,5 +749,7 @@ W32_END_C
 #if __has_include("user_menus.h")
 #include "user_menus.h"
 #endif
+
+#pragma GCC visibility pop
 
 #endif

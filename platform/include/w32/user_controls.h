@@ -10,6 +10,9 @@
 #ifndef W32_USER_CONTROLS_H
 #define W32_USER_CONTROLS_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -409,5 +412,7 @@ W32_API BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
 W32_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

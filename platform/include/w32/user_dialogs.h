@@ -10,6 +10,9 @@
 #ifndef W32_USER_DIALOGS_H
 #define W32_USER_DIALOGS_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -237,5 +240,7 @@ const DLGTEMPLATE* find_template(HINSTANCE module, LPCSTR name);
 
 }  // namespace w32::dlg
 #endif
+
+#pragma GCC visibility pop
 
 #endif

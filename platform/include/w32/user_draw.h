@@ -9,6 +9,9 @@
 #ifndef W32_USER_DRAW_H
 #define W32_USER_DRAW_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "gdi.h"
 
@@ -188,5 +191,7 @@ bool register_resource_icon(HINSTANCE module, int id, const void* image, size_t 
 void clear_resource_pictures();
 }  // namespace w32::gdi
 #endif
+
+#pragma GCC visibility pop
 
 #endif

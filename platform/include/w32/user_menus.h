@@ -8,6 +8,9 @@
 #ifndef W32_USER_MENUS_H
 #define W32_USER_MENUS_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -194,5 +197,7 @@ void register_menu(HINSTANCE module, UINT id, const Template& t, LANGID language
 
 }  // namespace w32::menu
 #endif
+
+#pragma GCC visibility pop
 
 #endif

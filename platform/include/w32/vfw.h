@@ -10,6 +10,9 @@
 #ifndef W32_VFW_H
 #define W32_VFW_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 #include "user.h"
 
@@ -158,5 +161,7 @@ W32_API HWND MCIWndCreateA(HWND hwndParent, HINSTANCE hInstance, DWORD dwStyle, 
 #define MCIWndCreate MCIWndCreateA
 
 W32_END_C
+
+#pragma GCC visibility pop
 
 #endif

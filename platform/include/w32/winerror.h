@@ -5,6 +5,9 @@
 #ifndef W32_WINERROR_H
 #define W32_WINERROR_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 #define ERROR_SUCCESS 0L
@@ -86,5 +89,7 @@
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+
+#pragma GCC visibility pop
 
 #endif

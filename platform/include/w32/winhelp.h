@@ -4,6 +4,9 @@
 #ifndef W32_WINHELP_H
 #define W32_WINHELP_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 #define HELP_CONTEXT 0x0001
@@ -35,5 +38,7 @@ typedef struct tagHELPINFO {
 // HELP_QUIT closes the viewer of that file (of every file opened for hWndMain when lpszHelp is
 // null). A file asked for again is brought forward in the viewer already showing it.
 W32_API BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
+
+#pragma GCC visibility pop
 
 #endif

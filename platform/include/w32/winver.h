@@ -9,6 +9,9 @@
 #ifndef W32_WINVER_H
 #define W32_WINVER_H
 
+// What this header declares is the platform's interface: exported from the library.
+#pragma GCC visibility push(default)
+
 #include "types.h"
 
 W32_BEGIN_C
@@ -107,5 +110,7 @@ bool is_szdd(const std::filesystem::path& file);
 
 }  // namespace w32::version
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "w32/test_seam.h"
 
 namespace w32::help {
 
@@ -62,14 +63,14 @@ struct Topic {
 };
 
 // The topics of one language, in file order; the first is the contents page.
-struct Language {
+struct W32_TEST_SEAM Language {
   std::string tag;  // "en", "de", "zh-TW" ...
   std::vector<Topic> topics;
   const Topic* find(std::string_view id) const;
   const Topic* find_context(uint32_t context) const;
 };
 
-struct HelpFile {
+struct W32_TEST_SEAM HelpFile {
   std::string title;
   std::vector<Language> languages;
   std::map<std::string, std::vector<uint8_t>> pictures;  // PNG bytes by name
@@ -85,11 +86,12 @@ struct ParseError {
 };
 
 // Reads a help file's text; on failure `error` says where and why.
-std::optional<HelpFile> parse_help(std::string_view text, ParseError* error = nullptr);
+W32_TEST_SEAM std::optional<HelpFile> parse_help(std::string_view text,
+                                                 ParseError* error = nullptr);
 
 // Every link of every topic whose target does not exist in its language ("de: snapshots ->
 // viewr"); empty when the file is whole.
-std::vector<std::string> broken_links(const HelpFile& file);
+W32_TEST_SEAM std::vector<std::string> broken_links(const HelpFile& file);
 
 // Base64 as the pictures are stored; nullopt for anything that is not base64.
 std::optional<std::vector<uint8_t>> decode_base64(std::string_view text);

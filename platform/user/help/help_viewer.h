@@ -15,6 +15,7 @@
 
 #include "user/help/help_file.h"
 #include "w32/types.h"
+#include "w32/test_seam.h"
 
 namespace w32::help {
 
@@ -35,7 +36,7 @@ HWND find_viewer(const std::string& full_path);
 HWND open_viewer(HWND owner, const std::string& full_path, std::shared_ptr<const HelpFile> file);
 
 // Shows a topic by id in an open viewer (recorded for Back); false if the topic is unknown.
-bool show_topic(HWND viewer, const std::string& id);
+W32_TEST_SEAM bool show_topic(HWND viewer, const std::string& id);
 // The contents page of the viewer's language.
 bool show_contents(HWND viewer);
 // The id of the topic with that context number, if any.

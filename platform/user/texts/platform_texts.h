@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "w32/types.h"
+#include "w32/test_seam.h"
 
 namespace w32::text {
 
@@ -33,9 +34,9 @@ extern const LanguageTexts kGermanTexts, kFrenchTexts, kJapaneseTexts, kTraditio
 const std::vector<LanguageTexts>& languages();
 
 // The English text in the machine's language.
-const char* tr(const char* english);
+W32_TEST_SEAM const char* tr(const char* english);
 // The same for one language.
-const char* tr(const char* english, LANGID language);
+W32_TEST_SEAM const char* tr(const char* english, LANGID language);
 
 // Every English text the platform translates.
 const std::vector<const char*>& english_texts();

@@ -8,6 +8,9 @@
 #ifndef W32_CLOCK_H
 #define W32_CLOCK_H
 
+// The platform's hooks for tests: exported from the library, seen by test targets only.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 #include <chrono>
 #include <condition_variable>
@@ -61,4 +64,6 @@ bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
 }  // namespace w32::clock
 
 #endif
+#pragma GCC visibility pop
+
 #endif

@@ -10,10 +10,13 @@
 #ifndef W32_REGISTRY_ADMIN_H
 #define W32_REGISTRY_ADMIN_H
 
+// The platform's hooks for tests: exported from the library, seen by test targets only.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 #include <cstddef>
 
-#include "advapi.h"
+#include "w32/advapi.h"
 
 namespace w32::registry {
 
@@ -41,4 +44,6 @@ void reset();
 }  // namespace w32::registry
 
 #endif
+#pragma GCC visibility pop
+
 #endif

@@ -4,6 +4,9 @@
 #ifndef AFX_INTERNAL_H
 #define AFX_INTERNAL_H
 
+// The platform's hooks for tests: exported from the library, seen by test targets only.
+#pragma GCC visibility push(default)
+
 #include "afx/afxwin.h"
 
 namespace afx {
@@ -33,5 +36,7 @@ bool create_control_bar(CControlBar& bar, CWnd* parent, LPCSTR cls, DWORD ctrl_s
 LRESULT report_exception(UINT message);
 
 }  // namespace afx
+
+#pragma GCC visibility pop
 
 #endif

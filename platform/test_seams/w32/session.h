@@ -12,10 +12,13 @@
 #ifndef W32_SESSION_H
 #define W32_SESSION_H
 
+// The platform's hooks for tests: exported from the library, seen by test targets only.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 #include <vector>
 
-#include "types.h"
+#include "w32/types.h"
 
 namespace w32::session {
 
@@ -47,4 +50,6 @@ void begin();
 }  // namespace w32::session
 
 #endif
+#pragma GCC visibility pop
+
 #endif

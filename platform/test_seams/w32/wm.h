@@ -7,13 +7,16 @@
 #ifndef W32_WM_H
 #define W32_WM_H
 
+// The platform's hooks for tests: exported from the library, seen by test targets only.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "user.h"
+#include "w32/user.h"
 
 namespace w32::wm {
 
@@ -71,4 +74,14 @@ bool last_dispatch_changed_nothing();
 }  // namespace w32::wm
 
 #endif
+#ifdef __cplusplus
+namespace w32::user {
+// What the window manager does when the session ends (the session signals call it), for tests
+// that end a session without a signal.
+void on_session_end(UINT flags);
+}  // namespace w32::user
+#endif
+
+#pragma GCC visibility pop
+
 #endif

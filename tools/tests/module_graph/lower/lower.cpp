@@ -1,0 +1,2 @@
+// Goes up a layer: what the check exists to refuse.
+#include "upper/internal.h"
