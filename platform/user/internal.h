@@ -25,4 +25,17 @@ void add_class_registrar(void (*registrar)());
 
 }  // namespace w32::user
 
+// For avicap: a capture's threads waking and answering the window's thread. With the class
+// registration above and the platform's texts, all avicap uses of user.
+#include <cstdint>
+#include <functional>
+
+#include "w32/user.h"
+
+namespace w32::user {
+void wake_thread(DWORD thread);
+bool process_incoming();
+void wait_for_sent_message(uint32_t timeout_ms, const std::function<bool()>& done);
+}  // namespace w32::user
+
 #endif

@@ -229,6 +229,13 @@ bool process_incoming() {
   return any;
 }
 
+void wait_for_sent_message(uint32_t timeout_ms, const std::function<bool()>& done) {
+  auto q = this_queue();
+  std::unique_lock<std::mutex> g(q->mu);
+  q->cv.wait_for(g, std::chrono::milliseconds(timeout_ms),
+                 [&] { return !q->incoming.empty() || done(); });
+}
+
 void forget_window_messages(HWND hwnd) {
   auto q = this_queue();
   std::lock_guard<std::mutex> g(q->mu);
