@@ -22,7 +22,7 @@ for spec in "$@"; do
   [ "${#objects[@]}" -gt 0 ] || continue
   # -A: each line starts with its object file, so one run per module reads them all.
   "$nm_tool" -A --defined-only --extern-only "${objects[@]}" |
-    awk -v m="$module" 'NF == 3 { print $3, m }' >>"$work/defined"
+    awk -v m="$module" 'NF >= 3 { print $NF, m }' >>"$work/defined"
   "$nm_tool" -A --undefined-only "${objects[@]}" |
     awk -v m="$module" '{ file = $1; sub(/:.*/, "", file); sub(/.*\//, "", file); print $NF, m, file }' \
       >>"$work/used"

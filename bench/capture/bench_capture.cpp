@@ -9,9 +9,17 @@
  *
  * Time runs on the virtual clock, so the preview's thirty frames a second are exactly thirty
  * and the capture runs as fast as the machine lets it; the figures are CPU and real time.
+ * No other program does this work, so there is no peer: each figure is the median over the
+ * rounds (at least five; the cases take turns in each) with its spread, and its goal.
+ *
+ *   bench_capture [rounds (5, at least 5)]
  */
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +28,8 @@
 #include <string>
 #include <thread>
 
+#include "../common/cpu_time.h"
+#include "../common/rounds.h"
 #include "avicap/driver.h"
 #include "w32/avicap.h"
 #include "w32/clock.h"
@@ -28,11 +38,7 @@
 
 namespace {
 
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+using bench::cpu_ms;
 
 LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
@@ -61,7 +67,7 @@ double preview_cpu_per_second(int width, int height, DWORD compression, int bits
   capPreviewScale(w, scaled);
   capPreview(w, TRUE);
   w32::wm::advance(1000);  // warm up
-  const int seconds = 10;
+  const int seconds = 4;
   double start = cpu_ms();
   w32::wm::advance(seconds * 1000);
   double per_second = (cpu_ms() - start) / seconds;
@@ -74,8 +80,8 @@ double camera_cpu_per_second(int width, int height, DWORD compression, int bits)
   cam->set_format({width, height, compression, bits});
   uint64_t t = w32::clock::now_ms();
   double start = cpu_ms();
-  for (int i = 0; i < 300; ++i) cam->frame(t + i * 34, 0);
-  return (cpu_ms() - start) / 10;
+  for (int i = 0; i < 120; ++i) cam->frame(t + i * 34, 0);
+  return (cpu_ms() - start) / 4;
 }
 
 std::atomic<int> g_frames{0};
@@ -121,7 +127,8 @@ double stream_fps(bool sound) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rounds = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
   auto root =
       std::filesystem::temp_directory_path() / ("w32-bench-capture-" + std::to_string(getpid()));
   setenv("W32_DISPLAY", "headless", 1);
@@ -136,33 +143,52 @@ int main() {
   g_host = CreateWindowExA(0, "BenchHost", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
                            700, nullptr, nullptr, nullptr, nullptr);
 
-  std::printf("Preview at 30 frames per second (CPU ms per second of preview):\n");
   const DWORD i420 = MAKEFOURCC('I', '4', '2', '0');
-  struct {
+  struct Case {
     const char* name;
     int width, height;
     DWORD compression;
     int bits;
     bool scaled;
-  } cases[] = {{"RGB 24, 352 x 288 window", 352, 288, BI_RGB, 24, false},
-               {"I420, 352 x 288 window", 352, 288, i420, 12, false},
-               {"RGB 24, 640 x 480 window", 640, 480, BI_RGB, 24, false},
-               {"RGB 24, 640 x 480 scaled to 800 x 600", 640, 480, BI_RGB, 24, true},
-               {"I420, 640 x 480 window", 640, 480, i420, 12, false},
-               {"I420, 640 x 480 scaled to 800 x 600", 640, 480, i420, 12, true}};
-  for (auto& c : cases) {
-    double camera = camera_cpu_per_second(c.width, c.height, c.compression, c.bits);
-    double ms = preview_cpu_per_second(c.width, c.height, c.compression, c.bits, c.scaled);
-    std::printf("  %-38s %7.2f ms/s (%5.2f %% of a core; camera drawing %5.2f ms/s)\n", c.name, ms,
-                ms / 10.0, camera);
+  };
+  const Case cases[] = {{"RGB 24, 352 x 288 window", 352, 288, BI_RGB, 24, false},
+                        {"I420, 352 x 288 window", 352, 288, i420, 12, false},
+                        {"RGB 24, 640 x 480 window", 640, 480, BI_RGB, 24, false},
+                        {"RGB 24, 640 x 480 scaled to 800 x 600", 640, 480, BI_RGB, 24, true},
+                        {"I420, 640 x 480 window", 640, 480, i420, 12, false},
+                        {"I420, 640 x 480 scaled to 800 x 600", 640, 480, i420, 12, true}};
+  std::vector<bench::Series> preview, camera;
+  for (const Case& c : cases) {
+    preview.push_back({c.name, {}});
+    camera.push_back({std::string("  of which the camera drawing"), {}});
   }
-  std::printf("Capture without a file, 320 x 240 I420 (frames per second delivered):\n");
-  double video = stream_fps(false);
-  double with_sound = stream_fps(true);
-  std::printf("  video only                     %7.0f fps (%.0fx real time at 30 fps)\n", video,
-              video / 30);
-  std::printf("  video and 44.1 kHz stereo tone %7.0f fps (%.0fx real time at 30 fps)\n",
-              with_sound, with_sound / 30);
+  bench::Series video{"video only", {}}, with_sound{"video and 44.1 kHz stereo tone", {}};
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      camera[i].rounds.push_back(camera_cpu_per_second(c.width, c.height, c.compression, c.bits));
+      preview[i].rounds.push_back(
+          preview_cpu_per_second(c.width, c.height, c.compression, c.bits, c.scaled));
+    }
+    video.rounds.push_back(stream_fps(false));
+    with_sound.rounds.push_back(stream_fps(true));
+  }
+  std::printf(
+      "The capture service with the test camera, %d rounds in turns; no other program does this "
+      "work, so no peer\n",
+      rounds);
+  std::printf(
+      " Preview at 30 frames per second, CPU ms per second of preview (goal: none set, "
+      "reported):\n");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    preview[i].print("ms/s");
+    camera[i].print("ms/s");
+  }
+  std::printf(
+      " Capture without a file, 320 x 240 I420, frames per second delivered (goal: at least 30, "
+      "real time):\n");
+  video.print("fps");
+  with_sound.print("fps");
   DestroyWindow(g_host);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "../common/rounds.h"
+#include "../common/x_server.h"
 #include "shell/pelion_app.h"
 #include "video/capture_state.h"
 #include "video/live_video_wnd.h"
@@ -51,32 +52,7 @@ double cpu_seconds() {
 // The X server's CPU seconds so far, or 0 when it cannot be read (a remote server).
 pid_t g_server = 0;
 double server_cpu_seconds() {
-  if (g_server <= 0) return 0;
-  FILE* f = std::fopen(("/proc/" + std::to_string(g_server) + "/stat").c_str(), "r");
-  if (!f) return 0;
-  char buf[1024] = {};
-  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  buf[n] = 0;
-  // Fields 14 and 15 (user and system ticks) follow the command name in parentheses.
-  const char* p = std::strrchr(buf, ')');
-  unsigned long utime = 0, stime = 0;
-  if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
-                        &stime) != 2)
-    return 0;
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-pid_t server_of(const char* display) {
-  const char* colon = std::strchr(display, ':');
-  if (!colon) return 0;
-  FILE* f = std::fopen(
-      (std::string("/tmp/.X") + std::to_string(std::atoi(colon + 1)) + "-lock").c_str(), "r");
-  if (!f) return 0;
-  long pid = 0;
-  if (std::fscanf(f, "%ld", &pid) != 1) pid = 0;
-  std::fclose(f);
-  return static_cast<pid_t>(pid);
+  return bench::process_cpu_seconds(g_server);
 }
 
 void run_messages_for(double seconds) {
@@ -155,7 +131,7 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", ":229", 1);
   }
-  g_server = xvfb ? xvfb : server_of(std::getenv("DISPLAY"));
+  g_server = xvfb ? xvfb : bench::x_server_of(std::getenv("DISPLAY"));
   if (server_cpu_seconds() == 0 && g_server == 0)
     std::printf("the X server's CPU cannot be read: only the process is counted\n");
   const auto root = std::filesystem::temp_directory_path() / "w32-bench-desktop";

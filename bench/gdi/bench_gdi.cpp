@@ -1,17 +1,24 @@
 /*
  * How fast the live picture reaches a window: StretchDIBits of a 320 x 240 24-bit frame
- * into 640 x 480 next to the plainest nearest-neighbour loop doing the same scaling, timed
- * side by side in one run; plus SetDIBitsToDevice of full-size 24- and 16-bit frames. The
- * live video needs 30 frames a second.
+ * into 640 x 480 next to the plainest nearest-neighbour loop doing the same scaling, both
+ * in-process, timed side by side in one run; plus SetDIBitsToDevice of full-size 24- and
+ * 16-bit frames, which have no peer. The four take turns in each round; the figure is
+ * milliseconds per frame, the median over the rounds (at least five) with its spread, the
+ * ratio round by round and the goals (the live video needs 30 frames a second).
+ *
+ *   bench_gdi [rounds (5, at least 5)]
  */
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "../common/rounds.h"
 #include "gdi/internal.h"
 #include "w32/gdi.h"
 
@@ -39,8 +46,8 @@ Frame make_frame(int w, int h, int bpp) {
   return f;
 }
 
-// Runs fn repeatedly for about `seconds` and returns calls per second.
-double rate(const std::function<void()>& fn, double seconds = 1.0) {
+// Runs fn repeatedly for about `seconds` and returns milliseconds per call.
+double ms_per_call(const std::function<void()>& fn, double seconds = 0.3) {
   using clock = std::chrono::steady_clock;
   fn();  // warm caches and lazy set-up
   long n = 0;
@@ -51,7 +58,7 @@ double rate(const std::function<void()>& fn, double seconds = 1.0) {
     n += 10;
     elapsed = std::chrono::duration<double>(clock::now() - start).count();
   }
-  return static_cast<double>(n) / elapsed;
+  return elapsed * 1000 / static_cast<double>(n);
 }
 
 // The reference: what a straightforward scaler writes, pixel by pixel.
@@ -71,7 +78,8 @@ void plain_scale(const Frame& f, uint32_t* out, int dw, int dh) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rounds = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
   HDC dc = CreateCompatibleDC(nullptr);
   HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
   HBITMAP target = CreateCompatibleBitmap(screen, 640, 480);
@@ -92,27 +100,35 @@ int main() {
   size_t differing = 0;
   for (size_t i = 0; i < reference.size(); ++i) differing += surface->pixels[i] != reference[i];
 
-  double stretch = rate([&] {
-    StretchDIBits(dc, 0, 0, 640, 480, 0, 0, 320, 240, small.bits.data(), info(small),
-                  DIB_RGB_COLORS, SRCCOPY);
-  });
-  double plain = rate([&] { plain_scale(small, reference.data(), 640, 480); });
-  double copy24 = rate([&] {
-    SetDIBitsToDevice(dc, 0, 0, 640, 480, 0, 0, 0, 480, full24.bits.data(), info(full24),
-                      DIB_RGB_COLORS);
-  });
-  double copy16 = rate([&] {
-    SetDIBitsToDevice(dc, 0, 0, 640, 480, 0, 0, 0, 480, full16.bits.data(), info(full16),
-                      DIB_RGB_COLORS);
-  });
+  bench::Series stretch{"StretchDIBits 320x240x24 -> 640x480", {}},
+      plain{"plain nearest-neighbour loop, same size", {}},
+      copy24{"SetDIBitsToDevice 640x480x24", {}},
+      copy16{"SetDIBitsToDevice 640x480x16 (5-5-5)", {}};
+  for (int round = 0; round < rounds; ++round) {
+    stretch.rounds.push_back(ms_per_call([&] {
+      StretchDIBits(dc, 0, 0, 640, 480, 0, 0, 320, 240, small.bits.data(), info(small),
+                    DIB_RGB_COLORS, SRCCOPY);
+    }));
+    plain.rounds.push_back(ms_per_call([&] { plain_scale(small, reference.data(), 640, 480); }));
+    copy24.rounds.push_back(ms_per_call([&] {
+      SetDIBitsToDevice(dc, 0, 0, 640, 480, 0, 0, 0, 480, full24.bits.data(), info(full24),
+                        DIB_RGB_COLORS);
+    }));
+    copy16.rounds.push_back(ms_per_call([&] {
+      SetDIBitsToDevice(dc, 0, 0, 640, 480, 0, 0, 0, 480, full16.bits.data(), info(full16),
+                        DIB_RGB_COLORS);
+    }));
+  }
 
   std::printf("pixels differing between the two scalers: %zu of %zu\n", differing,
               reference.size());
-  std::printf("StretchDIBits 320x240x24 -> 640x480       %9.1f frames/s\n", stretch);
-  std::printf("plain nearest-neighbour loop, same size   %9.1f frames/s\n", plain);
-  std::printf("ratio (StretchDIBits / plain loop)        %9.2f\n", stretch / plain);
-  std::printf("SetDIBitsToDevice 640x480x24              %9.1f frames/s\n", copy24);
-  std::printf("SetDIBitsToDevice 640x480x16 (5-5-5)      %9.1f frames/s\n", copy16);
+  std::printf("Drawing a frame, %d rounds in turns, ms per frame:\n", rounds);
+  stretch.print("ms");
+  plain.print("ms");
+  bench::print_ratio(stretch, plain, "at most 1.0x");
+  std::printf(" without a peer (goal: at most 33.3 ms, a frame's time at 30 frames a second):\n");
+  copy24.print("ms");
+  copy16.print("ms");
 
   SelectObject(dc, old);
   DeleteObject(target);

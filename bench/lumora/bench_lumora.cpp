@@ -7,19 +7,30 @@
  * With FAKECAM_CAMERA set and the fake cameras' preload library preloaded (LD_PRELOAD), the
  * camera is that fake V4L2 camera, its pictures at its own pace in real time, instead of the
  * test camera; FAKECAM_REPORT=1 then has the camera say, at the end, how often its stream was
- * started. Run several times with each build to compare.
+ * started.
  *
- * Prints figures; never fails. Run as bench_lumora [seconds per size, default 5].
+ * No other program runs this in-process work, so there is no peer here (bench_first_picture
+ * sets lumora's launch beside another camera program's, bench_desktop_preview the preview on a
+ * desktop beside headless): each figure is the median over the rounds (at least five) with its
+ * spread, and its goal. The start is timed in a fresh process of this program per round; the
+ * two preview sizes take turns in one running lumora.
+ *
+ * Prints figures; never fails. Run as bench_lumora [seconds per size and round, default 2]
+ * [rounds, default 5].
  */
 #include <dlfcn.h>
+#include <unistd.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include "../common/rounds.h"
 
 #include "gdi/internal.h"
 #include "shell/main_frame.h"
@@ -94,11 +105,7 @@ Preview measure_preview(double seconds) {
   return Preview{(cpu_seconds() - cpu0) * 1000 / wall, frames};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-  const auto root = std::filesystem::temp_directory_path() / "w32-bench-lumora";
+void set_up_machine(const std::filesystem::path& root) {
   std::filesystem::remove_all(root);
   setenv("W32_DISPLAY", "headless", 1);
   setenv("W32_CAPTURE", fake_camera() ? "auto" : "testcam", 1);
@@ -106,7 +113,14 @@ int main(int argc, char** argv) {
   // The snapshots stay in the benchmark's machine, never in the user's Pictures folder.
   setenv("W32_FILES", "program", 1);
   w32::machine::reopen(root);
+}
 
+// One launch, in the process of its own that main starts for it: prints "first-frame MS INIT"
+// (milliseconds from the start to the first painted frame, and of the start-up alone).
+int time_first_frame() {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("w32-bench-lumora-" + std::to_string(getpid()));
+  set_up_machine(root);
   const auto start = Clock::now();
   CPelionApp app;
   if (!app.InitInstance()) {
@@ -119,38 +133,115 @@ int main(int argc, char** argv) {
     w32::wm::wait_message_for(1);
   }
   const double first_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (picture_painted()) {
+    std::printf("first-frame %.3f %.3f\n", first_ms, init_ms);
+  } else {
+    std::printf("no camera frame was painted within 10 s\n");
+  }
+  std::fflush(stdout);
+  // What the preloaded fake camera was asked for until then.
+  if (auto report = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "fakecam_report"))) report();
+  if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
+  run_messages_once();
+  std::filesystem::remove_all(root);
+  return 0;
+}
+
+// Launches of this program in its first-frame role, one per round.
+void first_frames(const char* self, int rounds) {
+  bench::Series first{"start to first painted camera frame", {}}, init{"of which the start-up", {}};
+  for (int round = 0; round < rounds; ++round) {
+    FILE* child = popen(("'" + std::string(self) + "' --first-frame").c_str(), "r");
+    if (!child) break;
+    char line[512];
+    while (std::fgets(line, sizeof line, child)) {
+      double f = 0, i = 0;
+      if (std::sscanf(line, "first-frame %lf %lf", &f, &i) == 2) {
+        first.rounds.push_back(f);
+        init.rounds.push_back(i);
+      } else if (round == 0) {
+        std::fputs(line, stdout);  // what the first launch says beside its figure
+      }
+    }
+    pclose(child);
+  }
+  std::printf(
+      " Launch (in-process start, the connection's 10 ms timer, the connection and the first "
+      "paint; goal: none here, bench_first_picture holds the launch's goal against another "
+      "program):\n");
+  first.print("ms");
+  init.print("ms");
+}
+
+struct PreviewSeries {
+  bench::Series cpu, fps;
+};
+
+void add(PreviewSeries& s, const Preview& p, double seconds) {
+  s.cpu.rounds.push_back(p.cpu_ms_per_second);
+  s.fps.rounds.push_back(p.frames / seconds);
+}
+
+bool set_size(int width, int height) {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  if (!capSetVideoFormat(g_hCapWnd, &h, sizeof h) || !g_pLiveVideoWnd) return false;
+  g_pLiveVideoWnd->FitToVideo(true);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--first-frame") return time_first_frame();
+  const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 2.0;
+  const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+  std::printf(
+      "lumora's live picture, headless on the %s, %d rounds; no other program does this work "
+      "in-process, so no peer\n",
+      fake_camera() ? "preloaded fake camera" : "test camera", rounds);
+  first_frames(std::filesystem::canonical("/proc/self/exe").c_str(), rounds);
+
+  const auto root = std::filesystem::temp_directory_path() / "w32-bench-lumora";
+  set_up_machine(root);
+  CPelionApp app;
+  if (!app.InitInstance()) {
+    std::printf("lumora did not start\n");
+    return 0;
+  }
+  const auto start = Clock::now();
+  while (!picture_painted() && Clock::now() - start < std::chrono::seconds(10)) {
+    run_messages_once();
+    w32::wm::wait_message_for(1);
+  }
   if (!picture_painted()) {
     std::printf("no camera frame was painted within 10 s\n");
     return 0;
   }
-  std::printf(
-      "start to first painted camera frame: %.1f ms (start-up %.1f ms, then the connection's "
-      "10 ms timer, the connection and the first paint)\n",
-      first_ms, init_ms);
-  std::fflush(stdout);
-  // What the preloaded fake camera was asked for until then.
-  if (auto report = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "fakecam_report"))) report();
-
-  Preview cif = measure_preview(seconds);
-  std::printf("live preview 352x288: %.1f ms CPU per second (%.1f %% of one core), %.1f fps\n",
-              cif.cpu_ms_per_second, cif.cpu_ms_per_second / 10, cif.frames / seconds);
-
-  BITMAPINFOHEADER h{};
-  h.biSize = sizeof h;
-  h.biWidth = 640;
-  h.biHeight = 480;
-  h.biPlanes = 1;
-  h.biBitCount = 24;
-  if (capSetVideoFormat(g_hCapWnd, &h, sizeof h) && g_pLiveVideoWnd) {
-    g_pLiveVideoWnd->FitToVideo(true);
-    Preview vga = measure_preview(seconds);
-    std::printf("live preview 640x480: %.1f ms CPU per second (%.1f %% of one core), %.1f fps\n",
-                vga.cpu_ms_per_second, vga.cpu_ms_per_second / 10, vga.frames / seconds);
-    std::printf("640x480 costs %.2fx the CPU of 352x288 for %.2fx the pixels\n",
-                vga.cpu_ms_per_second / cif.cpu_ms_per_second, (640.0 * 480) / (352.0 * 288));
-  } else {
-    std::printf("the camera refused 640x480\n");
+  PreviewSeries cif{{"live preview 352x288", {}}, {"live preview 352x288", {}}};
+  PreviewSeries vga{{"live preview 640x480", {}}, {"live preview 640x480", {}}};
+  bool vga_taken = true;
+  for (int round = 0; round < rounds; ++round) {
+    if (!set_size(352, 288)) break;
+    add(cif, measure_preview(seconds), seconds);
+    if (!set_size(640, 480)) {
+      vga_taken = false;
+      continue;
+    }
+    add(vga, measure_preview(seconds), seconds);
   }
+  std::printf(" CPU ms per second of live preview (goal: none set, reported):\n");
+  cif.cpu.print("ms/s");
+  vga.cpu.print("ms/s");
+  std::printf(" frames painted per second (goal: 30, the preview's rate):\n");
+  cif.fps.print("fps");
+  vga.fps.print("fps");
+  if (!vga_taken) std::printf("  the camera refused 640x480\n");
+  bench::print_ratio(vga.cpu, cif.cpu, "none (reported; 3.03x the pixels)");
   if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
   run_messages_once();
   std::filesystem::remove_all(root);

@@ -8,7 +8,9 @@
  * Prints the resident size after the first recording, after every tenth and after the last,
  * and the growth per recording from the tenth to the last: the first ones are the warm-up
  * (the FIFOs' rings touched to their depth, the encoders' and the muxer's first allocations,
- * the allocator's arenas). Never fails.
+ * the allocator's arenas). No other program runs these recordings, so there is no peer; each
+ * ten recordings after the warm-up are a round, and the growth per recording is also given as
+ * the median over those rounds with its spread. Never fails.
  *
  *   bench_mpeg_memory [recordings (100)]
  */
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <string>
 
+#include "../common/rounds.h"
 #include "capture/app_folder.h"
 #include "capture/mpeg_wnd.h"
 #include "shell/main_frame.h"
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
       [](HWND box) { ::SendMessageA(box, WM_COMMAND, IDYES, 0); }, 0);
 
   constexpr int kWarmUp = 10;
-  long warm = 0;
+  long warm = 0, last = 0;
+  bench::Series growth{"growth per recording, each ten after the warm-up", {}};
   for (int i = 1; i <= recordings; ++i) {
     frame->SendMessage(WM_COMMAND, ID_FULL_MOTION_CAPTURE, 0);
     w32::wm::pump();
@@ -109,13 +113,21 @@ int main(int argc, char** argv) {
       break;
     }
     const long rss = resident_kb();
-    if (i == kWarmUp) warm = rss;
+    if (i == kWarmUp) warm = last = rss;
+    if (i > kWarmUp && (i - kWarmUp) % 10 == 0) {
+      growth.rounds.push_back(static_cast<double>(rss - last) / 10);
+      last = rss;
+    }
     if (i == 1 || i % 10 == 0 || i == recordings)
       std::printf("after %3d recordings: resident %7.1f MB, record window children %d\n", i,
                   rss / 1024.0, children_of(mpeg->m_hWnd));
     if (i == recordings && recordings > kWarmUp)
       std::printf("growth per recording from the %dth to the %dth: %.1f KB\n", kWarmUp, i,
                   static_cast<double>(rss - warm) / (recordings - kWarmUp));
+  }
+  if (!growth.rounds.empty()) {
+    std::printf("no peer; goal: none set (a leak shows as growth in every round):\n");
+    growth.print("KB");
   }
   if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
   w32::wm::pump();

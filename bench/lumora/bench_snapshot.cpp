@@ -2,9 +2,12 @@
  * The snapshot command's latency on the real clock with the headless desktop and the test
  * camera: from the command (the toolbar button's click) until the viewer window shows the
  * picture, against the capture service's own saving of one frame as a DIB file (SAVEDIB), the
- * step inside the command that no program can avoid. Both are measured in turns in one run.
+ * step inside the command that no program can avoid. No other program has this command, so
+ * the capture service's step is the yardstick rather than a peer. The two take turns, each
+ * round a number of runs of each whose medians are the round's figures; medians and spreads
+ * over the rounds (at least five) and the ratio round by round.
  *
- * Prints figures; never fails. Run as bench_snapshot [rounds, default 50].
+ * Prints figures; never fails. Run as bench_snapshot [rounds, default 5] [runs per round, 10].
  */
 #include <algorithm>
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/rounds.h"
 #include "gdi/internal.h"
 #include "shell/main_frame.h"
 #include "shell/pelion_app.h"
@@ -59,15 +63,11 @@ double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+  const int rounds = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
+  const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 10);
   const auto root = std::filesystem::temp_directory_path() / "w32-bench-snapshot";
   std::filesystem::remove_all(root);
   setenv("W32_DISPLAY", "headless", 1);
@@ -96,40 +96,49 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::vector<double> snapshot_ms, savedib_ms, check_ms;
-  for (int i = 0; i < rounds; ++i) {
-    // The capture service alone.
-    auto t0 = Clock::now();
-    capFileSaveDIB(g_hCapWnd, "C:\\Lumora\\reference.bmp");
-    savedib_ms.push_back(ms_since(t0));
-    DeleteFileA("C:\\Lumora\\reference.bmp");
-    run_messages_once();
+  bench::Series snapshot{"snapshot, command to painted viewer", {}},
+      savedib{"capture service SAVEDIB of one frame", {}},
+      check{"  of which the look at the painted viewer", {}};
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<double> snapshot_ms, savedib_ms, check_ms;
+    for (int i = 0; i < runs; ++i) {
+      // The capture service alone.
+      auto t0 = Clock::now();
+      capFileSaveDIB(g_hCapWnd, "C:\\Lumora\\reference.bmp");
+      savedib_ms.push_back(ms_since(t0));
+      DeleteFileA("C:\\Lumora\\reference.bmp");
+      run_messages_once();
 
-    // The command until its viewer shows the picture.
-    t0 = Clock::now();
-    frame->SendMessage(WM_COMMAND, ID_SNAPSHOT, 0);
-    auto* viewer = dynamic_cast<CBitmapBrowser*>(frame->pBrowser[0]);
-    if (!viewer) {
-      std::printf("no viewer opened\n");
-      return 0;
+      // The command until its viewer shows the picture.
+      t0 = Clock::now();
+      frame->SendMessage(WM_COMMAND, ID_SNAPSHOT, 0);
+      auto* viewer = dynamic_cast<CBitmapBrowser*>(frame->pBrowser[0]);
+      if (!viewer) {
+        std::printf("no viewer opened\n");
+        return 0;
+      }
+      do run_messages_once();
+      while (!shows_picture(viewer->m_hWnd, true) && ms_since(t0) < 5000);
+      snapshot_ms.push_back(ms_since(t0));
+      // What one look at the viewer costs, included once in the figure above.
+      t0 = Clock::now();
+      shows_picture(viewer->m_hWnd, true);
+      check_ms.push_back(ms_since(t0));
+      SendMessageA(viewer->m_hWnd, WM_COMMAND, ID_VIEWER_DELETE, 0);
+      run_messages_once();
     }
-    do run_messages_once();
-    while (!shows_picture(viewer->m_hWnd, true) && ms_since(t0) < 5000);
-    snapshot_ms.push_back(ms_since(t0));
-    // What one look at the viewer costs, included once in the figure above.
-    t0 = Clock::now();
-    shows_picture(viewer->m_hWnd, true);
-    check_ms.push_back(ms_since(t0));
-    SendMessageA(viewer->m_hWnd, WM_COMMAND, ID_VIEWER_DELETE, 0);
-    run_messages_once();
+    snapshot.rounds.push_back(bench::median(snapshot_ms));
+    savedib.rounds.push_back(bench::median(savedib_ms));
+    check.rounds.push_back(bench::median(check_ms));
   }
-  const double snap = median(snapshot_ms), dib = median(savedib_ms);
-  std::printf("%d rounds at %ldx%ld, medians:\n", rounds, static_cast<long>(g_curFormat.width),
-              static_cast<long>(g_curFormat.height));
-  std::printf("  snapshot, command to painted viewer: %.3f ms\n", snap);
-  std::printf("    of which the look at the painted viewer: %.3f ms\n", median(check_ms));
-  std::printf("  capture service SAVEDIB of one frame: %.3f ms\n", dib);
-  std::printf("  snapshot / SAVEDIB: %.2fx\n", dib > 0 ? snap / dib : 0.0);
+  std::printf(
+      "The snapshot at %ldx%ld, %d rounds of %d runs each in turns; no other program has this "
+      "command, so no peer:\n",
+      static_cast<long>(g_curFormat.width), static_cast<long>(g_curFormat.height), rounds, runs);
+  snapshot.print("ms");
+  check.print("ms");
+  savedib.print("ms");
+  bench::print_ratio(snapshot, savedib, "none set (reported)");
   if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
   run_messages_once();
   std::filesystem::remove_all(root);

@@ -5,15 +5,17 @@
 # given, the builds taking turns.
 #
 #   compare_preview.sh [-s WIDTHxHEIGHT] SECONDS ROUNDS BUILD_DIR...
-#   e.g. compare_preview.sh 10 3 base/build build
-#        compare_preview.sh -s 640x480 10 3 base/build build
+#   e.g. compare_preview.sh 10 5 base/build build
+#        compare_preview.sh -s 640x480 10 5 base/build build
+# (at least five rounds are run whatever ROUNDS says).
 # Without -s the picture is the 352 x 288 lumora asks for when it starts. Nothing of the machine
 # or of the program's settings picks another size at start, so for -s the running program is
 # given it the way its size commands do: gdb (attached once, before the measured stretch) sends
 # the capture window WM_CAP_SET_VIDEOFORMAT and has the "Live Video" window fit the new
 # picture. Each run checks that the camera took the size.
-# Prints ms of CPU per second for each run, then the best and the median of each build; never
-# fails on slowness.
+# Prints ms of CPU per second for each run, then each build's median over the rounds with its
+# spread (lowest and highest round), and the ratio of each build to the first, round by round;
+# there is no goal, the builds are set beside each other. Never fails on slowness.
 set -eu
 size=
 if [ "${1:-}" = -s ]; then
@@ -23,6 +25,7 @@ if [ "${1:-}" = -s ]; then
 fi
 seconds=$1
 rounds=$2
+[ "$rounds" -ge 5 ] || rounds=5
 shift 2
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%.0f", n}'; }
 key_of() { echo "runs_$(echo "$1" | md5sum | cut -c1-8)"; }
@@ -76,10 +79,15 @@ while [ "$round" -lt "$rounds" ]; do
     echo "round $round  $build: $ms ms CPU per second${size:+ at $size}"
   done
 done
+median_of() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1}
+  END {printf "%.3f %.3f %.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR]}'; }
+eval "first=\$$(key_of "$1")"
 for build in "$@"; do
   eval "runs=\$$(key_of "$build")"
-  echo "$runs" | tr ' ' '\n' | grep . | sort -n | awk -v b="$build" '
-    {v[NR] = $1}
-    END {m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-         printf "best  %s: %.2f ms CPU per second (median %.2f, worst %.2f)\n", b, v[1], m, v[NR]}'
+  set -- $(echo "$runs" | median_of)
+  echo "$build: $1 ms CPU per second (median of $rounds rounds; spread $2 .. $3)"
+  ratios=$(awk -v a="$runs" -v b="$first" 'BEGIN {n = split(a, x, " "); split(b, y, " ")
+    for (i = 1; i <= n; ++i) if (y[i] > 0) printf "%s ", x[i] / y[i]}')
+  set -- $(echo "$ratios" | median_of)
+  echo "  ratio to the first build: $1x (rounds $2 .. $3); goal: none (builds compared)"
 done

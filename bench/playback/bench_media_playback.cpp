@@ -1,51 +1,36 @@
 /*
- * Playback of a 1280 x 720 H.264 MP4 (30 fps) on the desktop host, side by side with ffplay
- * on the same file and the same X screen: the CPU per second of playing of lumora's media
- * window (this process: the decoder, the picture drawn into the window, the compositor and
- * the desktop host presenting it) and of ffplay (-an, as mpv --no-audio would be run).
+ * Playback of a 1280 x 720 H.264 MP4 (30 fps) on an X display, side by side with mpv or
+ * ffplay on the same file and the same screen (media_play.h): the CPU per second of steady
+ * playing of lumora's media window (this process: the decoder, the picture drawn into the
+ * window, the compositor and the desktop host presenting it) and of the player (its start-up
+ * taken out and shown apart), the X server counted on both sides; the two take turns in every
+ * round, medians and spreads over the rounds (at least five), the ratio round by round and
+ * its goal.
  *
- * Needs an X display (DISPLAY); on a machine without one run it under xvfb-run.
+ * Without DISPLAY it starts an Xvfb of its own.
  *
- *   bench_media_playback [seconds (20)]
+ *   bench_media_playback [seconds of playing per turn (3)] [rounds (5, at least 5)]
  */
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "../common/cpu_time.h"
+#include "media_play.h"
 #include "w32/machine.h"
-#include "w32/user.h"
-#include "w32/vfw.h"
 
 namespace fs = std::filesystem;
-using bench::children_cpu_ms;
-using bench::cpu_ms;
-
-namespace {
-
-constexpr UINT_PTR kEndTimer = 7;
-
-LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_TIMER && w == kEndTimer) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcA(h, m, w, l);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-  const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
-  if (!std::getenv("DISPLAY")) {
-    std::printf("no X display: run under xvfb-run\n");
-    return 1;
+  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 3.0;
+  const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+  bench::PlaybackDisplay display;
+  if (!display.ok()) {
+    std::printf("no X display and no Xvfb to start: nothing measured\n");
+    return 0;
   }
   const fs::path root = fs::temp_directory_path() / ("w32-bench-media-" + std::to_string(getpid()));
   setenv("W32_DISPLAY", "desktop", 1);
@@ -53,42 +38,24 @@ int main(int argc, char** argv) {
   w32::machine::set_setting("machine", "audio", "none");
   const fs::path file = root / "drive_c" / "clip.mp4";
   const std::string make = "ffmpeg -v error -y -f lavfi -i testsrc2=size=1280x720:rate=30 -t " +
-                           std::to_string(seconds + 2) +
+                           std::to_string(static_cast<int>(seconds) + 2) +
                            " -c:v libx264 -preset veryfast -pix_fmt yuv420p -an '" + file.string() +
                            "'";
-  if (std::system(make.c_str()) != 0) return 1;
-
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = host_proc;
-  wc.lpszClassName = "BenchPlayer";
-  RegisterClassA(&wc);
-  HWND host = CreateWindowExA(0, "BenchPlayer", "Player", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                              1300, 800, nullptr, nullptr, nullptr, nullptr);
-  HWND media = MCIWndCreateA(host, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN, "C:\\clip.mp4");
-  if (!media) return 1;
-  const double before = cpu_ms();
-  SendMessageA(media, MCI_PLAY, 0, 0);
-  SetTimer(host, kEndTimer, static_cast<UINT>(seconds * 1000), nullptr);
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+  if (std::system(make.c_str()) != 0) {
+    std::printf("ffmpeg could not make the clip: nothing measured\n");
+    return 0;
   }
-  const double ours = (cpu_ms() - before) / seconds;
-  const long shown = static_cast<long>(SendMessageA(media, MCIWNDM_GETPOSITION, 0, 0));
-  DestroyWindow(host);
-
-  const double b = children_cpu_ms();
-  const std::string play = "ffplay -v quiet -an -autoexit -t " + std::to_string(seconds) + " '" +
-                           file.string() + "' >/dev/null 2>&1";
-  std::system(play.c_str());
-  const double theirs = (children_cpu_ms() - b) / seconds;
-
-  std::printf("Playback of a 1280 x 720 H.264 MP4 at 30 fps, %d s on the X display\n", seconds);
-  std::printf("  media window (desktop host)  %7.1f CPU ms per s (position %ld of %d frames)\n",
-              ours, shown, seconds * 30);
-  std::printf("  ffplay -an                   %7.1f CPU ms per s\n", theirs);
-  std::printf("  ratio media window / ffplay  %7.2f\n", ours / theirs);
+  const bench::Player player = bench::reference_player();
+  std::printf(
+      "Playback of a 1280 x 720 H.264 MP4 at 30 fps on %s, CPU ms per second of playing (%s), "
+      "%.1f s per turn, %d rounds in turns, against %s:\n",
+      std::getenv("DISPLAY"), display.server_counted() ? "process and X server" : "process",
+      seconds, rounds, player.program.empty() ? "nothing" : player.name.c_str());
+  const bench::PlaybackSeries s =
+      bench::compare_playback(player, "C:\\clip.mp4", file, seconds, rounds, 1280, 720);
+  bench::print_playback(s, "at most 1.0x");
+  std::printf("  the media window reached frame %ld of %.0f in its last turn\n", s.position,
+              (seconds + 0.5) * 30);
   std::error_code ec;
   fs::remove_all(root, ec);
   return 0;

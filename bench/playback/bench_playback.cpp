@@ -1,42 +1,45 @@
 /*
- * Prints, side by side in one run:
+ * Playback and video mail, each side by side with the program a person would use instead,
+ * the two taking turns in every round; medians and spreads over the rounds (at least five),
+ * the ratios round by round and their goals:
  *
  *  - the mail copy: 10 s of 320 x 240 uncompressed video with 44.1 kHz stereo sound (the shape
- *    of a capture) saved by AVISaveVA with the "IV32" compressor at quality 6500, against the
- *    ffmpeg program encoding the same file with its MPEG-4 encoder at the same fixed quantiser
- *    (the sound copied): wall time, size and PSNR against the source, and the time ratio;
- *  - playback: the process CPU a media window costs per second of playing, at 320 x 240 and
- *    640 x 480 (15 frames per second with sound), on the virtual clock so that exactly one
- *    second of pictures is shown per second measured.
+ *    of a capture) saved by AVISaveVA with the "IV32" compressor at quality 6500, in-process,
+ *    against the ffmpeg program encoding the same file with its MPEG-4 encoder at the same
+ *    fixed quantiser (the sound copied), its start-up (ffmpeg -version) measured and taken out
+ *    and shown apart: wall time and CPU time, then size and PSNR against the source;
+ *  - playback on an X display: the CPU per second a media window costs playing such a file at
+ *    320 x 240 and 640 x 480 (15 frames per second with sound), against mpv or ffplay playing
+ *    the same file on the same display (media_play.h), the X server counted on both sides.
+ *
+ * Without DISPLAY it starts an Xvfb of its own.
+ *
+ *   bench_playback [seconds of playing per turn (3)] [rounds (5, at least 5)]
  */
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "w32/clock.h"
+#include "../common/cpu_time.h"
+#include "../common/rounds.h"
+#include "media_play.h"
 #include "w32/machine.h"
 #include "w32/vfw.h"
-#include "w32/wm.h"
 #include "w32test/command_output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+using Clock = std::chrono::steady_clock;
 
-double wall_ms(const std::chrono::steady_clock::time_point& since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-      .count();
+double ms_since(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
 std::string run(const std::string& command) {
@@ -49,7 +52,7 @@ fs::path host(const std::string& name) {
   return g_root / "drive_c" / name;
 }
 
-void make_source(const std::string& name, int w, int h, int seconds) {
+void make_source(const std::string& name, int w, int h, double seconds) {
   run("ffmpeg -v error -y -f lavfi -i testsrc2=size=" + std::to_string(w) + "x" +
       std::to_string(h) + ":rate=15 -f lavfi -i sine=sample_rate=44100 -ac 2 -t " +
       std::to_string(seconds) + " -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le '" +
@@ -63,7 +66,11 @@ double psnr(const fs::path& encoded, const fs::path& source) {
   return at == std::string::npos ? 0 : std::atof(out.c_str() + at + 8);
 }
 
-double save_ms(const std::string& src, const std::string& dst) {
+struct Cost {
+  double wall_ms = -1, cpu_ms = 0;
+};
+
+Cost save(const std::string& src, const std::string& dst) {
   PAVIFILE f = nullptr;
   PAVISTREAM s[2] = {};
   AVIFileOpenA(&f, ("C:\\" + src).c_str(), OF_READ, nullptr);
@@ -75,71 +82,99 @@ double save_ms(const std::string& src, const std::string& dst) {
   v.dwQuality = 6500;
   v.dwFlags = AVICOMPRESSF_VALID;
   LPAVICOMPRESSOPTIONS o[2] = {&v, &a};
-  auto start = std::chrono::steady_clock::now();
+  const double cpu0 = bench::cpu_ms();
+  const auto start = Clock::now();
   HRESULT r = AVISaveVA(("C:\\" + dst).c_str(), nullptr, nullptr, 2, s, o);
-  double ms = wall_ms(start);
+  Cost c{ms_since(start), bench::cpu_ms() - cpu0};
   AVIStreamRelease(s[0]);
   AVIStreamRelease(s[1]);
   AVIFileRelease(f);
-  return r == AVIERR_OK ? ms : -1;
+  if (r != AVIERR_OK) c.wall_ms = -1;
+  return c;
 }
 
-LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcA(h, m, w, l);
+Cost process(const std::string& command) {
+  const double cpu0 = bench::children_cpu_ms();
+  const auto start = Clock::now();
+  run(command);
+  return {ms_since(start), bench::children_cpu_ms() - cpu0};
 }
 
-double playback_cpu_per_second(const std::string& name, int seconds) {
-  HWND host_window = CreateWindowExA(0, "BenchHost", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                     0, 900, 700, nullptr, nullptr, nullptr, nullptr);
-  HWND m = MCIWndCreateA(host_window, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOOPEN,
-                         ("C:\\" + name).c_str());
-  double start = cpu_ms();
-  SendMessageA(m, MCI_PLAY, 0, 0);
-  for (int t = 0; t < seconds * 1000; t += 10) {
-    w32::wm::advance(10);
-    w32::wm::pump();
+void mail_copy(int rounds) {
+  make_source("src320.avi", 320, 240, 10);
+  const fs::path src = host("src320.avi");
+  const std::string ffmpeg = "ffmpeg -v error -y -i '" + src.string() +
+                             "' -c:v mpeg4 -q:v 12 -g 15 -bf 0 -vtag XVID -c:a copy '" +
+                             host("ffmpeg.avi").string() + "'";
+  bench::Series ours{"AVISaveVA \"IV32\" q6500 (in-process)", {}},
+      theirs{"ffmpeg mpeg4 -q:v 12 less its start-up", {}},
+      startup{"ffmpeg start-up (-version), shown apart", {}};
+  bench::Series ours_cpu = ours, theirs_cpu = theirs, startup_cpu = startup;
+  for (int round = 0; round < rounds; ++round) {
+    const Cost o = save("src320.avi", "VMail.AVI");
+    const Cost t = process(ffmpeg);
+    const Cost u = process("ffmpeg -version >/dev/null");
+    ours.rounds.push_back(o.wall_ms);
+    theirs.rounds.push_back(t.wall_ms - u.wall_ms);
+    startup.rounds.push_back(u.wall_ms);
+    ours_cpu.rounds.push_back(o.cpu_ms);
+    theirs_cpu.rounds.push_back(t.cpu_ms - u.cpu_ms);
+    startup_cpu.rounds.push_back(u.cpu_ms);
   }
-  double used = cpu_ms() - start;
-  DestroyWindow(host_window);
-  return used / seconds;
+  std::printf(
+      "VMail.AVI compression, 10 s of 320 x 240 at 15 fps with 44.1 kHz stereo PCM, %d rounds "
+      "in turns\n wall time:\n",
+      rounds);
+  ours.print("ms");
+  theirs.print("ms");
+  startup.print("ms");
+  bench::print_ratio(ours, theirs, "at most 1.0x");
+  std::printf(" CPU time:\n");
+  ours_cpu.print("ms");
+  theirs_cpu.print("ms");
+  startup_cpu.print("ms");
+  bench::print_ratio(ours_cpu, theirs_cpu, "at most 1.0x");
+  std::printf("  VMail.AVI  %8ju bytes, PSNR %.2f dB\n",
+              static_cast<uintmax_t>(fs::file_size(host("VMail.AVI"))),
+              psnr(host("VMail.AVI"), src));
+  std::printf("  ffmpeg.avi %8ju bytes, PSNR %.2f dB\n",
+              static_cast<uintmax_t>(fs::file_size(host("ffmpeg.avi"))),
+              psnr(host("ffmpeg.avi"), src));
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 3.0;
+  const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
+  bench::PlaybackDisplay display;
   g_root = fs::temp_directory_path() / ("w32-bench-playback-" + std::to_string(getpid()));
-  setenv("W32_DISPLAY", "headless", 1);
-  w32::clock::use_virtual(true);
+  setenv("W32_DISPLAY", display.ok() ? "desktop" : "headless", 1);
   w32::machine::reopen(g_root);
   w32::machine::set_setting("machine", "audio", "none");
   AVIFileInit();
 
-  make_source("src320.avi", 320, 240, 10);
-  fs::path src = host("src320.avi");
-  std::printf("VMail.AVI compression, 10 s of 320 x 240 at 15 fps with 44.1 kHz stereo PCM:\n");
-  double ours = save_ms("src320.avi", "VMail.AVI");
-  auto start = std::chrono::steady_clock::now();
-  run("ffmpeg -v error -y -i '" + src.string() +
-      "' -c:v mpeg4 -q:v 12 -g 15 -bf 0 -vtag XVID -c:a copy '" + host("ffmpeg.avi").string() +
-      "'");
-  double theirs = wall_ms(start);
-  std::printf("  AVISaveVA \"IV32\" q6500 : %7.1f ms  %8ju bytes  PSNR %.2f dB\n", ours,
-              static_cast<uintmax_t>(fs::file_size(host("VMail.AVI"))),
-              psnr(host("VMail.AVI"), src));
-  std::printf("  ffmpeg mpeg4 -q:v 12    : %7.1f ms  %8ju bytes  PSNR %.2f dB\n", theirs,
-              static_cast<uintmax_t>(fs::file_size(host("ffmpeg.avi"))),
-              psnr(host("ffmpeg.avi"), src));
-  std::printf("  time ratio (ours / ffmpeg): %.2f\n", ours / theirs);
+  mail_copy(rounds);
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = host_proc;
-  wc.lpszClassName = "BenchHost";
-  RegisterClassA(&wc);
-  std::printf("Playback, CPU ms per second of playing (15 fps, 44.1 kHz stereo):\n");
-  for (auto [w, h] : {std::pair{320, 240}, std::pair{640, 480}}) {
-    std::string name = "play" + std::to_string(w) + ".avi";
-    make_source(name, w, h, 5);
-    std::printf("  %d x %d: %.1f ms\n", w, h, playback_cpu_per_second(name, 5));
+  if (!display.ok()) {
+    std::printf("Playback: no X display and no Xvfb to start; not measured\n");
+  } else {
+    const bench::Player player = bench::reference_player();
+    std::printf(
+        "Playback on %s, CPU ms per second of playing (15 fps, 44.1 kHz stereo; %s), %.1f s "
+        "per turn, %d rounds in turns, against %s:\n",
+        std::getenv("DISPLAY"), display.server_counted() ? "process and X server" : "process",
+        seconds, rounds, player.program.empty() ? "nothing" : player.name.c_str());
+    for (auto [w, h] : {std::pair{320, 240}, std::pair{640, 480}}) {
+      const std::string name = "play" + std::to_string(w) + ".avi";
+      make_source(name, w, h, seconds + 2);
+      std::printf(" %d x %d:\n", w, h);
+      const bench::PlaybackSeries s =
+          bench::compare_playback(player, "C:\\" + name, host(name), seconds, rounds, w, h);
+      bench::print_playback(s, "at most 1.0x");
+      std::printf("  the media window reached frame %ld of %.0f in its last turn\n", s.position,
+                  (seconds + 0.5) * 15);
+    }
   }
   AVIFileExit();
   std::error_code ec;

@@ -5,14 +5,24 @@
  * Reads are what the programs do most (settings loads, the installer's existence tests); each
  * write is its own transaction, as every RegSetValueExA is. items_per_second is the figure.
  * The "sqlite/" rows do the same point query and one-row write transaction directly on SQLite
- * in the same journal mode: the floor the registry stands on, for the ratio.
+ * in the same journal mode: the floor the registry stands on, for the ratio, both in-process.
+ *
+ * Unless told otherwise on the command line, each benchmark runs five repetitions (the
+ * rounds), the repetitions of all of them in random interleaving; the figure is nanoseconds
+ * per item, the median over the rounds with its spread, and the registry's ratios to SQLite
+ * pair by pair.
  */
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "../common/rounds.h"
 
 #include "w32/advapi.h"
 #include "w32/machine.h"
@@ -182,16 +192,60 @@ void sqlite_write(benchmark::State& state) {
 }
 BENCHMARK(sqlite_write)->Name("sqlite/one-row write transaction");
 
+// Keeps each repetition's figure for the rounds' summary and shows Google Benchmark's own
+// aggregates (mean, median, deviation) as it goes.
+class RoundsReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, as the library's own reporter has them.
+  RoundsReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> aggregates;
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate) {
+        aggregates.push_back(run);
+        continue;
+      }
+      auto rate = run.counters.find("items_per_second");
+      if (run.error_occurred || rate == run.counters.end() || rate->second.value <= 0) continue;
+      ns_per_item[run.run_name.function_name].push_back(1e9 / rate->second.value);
+    }
+    if (!aggregates.empty()) ConsoleReporter::ReportRuns(aggregates);
+  }
+
+  std::map<std::string, std::vector<double>> ns_per_item;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The rounds, in turns, unless the command line says how to repeat.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5",
+              interleaving = "--benchmark_enable_random_interleaving=true",
+              min_time = "--benchmark_min_time=0.2";
+  const bool told = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::string(a).rfind("--benchmark_repetitions", 0) == 0;
+  });
+  if (!told)
+    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data(), min_time.data()});
+  int count = static_cast<int>(args.size());
   std::string tmpl = (std::filesystem::temp_directory_path() / "w32-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
   g_dir = tmpl;
   w32::machine::reopen(tmpl);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Initialize(&count, args.data());
+  RoundsReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  auto series = [&](const char* name) { return bench::Series{name, reporter.ns_per_item[name]}; };
+  std::printf(
+      "CPU nanoseconds per item, medians over the repetitions (rounds), in random turns:\n");
+  for (auto& [name, rounds] : reporter.ns_per_item) bench::Series{name, rounds}.print("ns");
+  bench::print_ratio(series("read/dword on open key"), series("sqlite/point query, autocommit"),
+                     "none set (SQLite is the floor; reported)");
+  bench::print_ratio(series("write/rewrite one dword"), series("sqlite/one-row write transaction"),
+                     "none set (SQLite is the floor; reported)");
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);
   return 0;

@@ -1,14 +1,21 @@
 /*
  * Message-passing speed of the window manager: posted messages round-tripped through a
  * thread's queue, and SendMessage from another thread (the capture service's status path).
+ * No other program runs this window manager, so there is no peer: the two take turns in each
+ * round, and each figure is the median over the rounds (at least five) with its spread.
  * Prints figures; never fails.
+ *
+ *   bench_messages [rounds (5, at least 5)]
  */
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "../common/rounds.h"
 #include "w32/machine.h"
 #include "w32/user.h"
 
@@ -30,7 +37,8 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int rounds = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
   auto root = std::filesystem::temp_directory_path() / "w32-bench-messages";
   std::filesystem::remove_all(root);
   w32::machine::reopen(root);
@@ -41,32 +49,38 @@ int main() {
   HWND h = CreateWindowExA(0, "BenchWnd", "bench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                            nullptr, nullptr);
 
-  const long n = 1000000;
-  auto t = std::chrono::steady_clock::now();
-  MSG m;
-  for (long i = 0; i < n; ++i) {
-    PostMessageA(h, WM_USER, 0, 0);
-    GetMessageA(&m, nullptr, 0, 0);
-    DispatchMessageA(&m);
-  }
-  double posted = n / seconds_since(t);
+  bench::Series posted{"posted message round trips (post, get, dispatch)", {}},
+      cross{"cross-thread SendMessage round trips", {}};
+  for (int round = 0; round < rounds; ++round) {
+    const long n = 300000;
+    auto t = std::chrono::steady_clock::now();
+    MSG m;
+    for (long i = 0; i < n; ++i) {
+      PostMessageA(h, WM_USER, 0, 0);
+      GetMessageA(&m, nullptr, 0, 0);
+      DispatchMessageA(&m);
+    }
+    posted.rounds.push_back(n / seconds_since(t));
 
-  const long sends = 100000;
-  std::atomic<bool> done{false};
-  t = std::chrono::steady_clock::now();
-  std::thread sender([&] {
-    for (long i = 0; i < sends; ++i) SendMessageA(h, WM_USER, 0, 0);
-    done = true;
-    PostMessageA(h, WM_NULL, 0, 0);
-  });
-  while (!done) {
-    if (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+    const long sends = 30000;
+    std::atomic<bool> done{false};
+    t = std::chrono::steady_clock::now();
+    std::thread sender([&] {
+      for (long i = 0; i < sends; ++i) SendMessageA(h, WM_USER, 0, 0);
+      done = true;
+      PostMessageA(h, WM_NULL, 0, 0);
+    });
+    while (!done) {
+      if (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+    }
+    sender.join();
+    cross.rounds.push_back(sends / seconds_since(t));
   }
-  sender.join();
-  double cross = sends / seconds_since(t);
-
-  std::printf("posted message round trips (post, get, dispatch): %.0f per second\n", posted);
-  std::printf("cross-thread SendMessage round trips:             %.0f per second\n", cross);
+  std::printf(
+      "Message passing, %d rounds in turns; no peer (goal: none set, reported), per second:\n",
+      rounds);
+  posted.print("/s");
+  cross.print("/s");
   DestroyWindow(h);
   std::filesystem::remove_all(root);
   return 0;

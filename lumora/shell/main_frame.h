@@ -186,9 +186,11 @@ class CMainFrame : public CFrameWnd {
   void BuildPopupMenus();
   // Sends the capture window the stop and disconnect requests and posts it a close message.
   void ReleaseCaptureWindow();
-  // Timers 197 to 200: search for a driver dialog, or check an adjusted one again.
-  void SearchDriverDialog(UINT_PTR nTimer, UINT nTitle, UINT nSecondTitle, UINT_PTR nRecheck);
-  void RecheckDriverDialog(UINT_PTR nTimer, UINT nTitle, UINT nSecondTitle);
+  // Timers 197 to 200: search for a driver dialog, or check an adjusted one again. The dialog
+  // is the one nDialogMessage opens, under the driver's title for it or the string resources.
+  void SearchDriverDialog(UINT_PTR nTimer, UINT nDialogMessage, UINT nTitle, UINT nSecondTitle,
+                          UINT_PTR nRecheck);
+  void RecheckDriverDialog(UINT_PTR nTimer, UINT nDialogMessage, UINT nTitle, UINT nSecondTitle);
 
   // ---- size steps, capture and full screen (video/, capture/, fullscreen/) ----
  public:

@@ -19,6 +19,7 @@
 #include "user/internal.h"
 #include "w32/avicap.h"
 #include "w32/machine.h"
+#include "w32/resources.h"
 #include "w32/user_dialogs.h"
 #include "w32/wm.h"
 #include "w32/display.h"
@@ -115,6 +116,64 @@ TEST_F(LumoraLanguagesTest, TheDriversSourceAndFormatDialogsAreFoundInEveryLangu
     });
     SendMessageA(g_hCapWnd, WM_CAP_DLG_VIDEOSOURCE, 0, 0);
     EXPECT_TRUE(adjusted);
+    ASSERT_TRUE(CloseAndEnd());
+    app_.reset();
+  }
+}
+
+// A language whose titles in lumora's table are not the driver's (a translator's choice, or a
+// platform that translates the driver anew): the driver's real dialogs are found all the same,
+// under the titles the driver itself gives them.
+TEST_F(LumoraLanguagesTest, TheDriversDialogsAreFoundWhenTheProgramsTitlesDifferFromTheDrivers) {
+  constexpr LANGID kGerman = 0x0407;
+  const lumora::res::StringTable* german = nullptr;
+  size_t n = 0;
+  const lumora::res::StringTable* const* tables = lumora::res::all_string_tables(n);
+  for (size_t i = 0; i < n; ++i)
+    if (tables[i]->language == kGerman) german = tables[i];
+  ASSERT_NE(german, nullptr);
+  const auto original = entries(*german);
+  struct Restore {
+    const std::map<UINT, std::string>& texts;
+    ~Restore() {
+      for (UINT id : {IDS_TITLE_VIDEO_SOURCE, IDS_TITLE_VIDEO_FORMAT})
+        w32::res::register_strings(nullptr, kGerman, {{id, texts.at(id).c_str()}});
+    }
+  } restore{original};
+  w32::machine::set_setting("machine", "language", "de");
+
+  struct Case {
+    UINT message;
+    UINT_PTR timer;
+  };
+  for (const Case& c : {Case{WM_CAP_DLG_VIDEOSOURCE, TIMER_ADJUST_SOURCE},
+                        Case{WM_CAP_DLG_VIDEOFORMAT, TIMER_ADJUST_FORMAT}}) {
+    SCOPED_TRACE(c.timer);
+    Start();  // registers the program's own tables
+    w32::res::register_strings(
+        nullptr, kGerman,
+        {{IDS_TITLE_VIDEO_SOURCE, "Bildquelle"}, {IDS_TITLE_VIDEO_FORMAT, "Bildformat"}});
+    ASSERT_EQ(AfxLoadString(IDS_TITLE_VIDEO_SOURCE), "Bildquelle");
+    Connect();
+    Advance(100);
+    ASSERT_TRUE(IsWindow(g_hCapWnd));
+    bool adjusted = false;
+    std::string title;
+    frame()->SetTimer(c.timer, 5);
+    g_nPollCount = 0;
+    w32test::Responders r;
+    r.when("#32770", "", [&](HWND d) {
+      char text[128] = {};
+      GetWindowTextA(d, text, sizeof text);
+      title = text;
+      Advance(30);
+      adjusted = !IsWindowVisible(GetDlgItem(d, IDOK));
+      SendMessageA(GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    SendMessageA(g_hCapWnd, c.message, 0, 0);
+    EXPECT_NE(title, AfxLoadString(c.timer == TIMER_ADJUST_SOURCE ? IDS_TITLE_VIDEO_SOURCE
+                                                                  : IDS_TITLE_VIDEO_FORMAT));
+    EXPECT_TRUE(adjusted) << title;
     ASSERT_TRUE(CloseAndEnd());
     app_.reset();
   }

@@ -23,24 +23,6 @@ struct State {
   Anchors anchors;
 };
 
-void forget_machine();
-void close_at_exit();
-
-State& state() {
-  // Never destroyed: a thread still inside a registry call at exit must not find it gone.
-  static State* s = [] {
-    auto* st = new State;
-    w32::machine::add_reopen_listener(&forget_machine);
-    std::atexit(&close_at_exit);
-    return st;
-  }();
-  return *s;
-}
-
-std::filesystem::path registry_file() {
-  return w32::machine::root() / "registry.db";
-}
-
 // The process's use of the machine ends cleanly: the registry becomes the last good copy and
 // the connection closes, folding its log back into the file. Caller holds the lock.
 void end_use(State& s) {
@@ -49,19 +31,32 @@ void end_use(State& s) {
   s.db.reset();
 }
 
-void forget_machine() {
-  State& s = state();
+void forget_machine(State& s) {
   std::lock_guard<std::mutex> g(s.mu);
   end_use(s);
   s.handles.clear();
   s.anchors = Anchors{};
 }
 
-void close_at_exit() {
-  State& s = state();
+void close_at_exit(State& s) {
   // A thread stuck inside a registry call must not hold the exit up.
   std::unique_lock<std::mutex> g(s.mu, std::try_to_lock);
   if (g.owns_lock()) end_use(s);
+}
+
+State& state() {
+  // Never destroyed: a thread still inside a registry call at exit must not find it gone.
+  static State* s = [] {
+    auto* st = new State;
+    w32::machine::add_reopen_listener([] { forget_machine(state()); });
+    std::atexit([] { close_at_exit(state()); });
+    return st;
+  }();
+  return *s;
+}
+
+std::filesystem::path registry_file() {
+  return w32::machine::root() / "registry.db";
 }
 
 int64_t anchor(Db& db, int64_t hive, std::vector<std::string_view> parts, Anchors& a) {

@@ -106,7 +106,7 @@ BOOL video_compression_dialog(CaptureWindow& w) {
 
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = w32::text::tr("Video Compression");
+  t.caption = driver_dialog_title(WM_CAP_DLG_VIDEOCOMPRESSION);
   t.cx = 220;
   t.cy = 112;
   auto label = [&](const char* text, short y) {

@@ -308,7 +308,7 @@ BOOL video_source(CaptureWindow& w) {
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = w32::text::tr("Video Source");
+  t.caption = driver_dialog_title(WM_CAP_DLG_VIDEOSOURCE);
   t.cx = 220;
   short y = 8;
   std::vector<CameraChoice> cameras = machine_cameras();
@@ -541,7 +541,7 @@ BOOL video_format(CaptureWindow& w) {
   }
   w32::dlg::Template t;
   t.style |= DS_CENTER;
-  t.caption = w32::text::tr("Video Format");
+  t.caption = driver_dialog_title(WM_CAP_DLG_VIDEOFORMAT);
   t.cx = 220;
   t.items.push_back(w32::dlg::ltext(w32::text::tr("Image size:"), kColumnLabel, 8, 10, 80, 10));
   t.items.push_back(w32::dlg::combo_box(kSizeList, 92, 8, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL));
@@ -580,7 +580,7 @@ BOOL video_display(CaptureWindow& w) {
   t.style |= DS_CENTER;
   t.cx = 200;
   t.cy = 56;
-  t.caption = w32::text::tr("Video Display");
+  t.caption = driver_dialog_title(WM_CAP_DLG_VIDEODISPLAY);
   t.items.push_back(w32::dlg::ltext(w32::text::tr("The picture is drawn into the capture window."),
                                     0xFFFF, 8, 10, 184, 10));
   add_ok_cancel(t, 34);

@@ -5,6 +5,7 @@
  */
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "avicap/capture_session.h"
 #include "avicap/capture_window.h"
@@ -17,6 +18,30 @@ namespace {
 
 bool is_capturing(const CaptureWindow& w) {
   return w.session && w.session->capturing();
+}
+
+// The capture format as the AVI writer takes it; none for a format the file cannot hold.
+std::optional<vfw::AviVideo> avi_video_of(const VideoFormat& f) {
+  vfw::AviVideo v;
+  v.width = f.width;
+  v.height = f.height;
+  switch (kind_of(f)) {
+    case PixelKind::Rgb24:
+      v.picture = vfw::AviPicture::Rgb24;
+      return v;
+    case PixelKind::Rgb555:
+      v.picture = vfw::AviPicture::Rgb555;
+      return v;
+    case PixelKind::I420:
+      v.picture = vfw::AviPicture::I420;
+      return v;
+    case PixelKind::Yv12:
+      v.picture = vfw::AviPicture::Yv12;
+      return v;
+    case PixelKind::Unknown:
+      break;
+  }
+  return std::nullopt;
 }
 
 // Waits for a previous capture's thread to finish before another starts.
@@ -64,9 +89,10 @@ BOOL start_capture(CaptureWindow& w, bool to_file) {
         return FALSE;
       }
     }
-    c.writer = AviWriter::create(host, format, w.parms.dwRequestMicroSecPerFrame,
-                                 c.audio_source ? &w.audio : nullptr,
-                                 c.compressor ? &c.compressor->coding() : nullptr);
+    if (const auto video = avi_video_of(format))
+      c.writer = vfw::AviWriter::create(host, *video, w.parms.dwRequestMicroSecPerFrame,
+                                        c.audio_source ? &w.audio : nullptr,
+                                        c.compressor ? &c.compressor->coding() : nullptr);
     if (!c.writer) {
       report_error(w, IDS_CAP_CANTOPEN, "Cannot open '" + w.capture_file + "' for capture.");
       return FALSE;

@@ -85,7 +85,7 @@ class LavcCaptureCompressor final : public CaptureCompressor {
     return true;
   }
 
-  const VideoCoding& coding() const override { return coding_; }
+  const vfw::VideoCoding& coding() const override { return coding_; }
   bool takes_camera_jpeg() const override { return mjpeg_; }
 
   bool compress(uint64_t slot, const uint8_t* data, const std::vector<uint8_t>& jpeg,
@@ -143,7 +143,7 @@ class LavcCaptureCompressor final : public CaptureCompressor {
   AVFrame* picture_ = nullptr;
   AVPacket* packet_ = nullptr;
   SwsContext* scaler_ = nullptr;
-  VideoCoding coding_;
+  vfw::VideoCoding coding_;
   int quality_ = 0;
 };
 

@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include "avicap/avi_writer.h"
 #include "avicap/video_format.h"
 #include "vfw/internal.h"
 
@@ -39,7 +38,7 @@ class CaptureCompressor {
                                                    uint32_t us_per_frame);
   virtual ~CaptureCompressor() = default;
   // How the file describes the coded stream.
-  virtual const VideoCoding& coding() const = 0;
+  virtual const vfw::VideoCoding& coding() const = 0;
   // One picture of the capture format (camera_jpeg: the camera's JPEG of it, or empty).
   // False when the codec or the sink failed.
   virtual bool compress(uint64_t slot, const uint8_t* picture,

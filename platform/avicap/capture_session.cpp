@@ -56,7 +56,6 @@ void CaptureSession::request_stop() {
 
 void CaptureSession::wait(bool return_inside_callback) {
   using std::chrono::steady_clock;
-  auto q = w32::user::this_queue();
   uint64_t seen_call = 0;
   steady_clock::time_point inside_since{};
   for (;;) {
@@ -73,8 +72,7 @@ void CaptureSession::wait(bool return_inside_callback) {
         return;
       }
     }
-    std::unique_lock<std::mutex> g(q->mu);
-    q->cv.wait_for(g, std::chrono::milliseconds(2), [&] { return !q->incoming.empty() || ended_; });
+    w32::user::wait_for_sent_message(2, [&] { return ended_.load(); });
   }
 }
 

@@ -27,7 +27,6 @@
 #include <mutex>
 #include <thread>
 
-#include "avicap/avi_writer.h"
 #include "avicap/capture_compressor.h"
 #include "avicap/capture_window.h"
 #include "winmm/internal.h"
@@ -42,7 +41,7 @@ class CaptureSession {
     CAPTUREPARMS parms{};
     std::unique_ptr<winmm::WaveSource> audio_source;  // null: no sound
     WAVEFORMATEX audio{};
-    std::unique_ptr<AviWriter> writer;              // null: streaming only
+    std::unique_ptr<vfw::AviWriter> writer;         // null: streaming only
     std::unique_ptr<CaptureCompressor> compressor;  // null: full frames
     DWORD window_thread = 0;
   };

@@ -89,6 +89,10 @@ LRESULT on_sequence_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT on_dialog_message(CaptureWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 BOOL save_dib(CaptureWindow& w, const char* path);
 BOOL video_compression_dialog(CaptureWindow& w);
+// The title of the dialog a WM_CAP_DLG_* message opens, in the machine's language; empty for
+// any other message. The dialogs take their captions from here, and programs that look for
+// them by title get the same text through capGetDriverDialogTitleA.
+std::string driver_dialog_title(UINT dialog_message);
 
 // Preview timer and painting.
 void restart_preview_timer(CaptureWindow& w);

@@ -11,7 +11,6 @@
 #include "user/internal.h"
 #include "w32/kernel.h"
 #include "w32/resources.h"
-#include "user/internal.h"
 
 namespace w32::comctl::sheet {
 

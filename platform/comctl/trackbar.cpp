@@ -6,6 +6,7 @@
  */
 #include <algorithm>
 
+#include "comctl/trackbar.h"
 #include "user/internal.h"
 #include "w32/commctrl.h"
 #include "w32/gdi.h"

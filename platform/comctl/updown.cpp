@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "comctl/updown.h"
 #include "user/internal.h"
 #include "w32/clock.h"
 #include "w32/commctrl.h"

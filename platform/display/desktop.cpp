@@ -7,8 +7,6 @@
 #include <sstream>
 
 #include "display/changes.h"
-#include "gdi/internal.h"
-#include "user/internal.h"
 #include "w32/display.h"
 #include "w32/machine.h"
 #include "w32/user.h"
@@ -137,23 +135,5 @@ void mark_dirty() {
 uint64_t generation() {
   return g_generation.load(std::memory_order_relaxed);
 }
-
-namespace {
-
-// The window manager reports its painting here and asks the display mode's size, and GDI's
-// display device context reports the mode, from the moment the library is loaded: a window
-// painted before any host starts is still news to one.
-[[maybe_unused]] const bool g_screen_installed = [] {
-  w32::user::install_screen(w32::user::Screen{
-      [](HWND hwnd, const RECT* rect) { mark_dirty(hwnd, rect); },
-      [] { mark_dirty(); },
-      screen_width,
-      screen_height,
-  });
-  w32::gdi::install_screen_caps(w32::gdi::ScreenCaps{screen_width, screen_height, screen_bits});
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace w32::display

@@ -7,8 +7,6 @@
 
 #include <map>
 
-#include <atomic>
-
 #include "gdi/dib.h"
 #include "gdi/internal.h"
 #include "w32/kernel.h"
@@ -57,37 +55,28 @@ void unregister_dc(HDC h) {
   release_state(dc->state);
 }
 
-// The display sits above GDI, so it tells GDI its screen rather than being asked; constant-
-// initialised, so the display's installer finds them ready whatever starts first.
-int default_width() {
-  return 1024;
-}
-int default_height() {
-  return 768;
-}
-int default_bits() {
-  return 32;
-}
-constinit std::atomic<int (*)()> g_width{default_width};
-constinit std::atomic<int (*)()> g_height{default_height};
-constinit std::atomic<int (*)()> g_bits{default_bits};
+// The display module's, registered at library start.
+struct ScreenSource {
+  int (*width)() = nullptr;
+  int (*height)() = nullptr;
+  int (*bits)() = nullptr;
+};
+ScreenSource g_screen;
 
 int screen_w() {
-  return g_width.load(std::memory_order_relaxed)();
+  return g_screen.width ? g_screen.width() : 1024;
 }
 int screen_h() {
-  return g_height.load(std::memory_order_relaxed)();
+  return g_screen.height ? g_screen.height() : 768;
 }
 int screen_bpp() {
-  return g_bits.load(std::memory_order_relaxed)();
+  return g_screen.bits ? g_screen.bits() : 32;
 }
 
 }  // namespace
 
-void install_screen_caps(const ScreenCaps& caps) {
-  g_width = caps.width ? caps.width : default_width;
-  g_height = caps.height ? caps.height : default_height;
-  g_bits = caps.bits ? caps.bits : default_bits;
+void set_screen_source(int (*width)(), int (*height)(), int (*bits)()) {
+  g_screen = {width, height, bits};
 }
 
 Surface* Dc::target_surface() const {

@@ -98,7 +98,20 @@ void create_layout(const fs::path& root) {
   if (!fs::exists(ini, ec)) IniDocument::parse(kDefaultIni).save(ini, IniDocument::LineEnd::Lf);
 }
 
-const char* env_override(std::string_view section, std::string_view key);
+// The environment's word over machine.ini, for the settings it may override.
+const char* env_override(std::string_view section, std::string_view key) {
+  if (section != "machine") return nullptr;
+  const char* name = nullptr;
+  if (key == "version") name = "W32_VERSION";
+  if (key == "capture") name = "W32_CAPTURE";
+  if (key == "audio") name = "W32_AUDIO";
+  if (key == "display") name = "W32_DISPLAY";
+  if (key == "language") name = "W32_LANG";
+  if (key == "files") name = "W32_FILES";
+  if (!name) return nullptr;
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
 
 // The folders and files of the machine's mode. Caller holds s.mu, so this works on host paths
 // only and never asks for a setting.
@@ -141,20 +154,6 @@ void refresh(State& s) {
     s.size = st.st_size;
     lay_out(s);
   }
-}
-
-const char* env_override(std::string_view section, std::string_view key) {
-  if (section != "machine") return nullptr;
-  const char* name = nullptr;
-  if (key == "version") name = "W32_VERSION";
-  if (key == "capture") name = "W32_CAPTURE";
-  if (key == "audio") name = "W32_AUDIO";
-  if (key == "display") name = "W32_DISPLAY";
-  if (key == "language") name = "W32_LANG";
-  if (key == "files") name = "W32_FILES";
-  if (!name) return nullptr;
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
 }
 
 }  // namespace

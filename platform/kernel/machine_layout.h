@@ -1,5 +1,5 @@
 /*
- * The folders a machine of each mode has, and its USER.EXE; see machine_layout.cpp.
+ * The folders a machine of each mode has, and its system files; see machine_layout.cpp.
  */
 #ifndef W32_KERNEL_MACHINE_LAYOUT_H
 #define W32_KERNEL_MACHINE_LAYOUT_H

@@ -21,9 +21,9 @@
 
 #include "kernel/host_files.h"
 #include "kernel/ini_document.h"
+#include "kernel/internal.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"
-#include "w32/mapi.h"
 
 namespace fs = std::filesystem;
 
@@ -92,15 +92,28 @@ fs::path find_library(std::string name) {
   return {};
 }
 
+struct BuiltinLibrary {
+  const char* name;
+  bool (*present)();
+};
+
+// Filled at library start by the modules that implement the libraries.
+std::vector<BuiltinLibrary>& builtin_libraries() {
+  static auto* list = new std::vector<BuiltinLibrary>;
+  return *list;
+}
+
 // Libraries the platform itself provides, when no file of that name is found: their functions
-// are exported by the platform library, so the handle is the platform library's own. The mail
-// library exists only while the machine has a mail system.
+// are exported by the platform library, so the handle is the platform library's own, while the
+// library is there (the mail library only while the machine has a mail system).
 void* builtin_library(const std::string& name) {
   size_t cut = name.find_last_of("\\/");
   std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
   if (last.find('.') == std::string::npos) last += ".DLL";
-  bool mail = w32::iequals(last, "MAPI32.DLL") && w32::mapi::delivery() != "none";
-  if (!mail) return nullptr;
+  bool present = false;
+  for (const BuiltinLibrary& b : builtin_libraries())
+    if (w32::iequals(last, b.name)) present = b.present();
+  if (!present) return nullptr;
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&LoadLibraryA), &info) || !info.dli_fname) return nullptr;
   if (void* lib = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD)) return lib;
@@ -109,6 +122,10 @@ void* builtin_library(const std::string& name) {
 }
 
 }  // namespace
+
+void w32::kernel::add_builtin_library(const char* name, bool (*present)()) {
+  builtin_libraries().push_back({name, present});
+}
 
 void w32::machine::set_program_path(std::string_view platform_path) {
   static std::once_flag once;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "user/classes.h"
+#include "user/internal.h"
 #include "user/window_manager.h"
 #include "w32/kernel.h"
 
@@ -25,8 +27,6 @@ static std::string class_key(LPCSTR name, State& st) {
   }
   return fold(name);
 }
-
-void ensure_builtin_classes();
 
 std::shared_ptr<WindowClass> find_class(LPCSTR name) {
   ensure_builtin_classes();

@@ -6,16 +6,13 @@
  */
 #include <algorithm>
 
+#include "user/classes.h"
+#include "user/message_queue.h"
+#include "user/nonclient.h"
+#include "user/timers.h"
 #include "user/window_manager.h"
+#include "user/window_pos.h"
 #include "w32/kernel.h"
-
-namespace w32::user {
-std::shared_ptr<WindowClass> find_class(LPCSTR name);
-void kill_window_timers(HWND hwnd);
-void ensure_queue();
-void forget_window_messages(HWND hwnd);
-void window_pos_changed(HWND hwnd, UINT flags);
-}  // namespace w32::user
 
 using namespace w32::user;
 
@@ -32,7 +29,6 @@ void compute_client(Window& w) {
 
 namespace w32::user {
 
-// Recomputes the client area through WM_NCCALCSIZE, so a window may reserve its own frame.
 void recalc_client(HWND hwnd) {
   auto w = find(hwnd);
   if (!w) return;

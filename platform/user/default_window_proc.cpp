@@ -7,16 +7,9 @@
 #include "kernel/internal.h"
 #include "user/controls/scroll_bars.h"
 #include "user/menu_internal.h"
+#include "user/nonclient.h"
 #include "user/window_manager.h"
 #include "w32/winhelp.h"
-
-namespace w32::user {
-LRESULT default_nccalcsize(HWND hwnd, LPARAM lp);
-LRESULT default_nchittest(HWND hwnd, POINT screen_pt);
-void default_ncpaint(HWND hwnd);
-BOOL default_erase_background(HWND hwnd, HDC dc);
-bool default_nc_mouse(HWND hwnd, UINT msg, WPARAM hit, LPARAM lp, LRESULT* result);
-}  // namespace w32::user
 
 using namespace w32::user;
 

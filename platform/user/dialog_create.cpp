@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "user/dialog_internal.h"
+#include "user/dialog_table.h"
 #include "user/window_manager.h"
 #include "w32/kernel.h"
 #include "w32/machine.h"

@@ -8,14 +8,12 @@
  */
 #include "user/controls/control_support.h"
 #include "user/dialog_internal.h"
+#include "user/dialog_table.h"
 #include "user/window_manager.h"
 #include "w32/user.h"
 #include "w32/user_draw.h"
 
 namespace w32::dialog {
-void adopt_pending_info(HWND dlg);
-void forget_info(HWND dlg);
-
 namespace {
 
 bool returns_directly(UINT msg) {

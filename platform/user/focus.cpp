@@ -1,6 +1,8 @@
 /*
  * Activation, keyboard focus, mouse capture, cursors and the key state.
  */
+#include "user/focus.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>

@@ -2,6 +2,8 @@
  * Windows hooks. Only the mouse hook has callers: it sees every mouse message its thread
  * retrieves, before the window does, and may swallow it.
  */
+#include "user/hooks.h"
+
 #include <algorithm>
 #include <vector>
 

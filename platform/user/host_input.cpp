@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "user/focus.h"
 #include "user/internal.h"
+#include "user/message_queue.h"
+#include "user/window_manager.h"
 #include "w32/clock.h"
 
 namespace w32::user {

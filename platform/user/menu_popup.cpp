@@ -7,6 +7,7 @@
 #include <string>
 
 #include "user/controls/control_support.h"
+#include "user/internal.h"
 #include "user/menu_internal.h"
 #include "user/window_manager.h"
 #include "w32/user.h"

@@ -8,19 +8,17 @@
 #include <map>
 #include <vector>
 
+#include "user/focus.h"
+#include "user/hooks.h"
+#include "user/paint_internal.h"
+#include "user/session_end.h"
+#include "user/timers.h"
 #include "user/window_manager.h"
 #include "w32/clock.h"
 #include "w32/kernel.h"
 #include "w32/wm.h"
 
 namespace w32::user {
-bool take_due_timer(DWORD thread, HWND filter, MSG* out, bool remove);
-std::optional<uint64_t> next_due_timer(DWORD thread);
-bool take_paint(DWORD thread, HWND filter, MSG* out);
-bool finish_paint_dispatch(HWND hwnd);
-bool call_mouse_hooks(const MSG& m, bool remove);
-void note_retrieved_key(const MSG& m);
-
 namespace {
 
 struct Registry {
@@ -229,6 +227,13 @@ bool process_incoming() {
     any = true;
   }
   return any;
+}
+
+void wait_for_sent_message(uint32_t timeout_ms, const std::function<bool()>& done) {
+  auto q = this_queue();
+  std::unique_lock<std::mutex> g(q->mu);
+  q->cv.wait_for(g, std::chrono::milliseconds(timeout_ms),
+                 [&] { return !q->incoming.empty() || done(); });
 }
 
 void forget_window_messages(HWND hwnd) {
@@ -475,8 +480,6 @@ BOOL TranslateMessage(const MSG* m) {
 }
 
 namespace w32::user {
-void activate_window(HWND hwnd, bool by_click);
-bool handle_end_session(const MSG& m);
 UINT activate_request_message() {
   static UINT id = RegisterWindowMessageA("W32ActivateRequest");
   return id;

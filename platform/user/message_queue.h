@@ -6,7 +6,9 @@
 #define W32_USER_MESSAGE_QUEUE_H
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -48,6 +50,17 @@ std::shared_ptr<Queue> queue_of(DWORD thread);
 void wake_thread(DWORD thread);
 // Handles every message sent to the calling thread from other threads.
 bool process_incoming();
+// Waits up to timeout_ms for a message sent to the calling thread from another thread, or
+// until done() holds when the thread is woken; handles nothing.
+void wait_for_sent_message(uint32_t timeout_ms, const std::function<bool()>& done);
+// Gives the calling thread its queue before it owns a window.
+void ensure_queue();
+// A window goes away: the calling thread's posted messages for it go with it.
+void forget_window_messages(HWND hwnd);
+// What a host's input asks of a window's own thread, posted to it: an activation by click, a
+// move of the real desktop's (lParam: where to).
+UINT activate_request_message();
+UINT move_request_message();
 
 }  // namespace w32::user
 

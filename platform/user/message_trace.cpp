@@ -4,6 +4,8 @@
  * writes one line per command, shown window, activation, focus change, top-level window's new
  * title and session end to standard error.
  */
+#include "user/message_trace.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

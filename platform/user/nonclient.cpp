@@ -2,22 +2,19 @@
  * The non-client area in the classic style: frames, the caption with its title and close box,
  * hit testing, moving a window by its caption, and the class background.
  */
+#include "user/nonclient.h"
+
 #include <algorithm>
 
 #include "gdi/internal.h"
+#include "user/menu_internal.h"
+#include "user/paint_internal.h"
 #include "user/window_manager.h"
 #include "w32/gdi.h"
 #include "w32/user_draw.h"
 #include "w32/wm.h"
 
-namespace w32::menus {
-void paint_menu_bar(HWND hwnd);
-void track_menu_bar(HWND hwnd, POINT screen);
-}  // namespace w32::menus
-
 namespace w32::user {
-
-std::shared_ptr<gdi::Surface> window_surface(HWND hwnd);
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "gdi/internal.h"
 #include "user/message_queue.h"
+#include "user/paint_internal.h"
 #include "user/screen.h"
 #include "user/window_manager.h"
 

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "user/internal.h"
+#include "user/window_manager.h"
 #include "w32/machine.h"
 
 namespace w32::user {

@@ -3,6 +3,8 @@
  * is told the session ends and destroyed on its own thread, and the threads' loops are asked
  * to quit, as the programs would be when the platform logs off or restarts.
  */
+#include "user/session_end.h"
+
 #include <vector>
 
 #include "user/window_manager.h"

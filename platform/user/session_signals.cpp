@@ -19,12 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "user/session_end.h"
 #include "user/window_manager.h"
 #include "w32/session.h"
-
-namespace w32::user {
-void on_session_end(UINT flags);
-}
 
 namespace w32::session {
 namespace {

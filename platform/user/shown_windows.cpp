@@ -5,6 +5,8 @@
  * whole until it is done with it.
  */
 #include "user/internal.h"
+#include "user/paint_internal.h"
+#include "user/window_manager.h"
 
 namespace w32::user {
 namespace {

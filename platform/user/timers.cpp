@@ -4,6 +4,8 @@
  * never pile up behind a busy loop. Due times are on the machine's clock; the earliest due
  * timer goes first, ties in the order they were set.
  */
+#include "user/timers.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>

@@ -115,21 +115,6 @@ LRESULT call_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 // Marks an area of the window (client coordinates) as needing paint; null = all of it.
 void invalidate(HWND hwnd, const RECT* rect, bool erase, bool frame);
 
-// The window's picture, (re)made at its window rectangle's size; null when it is no window.
-std::shared_ptr<gdi::Surface> window_surface(HWND hwnd);
-// The same for a window the caller holds the lock for.
-std::shared_ptr<gdi::Surface> window_surface(Window& w);
-
-// What a host's input (host_input) sets and posts: the keys held, the pointer's place, and the
-// requests a window's thread carries out (an activation by click, a move of the real desktop).
-void set_key_state(int vk, bool down);
-void set_cursor_pos(POINT pt);
-UINT activate_request_message();
-UINT move_request_message();
-
-// Built-in classes register through this so they are defined in every process.
-void register_system_class(const WNDCLASSEXA& wc);
-
 // Called when the machine is reopened: forgets every window and timer.
 void reset_windows();
 void reset_timers();

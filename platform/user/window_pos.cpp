@@ -3,14 +3,15 @@
  * resize, show and hide takes, so WM_WINDOWPOSCHANGING/CHANGED, WM_MOVE and WM_SIZE are sent
  * alike whichever function the caller used.
  */
+#include "user/window_pos.h"
+
 #include <algorithm>
 
+#include "user/focus.h"
 #include "user/window_manager.h"
 #include "w32/kernel.h"
 
 namespace w32::user {
-void recalc_client(HWND hwnd);
-void activate_window(HWND hwnd, bool by_click);
 
 void window_pos_changed(HWND hwnd, UINT flags) {
   auto w = find(hwnd);

@@ -4,13 +4,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "user/message_trace.h"
+#include "user/session_end.h"
 #include "user/window_manager.h"
 #include "w32/machine.h"
 #include "w32/session.h"
 
 namespace w32::user {
-
-void on_session_end(UINT flags);
 
 static void on_machine_reopen() {
   reset_timers();
@@ -103,9 +103,6 @@ HWND top_level_of(HWND hwnd) {
   while (w && w->parent) w = find(w->parent);
   return w ? w->hwnd : nullptr;
 }
-
-bool trace_messages();
-void trace_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 LRESULT call_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (trace_messages()) trace_message(hwnd, msg, wp, lp);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "vfw/avi_source.h"
+#include "vfw/avi/avi_source.h"
 #include "w32/vfw.h"
 #include "w32/test_seam.h"
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <string>
 
+#include "vfw/avi/riff.h"
 #include "vfw/ffmpeg_library.h"
 
 namespace w32::vfw {
@@ -25,9 +26,7 @@ namespace {
 
 using ffmpeg::av;
 
-constexpr DWORD fourcc(const char (&s)[5]) {
-  return mmioFOURCC(s[0], s[1], s[2], s[3]);
-}
+using riff::fourcc;
 
 constexpr const char* kH264Encoders[] = {"libx264", "libopenh264", nullptr};
 

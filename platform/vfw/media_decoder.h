@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "vfw/avi_source.h"
+#include "vfw/avi/avi_source.h"
 #include "w32/mmsystem.h"
 
 struct AVCodecContext;

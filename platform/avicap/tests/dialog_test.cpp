@@ -2,6 +2,7 @@
  * The driver's dialogs with the test camera: each is a modal "#32770" dialog that a user (here
  * a responder) answers; OK applies what was chosen, Cancel leaves everything as it was.
  */
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,6 +139,54 @@ TEST_F(DialogTest, EveryDialogFitsItsTextsInEveryLanguage) {
     }
   }
   EXPECT_TRUE(clipped.empty()) << testing::PrintToString(clipped);
+}
+
+}  // namespace
+
+namespace {
+
+// What programs are told a dialog is titled is what the dialog shows, in every language, so
+// a program that looks for the dialog by its title finds it however the platform translates.
+TEST_F(DialogTest, TheTitleProgramsAreToldIsTheOneEachDialogShows) {
+  HWND w = make_capture();
+  const UINT messages[] = {WM_CAP_DLG_VIDEOSOURCE, WM_CAP_DLG_VIDEOFORMAT, WM_CAP_DLG_VIDEODISPLAY,
+                           WM_CAP_DLG_VIDEOCOMPRESSION};
+  for (const char* tag : {"en", "zh-TW", "zh-CN", "de", "fr", "ja", "pt-BR", "pt-PT", "es-MX"}) {
+    w32::machine::set_setting("machine", "language", tag);
+    for (UINT message : messages) {
+      SCOPED_TRACE(testing::Message() << tag << " " << message);
+      char title[256] = {};
+      const int n = capGetDriverDialogTitleA(message, title, sizeof title);
+      ASSERT_GT(n, 0);
+      EXPECT_EQ(static_cast<size_t>(n), std::strlen(title));
+      std::string shown;
+      w32test::Responders r;
+      r.when("#32770", "", [&](HWND dlg) {
+        char text[256] = {};
+        GetWindowTextA(dlg, text, sizeof text);
+        shown = text;
+        w32test::click_button(dlg, IDCANCEL);
+      });
+      SendMessageA(w, message, 0, 0);
+      EXPECT_EQ(shown, title);
+    }
+  }
+}
+
+TEST_F(DialogTest, ATitleIsGivenOnlyForADialogMessageAndCutOnWholeCharacters) {
+  char title[64] = "untouched";
+  EXPECT_EQ(capGetDriverDialogTitleA(WM_CAP_DRIVER_CONNECT, title, sizeof title), 0);
+  EXPECT_EQ(capGetDriverDialogTitleA(WM_CAP_DLG_VIDEOSOURCE, nullptr, 64), 0);
+  EXPECT_EQ(capGetDriverDialogTitleA(WM_CAP_DLG_VIDEOSOURCE, title, 0), 0);
+  EXPECT_STREQ(title, "untouched");
+
+  w32::machine::set_setting("machine", "language", "en");
+  ASSERT_EQ(capGetDriverDialogTitleA(WM_CAP_DLG_VIDEOSOURCE, title, 6), 5);
+  EXPECT_STREQ(title, "Video");
+  // "ビデオ ソース": three bytes a character, so seven bytes of room hold two of them.
+  w32::machine::set_setting("machine", "language", "ja");
+  ASSERT_EQ(capGetDriverDialogTitleA(WM_CAP_DLG_VIDEOSOURCE, title, 8), 6);
+  EXPECT_STREQ(title, "ビデ");
 }
 
 }  // namespace

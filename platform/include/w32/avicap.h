@@ -187,6 +187,11 @@ W32_API HWND capCreateCaptureWindowA(LPCSTR lpszWindowName, DWORD dwStyle, int x
                                      int nHeight, HWND hwndParent, int nID);
 W32_API BOOL capGetDriverDescriptionA(UINT wDriverIndex, LPSTR lpszName, int cbName, LPSTR lpszVer,
                                       int cbVer);
+/* This platform's own: the title the driver gives the dialog a message opens
+ * (WM_CAP_DLG_VIDEOSOURCE, _VIDEOFORMAT, _VIDEODISPLAY, _VIDEOCOMPRESSION), in the machine's
+ * language, so that a program can find the dialog while it runs. Copies at most cbTitle bytes
+ * with the closing zero and returns the length copied; 0 for any other message. */
+W32_API int capGetDriverDialogTitleA(UINT uDialogMessage, LPSTR lpszTitle, int cbTitle);
 #define capCreateCaptureWindow capCreateCaptureWindowA
 #define capGetDriverDescription capGetDriverDescriptionA
 

@@ -1,42 +1,18 @@
 /*
  * The platform's built-in window classes: the standard controls, the dialog class "#32770",
- * the pop-up menu class "#32768" and the common controls this library implements. They are
- * registered the first time any class is looked up, so every process has them without asking.
+ * the pop-up menu class "#32768", and the classes the libraries above the window manager (the
+ * common controls) add through their registrars. They are registered the first time any class
+ * is looked up, so every process has them without asking.
  */
 #include <mutex>
+#include <vector>
 
+#include "user/classes.h"
+#include "user/controls/control_classes.h"
 #include "user/controls/scroll_bars.h"
-#include "user/window_manager.h"
+#include "user/internal.h"
+#include "user/menu_internal.h"
 #include "w32/user.h"
-
-namespace w32::controls {
-void register_button_class();
-void register_static_class();
-void register_edit_class();
-void register_listbox_classes();
-void register_combobox_class();
-}  // namespace w32::controls
-namespace w32::menus {
-void register_menu_class();
-}
-namespace w32::comctl {
-void register_updown_class();
-}
-namespace w32::comctl::toolbar {
-void register_class();
-}
-namespace w32::comctl::tooltips {
-void register_class();
-}
-namespace w32::comctl::rebar {
-void register_class();
-}
-namespace w32::comctl::status_bar {
-void register_class();
-}
-namespace w32::comctl::trackbar {
-void register_class();
-}
 
 namespace w32::user {
 
@@ -51,7 +27,17 @@ void register_dialog_class() {
   wc.lpszClassName = "#32770";
   register_system_class(wc);
 }
+
+// Filled at library start, before any thread looks a class up; read once after that.
+std::vector<void (*)()>& registrars() {
+  static auto* list = new std::vector<void (*)()>;
+  return *list;
+}
 }  // namespace
+
+void add_class_registrar(void (*registrar)()) {
+  registrars().push_back(registrar);
+}
 
 void ensure_builtin_classes() {
   static std::once_flag once;
@@ -64,12 +50,7 @@ void ensure_builtin_classes() {
     w32::controls::register_scroll_bar_class();
     register_dialog_class();
     w32::menus::register_menu_class();
-    w32::comctl::register_updown_class();
-    w32::comctl::toolbar::register_class();
-    w32::comctl::tooltips::register_class();
-    w32::comctl::rebar::register_class();
-    w32::comctl::status_bar::register_class();
-    w32::comctl::trackbar::register_class();
+    for (auto* registrar : registrars()) registrar();
   });
 }
 

@@ -13,13 +13,16 @@
 #include <string>
 
 #include "user/controls/combo_list.h"
+#include "user/controls/control_classes.h"
 #include "user/controls/control_support.h"
 #include "w32/user.h"
 #include "w32/user_draw.h"
 
 namespace w32::controls {
-LRESULT CALLBACK combo_edit_proc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);
 namespace {
+
+// The edit of a combo box runs through here first (installed by the combo box).
+LRESULT CALLBACK combo_edit_proc(HWND edit, UINT msg, WPARAM wp, LPARAM lp);
 
 constexpr int kEditId = 1001;  // the platform's id of a combo box's edit
 
@@ -603,9 +606,6 @@ LRESULT CALLBACK combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return c->handle(msg, wp, lp);
 }
 
-}  // namespace
-
-// The edit of a combo box runs through here first (installed by the combo box).
 LRESULT CALLBACK combo_edit_proc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   HWND combo = GetParent(edit);
   auto* c = combo ? state_of<Combo>(combo) : nullptr;
@@ -613,6 +613,8 @@ LRESULT CALLBACK combo_edit_proc(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
   WNDPROC base = edit_class_proc();
   return base ? CallWindowProcA(base, edit, msg, wp, lp) : DefWindowProcA(edit, msg, wp, lp);
 }
+
+}  // namespace
 
 void register_combobox_class() {
   register_control_class(WC_COMBOBOXA, combo_proc, CS_DBLCLKS | CS_PARENTDC);

@@ -3,18 +3,15 @@
  */
 #include "user/controls/control_support.h"
 
-#include "kernel/internal.h"
-
 #include <algorithm>
 #include <mutex>
 
 #include "gdi/internal.h"
+#include "kernel/internal.h"
+#include "user/internal.h"
+#include "user/paint_internal.h"
 #include "user/window_manager.h"
 #include "w32/user_draw.h"
-
-namespace w32::user {
-std::shared_ptr<gdi::Surface> window_surface(HWND hwnd);
-}
 
 namespace w32::controls {
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kernel/internal.h"
+#include "user/controls/control_classes.h"
 #include "user/controls/control_support.h"
 #include "user/controls/scroll_bars.h"
 #include "w32/user.h"

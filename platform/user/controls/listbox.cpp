@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "user/controls/combo_list.h"
+#include "user/controls/control_classes.h"
 #include "user/controls/control_support.h"
 #include "user/controls/scroll_bars.h"
 #include "w32/kernel.h"

@@ -10,6 +10,7 @@
  */
 #include <string>
 
+#include "user/controls/control_classes.h"
 #include "user/controls/control_support.h"
 #include "w32/user.h"
 #include "w32/user_draw.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "user/menu_internal.h"
 #include "w32/display.h"
 #include "w32/kernel.h"
 #include "w32/user.h"
@@ -15,11 +16,6 @@
 #include "w32test/fresh_machine.h"
 #include "w32test/responders.h"
 #include "w32test/ui_input.h"
-
-// The keyboard's way into a menu bar, which the default window procedure calls.
-namespace w32::menus {
-bool menu_bar_key(HWND hwnd, UINT msg, WPARAM wp);
-}
 
 namespace {
 

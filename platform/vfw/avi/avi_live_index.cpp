@@ -1,7 +1,7 @@
 /*
  * The live index of a capture file; see avi_live_index.h for the order of its writes.
  */
-#include "avicap/avi_live_index.h"
+#include "vfw/avi/avi_live_index.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,28 +9,16 @@
 #include <algorithm>
 #include <cstring>
 
-namespace w32::avicap {
+#include "vfw/avi/riff.h"
+
+namespace w32::vfw {
 namespace {
 
-constexpr uint32_t fourcc(const char (&s)[5]) {
-  return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
-         uint32_t(uint8_t(s[3])) << 24;
-}
-
-uint32_t le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(uint8_t(x));
-  v.push_back(uint8_t(x >> 8));
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
-}
-void put64(std::vector<uint8_t>& v, uint64_t x) {
-  for (int i = 0; i < 8; ++i) v.push_back(uint8_t(x >> (8 * i)));
-}
+using riff::fourcc;
+using riff::le32;
+using riff::put16;
+using riff::put32;
+using riff::put64;
 
 // The super index's prefix: longs per entry, subtype, type (of indexes), entries, chunk id and
 // three reserved longs.
@@ -209,4 +197,4 @@ void AviLiveIndex::retire() {
       if (s.used) pwrite32(s.indx_at, fourcc("JUNK"));
 }
 
-}  // namespace w32::avicap
+}  // namespace w32::vfw

@@ -4,7 +4,7 @@
  * RGB frames are bottom-up DIB rows, which the muxer stores as they are only when told that
  * they are flipped (otherwise readers show them upside down).
  */
-#include "avicap/avi_writer.h"
+#include "vfw/avi/avi_writer.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,14 +16,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "avicap/avi_live_index.h"
 #include "kernel/internal.h"
-#include "vfw/internal.h"
+#include "vfw/avi/avi_live_index.h"
+#include "vfw/ffmpeg_library.h"
 
-namespace w32::avicap {
+namespace w32::vfw {
 namespace {
 
-using vfw::ffmpeg::av;
+using ffmpeg::av;
 
 class LavfAviWriter final : public AviWriter {
  public:
@@ -37,7 +37,7 @@ class LavfAviWriter final : public AviWriter {
     if (lock_fd_ >= 0) ::close(lock_fd_);
   }
 
-  bool open(const std::filesystem::path& path, const VideoFormat& v, uint32_t us_per_frame,
+  bool open(const std::filesystem::path& path, const AviVideo& v, uint32_t us_per_frame,
             const WAVEFORMATEX* audio, const VideoCoding* coding) {
     folder_ = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     packet_ = av().av_packet_alloc();
@@ -51,29 +51,27 @@ class LavfAviWriter final : public AviWriter {
     p->width = v.width;
     p->height = v.height;
     bool rgb = false;
-    switch (kind_of(v)) {
-      case PixelKind::Rgb24:
+    switch (v.picture) {
+      case AviPicture::Rgb24:
         p->format = AV_PIX_FMT_BGR24;
         p->bits_per_coded_sample = 24;
         rgb = true;
         break;
-      case PixelKind::Rgb555:
+      case AviPicture::Rgb555:
         p->format = AV_PIX_FMT_RGB555LE;
         p->bits_per_coded_sample = 16;
         rgb = true;
         break;
-      case PixelKind::I420:
+      case AviPicture::I420:
         p->format = AV_PIX_FMT_YUV420P;
         p->codec_tag = MKTAG('I', '4', '2', '0');
         p->bits_per_coded_sample = 12;
         break;
-      case PixelKind::Yv12:
+      case AviPicture::Yv12:
         p->format = AV_PIX_FMT_YUV420P;
         p->codec_tag = MKTAG('Y', 'V', '1', '2');
         p->bits_per_coded_sample = 12;
         break;
-      case PixelKind::Unknown:
-        return false;
     }
     if (coding && coding->codec != AV_CODEC_ID_NONE) {
       p->codec_id = static_cast<AVCodecID>(coding->codec);
@@ -265,13 +263,13 @@ class LavfAviWriter final : public AviWriter {
 }  // namespace
 
 std::unique_ptr<AviWriter> AviWriter::create(const std::filesystem::path& host_path,
-                                             const VideoFormat& video, uint32_t us_per_frame,
+                                             const AviVideo& video, uint32_t us_per_frame,
                                              const WAVEFORMATEX* audio, const VideoCoding* coding) {
   // Without FFmpeg the file cannot be written, as on a disk that refuses it.
-  if (!vfw::ffmpeg::library()) return nullptr;
+  if (!ffmpeg::library()) return nullptr;
   auto w = std::make_unique<LavfAviWriter>();
   if (us_per_frame == 0 || !w->open(host_path, video, us_per_frame, audio, coding)) return nullptr;
   return w;
 }
 
-}  // namespace w32::avicap
+}  // namespace w32::vfw

@@ -6,8 +6,8 @@
  * another program, a damaged disk), so opening refuses a file with no stream of a size and
  * rate that make sense, and reading stops at the first damaged packet instead of guessing.
  */
-#ifndef W32_VFW_AVI_SOURCE_H
-#define W32_VFW_AVI_SOURCE_H
+#ifndef W32_VFW_AVI_AVI_SOURCE_H
+#define W32_VFW_AVI_AVI_SOURCE_H
 
 #include <cstddef>
 #include <cstdint>

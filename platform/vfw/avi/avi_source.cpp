@@ -8,7 +8,7 @@
  * among the demuxers of single media files only: playlists and concatenations (which open
  * further files or addresses named inside the file) and image sequences are never tried.
  */
-#include "vfw/avi_source.h"
+#include "vfw/avi/avi_source.h"
 
 #include <algorithm>
 #include <cstring>

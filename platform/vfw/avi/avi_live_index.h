@@ -14,14 +14,14 @@
  * The muxer's own index (idx1, and its OpenDML indexes past 1 GiB) is written as before when
  * the capture ends normally; the live super indexes then become padding again.
  */
-#ifndef W32_AVICAP_AVI_LIVE_INDEX_H
-#define W32_AVICAP_AVI_LIVE_INDEX_H
+#ifndef W32_VFW_AVI_AVI_LIVE_INDEX_H
+#define W32_VFW_AVI_AVI_LIVE_INDEX_H
 
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
-namespace w32::avicap {
+namespace w32::vfw {
 
 class AviLiveIndex {
  public:
@@ -86,6 +86,6 @@ class AviLiveIndex {
   bool any_commit_ = false;
 };
 
-}  // namespace w32::avicap
+}  // namespace w32::vfw
 
 #endif
