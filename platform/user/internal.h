@@ -1,16 +1,15 @@
 /*
  * What the other modules of the platform may use of the window manager, and all they include of
- * it: its windows, queues and dialogs, the helpers of its controls, and the platform's own
- * translated texts.
+ * it: the helpers its controls and dialogs share with the common controls, the platform's own
+ * translated texts, and the seams below. Its windows and queues stay its own: other modules see
+ * them only as the copies and entry points declared here.
  */
 #ifndef W32_USER_INTERNAL_H
 #define W32_USER_INTERNAL_H
 
 #include "user/controls/control_support.h"
 #include "user/dialog_internal.h"
-#include "user/message_queue.h"
 #include "user/texts/platform_texts.h"
-#include "user/window_manager.h"
 
 // For the modules that bring window classes of their own (comctl, avicap).
 namespace w32::user {

@@ -18,6 +18,7 @@
 #include "display/compositor.h"
 #include "gdi/internal.h"
 #include "user/internal.h"
+#include "w32/kernel.h"
 #include "w32/display.h"
 
 namespace w32::display::desktop {
