@@ -59,10 +59,7 @@ class DesktopHost final : public Host {
   static void wake() {
     // Called from the program's threads as they paint: once the X server is gone the host
     // thread sits in Xlib's handler, maybe holding SDL's locks, and nothing may wait on them.
-    if (desktop::x_server_lost()) return;
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    if (const sdl::Library* l = sdl::library()) l->SDL_PushEvent(&e);
+    if (!desktop::x_server_lost()) sdl::wake_host();
   }
 
   bool open(Opened* opened, std::string* error) override {

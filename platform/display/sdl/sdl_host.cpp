@@ -24,11 +24,7 @@ class SdlHost final : public Host {
  public:
   static std::unique_ptr<Host> make() { return std::make_unique<SdlHost>(); }
 
-  static void wake() {
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    if (const sdl::Library* l = sdl::library()) l->SDL_PushEvent(&e);
-  }
+  static void wake() { sdl::wake_host(); }
 
   bool open(Opened* opened, std::string* error) override {
     const sdl::Library* lib = sdl::library(error);

@@ -68,4 +68,10 @@ bool init_video(const Library& sdl, std::string* error) {
   return true;
 }
 
+void wake_host() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  if (const Library* l = library()) l->SDL_PushEvent(&e);
+}
+
 }  // namespace w32::display::sdl

@@ -78,6 +78,10 @@ bool loaded();
 // closing is not a quit. False with the reason in *error.
 bool init_video(const Library& sdl, std::string* error);
 
+// Wakes a host waiting for SDL's events, from any thread (SDL lets any thread push an event);
+// nothing when SDL is not loaded.
+void wake_host();
+
 }  // namespace w32::display::sdl
 
 #endif
