@@ -27,8 +27,8 @@ struct Frame {
   uint64_t number = 0;   // the device's frame counter since it was opened
   uint64_t time_ms = 0;  // machine-clock time the picture was taken
   std::vector<uint8_t> data;
-  // The camera's own JPEG of the picture, when it sent one at the format's size (an MJPG
-  // capture writes it as it came); empty otherwise.
+  // The camera's own JPEG of the picture, in the frames of camera_jpeg_frame() alone (an MJPG
+  // capture writes it as it came); empty otherwise, as the decoded picture is all others use.
   std::vector<uint8_t> camera_jpeg;
 };
 

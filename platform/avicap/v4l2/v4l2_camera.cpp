@@ -321,7 +321,6 @@ class V4l2Camera final : public Device {
     // A JPEG cut short decodes with grey where it ends: dropped, as a damaged buffer is (no
     // picture for this moment, so a capture counts the frame as dropped).
     if (is_compressed_source(s.pixelformat) && !jpeg_whole(raw_.data(), bytes)) return nullptr;
-    const bool camera_jpeg = sends_camera_jpeg();
     const v4l2_pix_format& d = dst_.fmt.pix;
     const size_t needed = natural_sizeimage(d.pixelformat, d.width, d.height, d.bytesperline);
     converted_.resize(std::max<size_t>(d.sizeimage, needed));
@@ -347,8 +346,6 @@ class V4l2Camera final : public Device {
     } else {
       copy_planes(f->data.data());
     }
-    if (camera_jpeg)
-      f->camera_jpeg.assign(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(bytes));
     last_ = f;
     return f;
   }

@@ -191,8 +191,10 @@ class LavfAviWriter final : public AviWriter {
   bool write(AVStream* s, AVRational tb, int64_t pts, int64_t duration, const uint8_t* data,
              size_t size, bool key = true) {
     if (finished_ || !ok_) return false;
-    if (av().av_new_packet(packet_, static_cast<int>(size)) < 0) return ok_ = false;
-    std::memcpy(packet_->data, data, size);
+    // The muxer only reads the packet and keeps nothing of it, so it is handed the caller's
+    // bytes as they are: a capture's pictures are not copied once more on their way out.
+    packet_->data = const_cast<uint8_t*>(data);
+    packet_->size = static_cast<int>(size);
     packet_->stream_index = s->index;
     packet_->pts = packet_->dts = pts;
     packet_->duration = duration;
