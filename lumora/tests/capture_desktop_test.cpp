@@ -38,20 +38,13 @@ class CaptureDesktopTest : public LumoraTest {
   POINT capture_button_offset() {
     Start();
     Connect();
-    CRect button, f;
-    frame()->m_wndToolBar.GetItemRect(1, &button);
-    frame()->m_wndToolBar.ClientToScreen(&button);
-    frame()->GetWindowRect(&f);
-    return POINT{(button.left + button.right) / 2 - f.left,
-                 (button.top + button.bottom) / 2 - f.top};
+    return toolbar_button_offset(1);
   }
 
   // The program installed in a folder of its own machine, so that its folder is the
   // application folder its files go to.
   fs::path install(const fs::path& root) {
-    const fs::path folder = root / "drive_c" / "Lumora";
-    fs::create_directories(folder);
-    fs::copy_file(LUMORA_EXE, folder / "lumora", fs::copy_options::overwrite_existing);
+    const fs::path folder = installed_program(root).parent_path();
     return folder;
   }
 

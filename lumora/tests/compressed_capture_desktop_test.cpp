@@ -36,15 +36,7 @@ class CompressedCaptureDesktopTest : public LumoraTest,
   Buttons learn_buttons() {
     Start();
     Connect();
-    CRect f;
-    frame()->GetWindowRect(&f);
-    auto centre = [&](int index) {
-      CRect r;
-      frame()->m_wndToolBar.GetItemRect(index, &r);
-      frame()->m_wndToolBar.ClientToScreen(&r);
-      return POINT{(r.left + r.right) / 2 - f.left, (r.top + r.bottom) / 2 - f.top};
-    };
-    return Buttons{centre(0), centre(1), centre(3)};
+    return Buttons{toolbar_button_offset(0), toolbar_button_offset(1), toolbar_button_offset(3)};
   }
 
   // Finds a window by title, clicks its caption so that it has the keyboard, and presses the
@@ -75,9 +67,7 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
   w32test::DesktopSession x(manager.empty() ? 210 : 215, manager);
   ASSERT_TRUE(x.ok());
   const fs::path root = machine_.root() / "desktop-machine";
-  const fs::path folder = root / "drive_c" / "Lumora";
-  fs::create_directories(folder);
-  fs::copy_file(LUMORA_EXE, folder / "lumora", fs::copy_options::overwrite_existing);
+  const fs::path folder = installed_program(root).parent_path();
   const pid_t pid = x.start((folder / "lumora").string(), root,
                             {"W32_CAPTURE=testcam", "W32_AUDIO=tone", "W32_DISPLAY=desktop"});
   ASSERT_NE(pid, 0);
@@ -178,10 +168,7 @@ TEST_P(CompressedCaptureDesktopTest, AnMjpgCaptureChosenInTheOptionsRecordsAndPl
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, CompressedCaptureDesktopTest,
-                         testing::Values("", "openbox"),
-                         [](const testing::TestParamInfo<std::string>& p) {
-                           return p.param.empty() ? std::string("none") : p.param;
-                         });
+                         testing::Values("", "openbox"), w32test::window_manager_name);
 
 }  // namespace
 }  // namespace lumora_test

@@ -352,9 +352,7 @@ TEST_P(LumoraDesktopTest, ASnapshotClickedOnTheDesktopLandsInThePicturesFolder) 
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, LumoraDesktopTest, testing::Values("", "openbox"),
-                         [](const testing::TestParamInfo<std::string>& p) {
-                           return p.param.empty() ? std::string("none") : p.param;
-                         });
+                         w32test::window_manager_name);
 
 }  // namespace
 }  // namespace lumora_test

@@ -100,19 +100,9 @@ class DesktopWindowManagerTest : public StillsTest,
     const RECT f = window_rect(frame()->m_hWnd);
     p.frame_width = width(f);
     p.frame_height = height(f);
-    auto button = [&](UINT id) {
-      for (int i = 0; i < 12; ++i) {
-        if (frame()->m_wndToolBar.GetItemID(i) != id) continue;
-        CRect r;
-        frame()->m_wndToolBar.GetItemRect(i, &r);
-        frame()->m_wndToolBar.ClientToScreen(&r);
-        return POINT{(r.left + r.right) / 2 - f.left, (r.top + r.bottom) / 2 - f.top};
-      }
-      return POINT{-1, -1};
-    };
-    p.snapshot = button(ID_SNAPSHOT);
-    p.full_screen = button(ID_FULL_SCREEN);
-    p.options = button(ID_OPTIONS);
+    p.snapshot = toolbar_button_offset_of(ID_SNAPSHOT);
+    p.full_screen = toolbar_button_offset_of(ID_FULL_SCREEN);
+    p.options = toolbar_button_offset_of(ID_OPTIONS);
     HMENU options = frame()->m_menuOptions.m_hMenu;
     for (int i = 0, downs = 0; i < ::GetMenuItemCount(options); ++i) {
       const UINT id = ::GetMenuItemID(options, i);
@@ -163,9 +153,7 @@ class DesktopWindowManagerTest : public StillsTest,
   // The program installed in a folder of its own machine (its files go there), with settings
   // of the machine given as machine.ini lines.
   fs::path install(const fs::path& root, const std::string& machine_lines = "") {
-    const fs::path folder = root / "drive_c" / "Lumora";
-    fs::create_directories(folder);
-    fs::copy_file(LUMORA_EXE, folder / "lumora", fs::copy_options::overwrite_existing);
+    const fs::path folder = installed_program(root).parent_path();
     if (!machine_lines.empty()) {
       std::ofstream ini(root / "machine.ini");
       ini << "[machine]\r\n" << machine_lines << "[drives]\r\nC=drive_c\r\nZ=/\r\n";
@@ -178,6 +166,13 @@ class DesktopWindowManagerTest : public StillsTest,
     return !GetParam().empty() && !w32test::DesktopSession::has_window_manager(GetParam());
   }
   bool managed() const { return !GetParam().empty(); }
+
+  // The installed lumora on the test camera, on x's desktop, tracing its messages into log.
+  static pid_t start_lumora(w32test::DesktopSession& x, const fs::path& folder,
+                            const fs::path& root, const fs::path& log) {
+    return x.start((folder / "lumora").string(), root,
+                   {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_TRACE=messages"}, {}, log);
+  }
 
   // The focus owner as each side sees it: the X input focus, the window manager's active
   // window (when there is a manager), the program's own activation.
@@ -221,9 +216,7 @@ TEST_P(DesktopWindowManagerTest, ASnapshotSavedAsJpegByMouseAndTheSavePromptByCl
   w32test::DesktopSession x(managed() ? 225 : 220, GetParam());
   ASSERT_TRUE(x.ok());
   const fs::path log = machine_.root() / "program.log";
-  const pid_t pid =
-      x.start((folder / "lumora").string(), root,
-              {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_TRACE=messages"}, {}, log);
+  const pid_t pid = start_lumora(x, folder, root, log);
   ASSERT_NE(pid, 0);
   const unsigned long frame = x.find_window(kCaption);
   ASSERT_NE(frame, 0u) << read_all(log);
@@ -382,9 +375,7 @@ TEST_P(DesktopWindowManagerTest, FullScreenShowsOnlyThePictureAndEscapeBringsThe
   w32test::DesktopSession x(managed() ? 235 : 230, GetParam());
   ASSERT_TRUE(x.ok());
   const fs::path log = machine_.root() / "program.log";
-  const pid_t pid =
-      x.start((folder / "lumora").string(), root,
-              {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_TRACE=messages"}, {}, log);
+  const pid_t pid = start_lumora(x, folder, root, log);
   ASSERT_NE(pid, 0);
   const unsigned long frame = x.find_window(kCaption);
   ASSERT_NE(frame, 0u) << read_all(log);
@@ -476,9 +467,7 @@ TEST_P(DesktopWindowManagerTest, AScaleOfTwoDoublesTheWindowsAndAClickOnTheDoubl
                                      "RESOURCE_MANAGER", "Xft.dpi:\t192\n"}));
     }
     const fs::path log = machine_.root() / ("program-" + how + ".log");
-    const pid_t pid =
-        x.start((folder / "lumora").string(), root,
-                {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_TRACE=messages"}, {}, log);
+    const pid_t pid = start_lumora(x, folder, root, log);
     ASSERT_NE(pid, 0);
     const unsigned long frame = x.find_window(kCaption);
     ASSERT_NE(frame, 0u) << read_all(log);
@@ -526,15 +515,7 @@ TEST_P(DesktopWindowManagerTest, APlaybackWindowPlaysAgainWhenItsPlayButtonIsCli
   if (skip()) GTEST_SKIP() << "Xvfb, xdotool or the window manager missing";
   // The playback button, and the playback window's Play button, laid out in this process.
   StartWithCamera();
-  const RECT f = window_rect(frame()->m_hWnd);
-  POINT playback{-1, -1};
-  for (int i = 0; i < 12; ++i)
-    if (frame()->m_wndToolBar.GetItemID(i) == ID_PLAYBACK) {
-      CRect r;
-      frame()->m_wndToolBar.GetItemRect(i, &r);
-      frame()->m_wndToolBar.ClientToScreen(&r);
-      playback = POINT{(r.left + r.right) / 2 - f.left, (r.top + r.bottom) / 2 - f.top};
-    }
+  const POINT playback = toolbar_button_offset_of(ID_PLAYBACK);
   ASSERT_GT(playback.x, 0);
   ASSERT_TRUE(w32test::record_test_capture("C:\\Live3.AVI", {}));
   POINT play{};
@@ -561,9 +542,7 @@ TEST_P(DesktopWindowManagerTest, APlaybackWindowPlaysAgainWhenItsPlayButtonIsCli
   w32test::DesktopSession x(managed() ? 255 : 252, GetParam());
   ASSERT_TRUE(x.ok());
   const fs::path log = machine_.root() / "program.log";
-  const pid_t pid =
-      x.start((folder / "lumora").string(), root,
-              {"W32_DISPLAY=desktop", "W32_CAPTURE=testcam", "W32_TRACE=messages"}, {}, log);
+  const pid_t pid = start_lumora(x, folder, root, log);
   ASSERT_NE(pid, 0);
   const unsigned long frame_window = x.find_window(kCaption);
   ASSERT_NE(frame_window, 0u) << read_all(log);
@@ -618,9 +597,7 @@ TEST_P(DesktopWindowManagerTest, APlaybackWindowPlaysAgainWhenItsPlayButtonIsCli
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DesktopWindowManagerTest, testing::Values("", "openbox"),
-                         [](const testing::TestParamInfo<std::string>& p) {
-                           return p.param.empty() ? std::string("none") : p.param;
-                         });
+                         w32test::window_manager_name);
 
 }  // namespace
 }  // namespace lumora_test

@@ -39,17 +39,10 @@ TEST_F(DisplayLossTest, TheXServerDyingDuringARecordingEndsTheSessionWithAComple
   // The capture button, measured on the program laid out in this process.
   Start();
   Connect();
-  CRect button, f;
-  frame()->m_wndToolBar.GetItemRect(1, &button);
-  frame()->m_wndToolBar.ClientToScreen(&button);
-  frame()->GetWindowRect(&f);
-  const POINT offset{(button.left + button.right) / 2 - f.left,
-                     (button.top + button.bottom) / 2 - f.top};
+  const POINT offset = toolbar_button_offset(1);
 
   const fs::path root = machine_.root() / "program-machine";
-  const fs::path folder = root / "drive_c" / "Lumora";
-  fs::create_directories(folder);
-  fs::copy_file(LUMORA_EXE, folder / "lumora");
+  const fs::path folder = installed_program(root).parent_path();
   w32test::DesktopSession x(250);
   ASSERT_TRUE(x.ok());
   const fs::path log = machine_.root() / "program.log";

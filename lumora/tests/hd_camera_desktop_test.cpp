@@ -85,17 +85,8 @@ class HdCameraDesktopTest : public CaptureTest, public testing::WithParamInterfa
     w32::machine::set_setting("machine", "capture", "auto");
     Start();
     Connect();
-    RECT f;
-    GetWindowRect(frame()->m_hWnd, &f);
-    auto button = [&](int index) {
-      RECT r{};
-      frame()->m_wndToolBar.GetItemRect(index, &r);
-      POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-      ::ClientToScreen(frame()->m_wndToolBar.m_hWnd, &c);
-      return POINT{c.x - f.left, c.y - f.top};
-    };
-    l.options = button(0);
-    l.capture = button(1);
+    l.options = toolbar_button_offset(0);
+    l.capture = toolbar_button_offset(1);
     w32test::Responders r;
     r.when("#32770", "Video Format", [&](HWND dlg) {
       RECT d;
@@ -154,9 +145,7 @@ TEST_P(HdCameraDesktopTest, AnHdCameraChosenAt720pByMouseRecordsItsThirtyFramesA
   w32test::DesktopSession x(manager.empty() ? 215 : 220, manager);
   ASSERT_TRUE(x.ok());
   const fs::path root = machine_.root() / "hd-machine";
-  const fs::path folder = root / "drive_c" / "Lumora";
-  fs::create_directories(folder);
-  fs::copy_file(LUMORA_EXE, folder / "lumora", fs::copy_options::overwrite_existing);
+  const fs::path folder = installed_program(root).parent_path();
   const auto log = machine_.root() / "hd.log";
   const pid_t pid = x.start((folder / "lumora").string(), root,
                             {"W32_DISPLAY=desktop", "W32_CAPTURE=auto", "W32_AUDIO=none",
@@ -245,9 +234,7 @@ TEST_P(HdCameraDesktopTest, AnHdCameraChosenAt720pByMouseRecordsItsThirtyFramesA
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, HdCameraDesktopTest, testing::Values("", "openbox"),
-                         [](const testing::TestParamInfo<std::string>& p) {
-                           return p.param.empty() ? std::string("none") : p.param;
-                         });
+                         w32test::window_manager_name);
 
 }  // namespace
 }  // namespace lumora_test

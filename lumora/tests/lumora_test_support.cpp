@@ -66,6 +66,20 @@ RECT LumoraTest::window_rect(HWND h) const {
   return r;
 }
 
+POINT LumoraTest::toolbar_button_offset(int index) const {
+  const RECT f = window_rect(frame()->m_hWnd);
+  CRect r;
+  frame()->m_wndToolBar.GetItemRect(index, &r);
+  frame()->m_wndToolBar.ClientToScreen(&r);
+  return POINT{(r.left + r.right) / 2 - f.left, (r.top + r.bottom) / 2 - f.top};
+}
+
+POINT LumoraTest::toolbar_button_offset_of(UINT id) const {
+  for (int i = 0; i < frame()->m_wndToolBar.GetCount(); ++i)
+    if (frame()->m_wndToolBar.GetItemID(i) == id) return toolbar_button_offset(i);
+  return POINT{-1, -1};
+}
+
 namespace {
 // The test camera's 75 % colour bars, left to right.
 const uint32_t kBars[7] = {0xBFBFBF, 0xBFBF00, 0x00BFBF, 0x00BF00, 0xBF00BF, 0xBF0000, 0x0000BF};

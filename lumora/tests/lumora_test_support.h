@@ -40,6 +40,11 @@ class LumoraTest : public w32test::MachineTest {
   std::string status() const;  // pane 0
   std::string pane(UINT id) const;
   RECT window_rect(HWND h) const;
+  // The centre of the main frame's toolbar button at `index`, from the frame's top-left
+  // corner: where a click on the same program running as a process of its own lands.
+  POINT toolbar_button_offset(int index) const;
+  // The same for the button of command `id`; {-1, -1} when the toolbar has none.
+  POINT toolbar_button_offset_of(UINT id) const;
 
   std::unique_ptr<CPelionApp> app_;
 };

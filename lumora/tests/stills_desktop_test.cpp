@@ -41,12 +41,7 @@ TEST_F(StillsDesktopTest, TwoClicksOnTheSnapshotButtonOpenTwoViewers) {
   Layout at;
   StartWithCamera();
   {
-    CRect button, frame_rect;
-    frame()->m_wndToolBar.GetItemRect(2, &button);
-    frame()->m_wndToolBar.ClientToScreen(&button);
-    frame()->GetWindowRect(&frame_rect);
-    at.button.x = (button.left + button.right) / 2 - frame_rect.left;
-    at.button.y = (button.top + button.bottom) / 2 - frame_rect.top;
+    at.button = toolbar_button_offset(2);
     frame()->SendMessage(WM_COMMAND, ID_SNAPSHOT, 0);
     POINT origin{0, 0};
     ::ClientToScreen(viewer(0)->m_hWnd, &origin);
@@ -59,9 +54,7 @@ TEST_F(StillsDesktopTest, TwoClicksOnTheSnapshotButtonOpenTwoViewers) {
 
   // The program as installed: its own machine, its folder C:\Lumora, the real clock.
   const fs::path root = machine_.root() / "program-machine";
-  const fs::path folder = root / "drive_c" / "Lumora";
-  fs::create_directories(folder);
-  fs::copy_file(LUMORA_EXE, folder / "lumora");
+  const fs::path folder = installed_program(root).parent_path();
   w32test::DesktopSession session(160);
   ASSERT_TRUE(session.ok());
   const pid_t program =

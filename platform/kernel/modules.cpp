@@ -118,7 +118,7 @@ void* builtin_library(const std::string& name) {
   if (!dladdr(reinterpret_cast<void*>(&LoadLibraryA), &info) || !info.dli_fname) return nullptr;
   if (void* lib = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD)) return lib;
   // A program linked with the platform's archive holds the platform, and exports it.
-  return dlopen(nullptr, RTLD_NOW);
+  return program_handle();
 }
 
 }  // namespace

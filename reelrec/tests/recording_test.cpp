@@ -74,19 +74,7 @@ class RecordWindow {
   }
   // Lets the capture run until ms of machine time have been captured, the sound handed over
   // as far as its whole buffers go: a stop then falls where a user's may.
-  void record_until(uint64_t ms) {
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto wait_for = [&](auto done) {
-      while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
-      return done();
-    };
-    ASSERT_TRUE(wait_for([&] { return status().dwCurrentVideoFrame > 0; }));
-    w32::clock::advance(ms);
-    ASSERT_TRUE(wait_for([&] {
-      CAPSTATUS s = status();
-      return s.dwCurrentTimeElapsedMS >= ms && s.dwCurrentWaveSamples >= ms / 500 * 22050;
-    }));
-  }
+  void record_until(uint64_t ms) { advance_until_handed_over(ms, ms / 500 * 22050); }
   bool connected() const { return connected_; }
   HWND capture() const { return capture_; }
 
@@ -99,7 +87,12 @@ class RecordWindow {
   // Lets the capture run for ms of machine time from its first frame on, until the pictures
   // and the sound of that time have all been handed over (the sound comes in half-second
   // buffers, each once it has been recorded whole).
-  void record_for(uint64_t ms) {
+  void record_for(uint64_t ms) { advance_until_handed_over(ms, ms * 44100 / 1000); }
+
+ private:
+  // From the first frame on, ms of machine time, then a wait until that time's pictures and
+  // `samples` of its sound have been handed over.
+  void advance_until_handed_over(uint64_t ms, uint64_t samples) {
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto wait_for = [&](auto done) {
       while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
@@ -109,11 +102,10 @@ class RecordWindow {
     w32::clock::advance(ms);
     ASSERT_TRUE(wait_for([&] {
       CAPSTATUS s = status();
-      return s.dwCurrentTimeElapsedMS >= ms && s.dwCurrentWaveSamples >= ms * 44100 / 1000;
+      return s.dwCurrentTimeElapsedMS >= ms && s.dwCurrentWaveSamples >= samples;
     }));
   }
 
- private:
   HWND parent_ = nullptr;
   HWND capture_ = nullptr;
   bool connected_ = false;

@@ -16,9 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "w32test/xvfb.h"
 
 namespace w32test {
+
+// The desktop tests run without a window manager ("") and under openbox; this names each run.
+inline std::string window_manager_name(const ::testing::TestParamInfo<std::string>& p) {
+  return p.param.empty() ? std::string("none") : p.param;
+}
 
 struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
