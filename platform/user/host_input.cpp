@@ -165,10 +165,15 @@ void mouse_wheel(int x, int y, int notches) {
                MAKELPARAM(x, y));
 }
 
+// Keys go to the focus; with none, to the active window, which handles its own accelerators.
+HWND keyboard_target() {
+  HWND h = GetFocus();
+  return h ? h : GetActiveWindow();
+}
+
 void key(int vk, bool down) {
   set_key_state(vk, down);
-  HWND h = GetFocus();
-  if (!h) h = GetActiveWindow();
+  HWND h = keyboard_target();
   if (!h) return;
   bool alt = (GetAsyncKeyState(VK_MENU) & 0x8000) && vk != VK_MENU;
   UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -177,8 +182,7 @@ void key(int vk, bool down) {
 }
 
 void text(std::string_view s) {
-  HWND h = GetFocus();
-  if (!h) h = GetActiveWindow();
+  HWND h = keyboard_target();
   if (!h) return;
   for (unsigned char c : s) PostMessageA(h, WM_CHAR, c, 1);
 }

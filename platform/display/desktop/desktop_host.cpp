@@ -160,6 +160,7 @@ class DesktopHost final : public Host {
   }
 
   void handle(const SDL_Event& e) {
+    if (sdl::hand_on_keys(e)) return;
     switch (e.type) {
       case SDL_MOUSEMOTION:
         if (desktop::Mirror* m = mirrors_->by_id(e.motion.windowID)) {
@@ -190,16 +191,9 @@ class DesktopHost final : public Host {
       case SDL_MOUSEWHEEL:
         if (desktop::Mirror* m = mirrors_->by_id(e.wheel.windowID)) {
           POINT p = mirrors_->to_virtual(*m, e.wheel.mouseX, e.wheel.mouseY);
-          const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          const int notches = sdl::wheel_notches(e.wheel);
           if (notches) mouse_wheel(p.x, p.y, notches);
         }
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (int vk = sdl::vk_of(e.key.keysym.sym)) key(vk, e.type == SDL_KEYDOWN);
-        break;
-      case SDL_TEXTINPUT:
-        text(e.text.text);
         break;
       case SDL_WINDOWEVENT:
         window_event(e.window);

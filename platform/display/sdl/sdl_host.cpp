@@ -109,6 +109,7 @@ class SdlHost final : public Host {
 
  private:
   void handle(const SDL_Event& e) {
+    if (sdl::hand_on_keys(e)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT:
         if (e.window.event != SDL_WINDOWEVENT_CLOSE) break;
@@ -127,17 +128,10 @@ class SdlHost final : public Host {
                      e.type == SDL_MOUSEBUTTONDOWN);
         break;
       case SDL_MOUSEWHEEL: {
-        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        const int notches = sdl::wheel_notches(e.wheel);
         if (notches) mouse_wheel(e.wheel.mouseX, e.wheel.mouseY, notches);
         break;
       }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (int vk = sdl::vk_of(e.key.keysym.sym)) key(vk, e.type == SDL_KEYDOWN);
-        break;
-      case SDL_TEXTINPUT:
-        text(e.text.text);
-        break;
     }
   }
 

@@ -63,6 +63,23 @@ Button button_of(Uint8 b) {
                                   : Button::Left;
 }
 
+int wheel_notches(const SDL_MouseWheelEvent& w) {
+  return w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
+}
+
+bool hand_on_keys(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (int vk = vk_of(e.key.keysym.sym)) key(vk, e.type == SDL_KEYDOWN);
+      return true;
+    case SDL_TEXTINPUT:
+      text(e.text.text);
+      return true;
+  }
+  return false;
+}
+
 void switch_machine_off() {
   HANDLE token = nullptr;
   OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token);

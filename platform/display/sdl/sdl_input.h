@@ -12,6 +12,10 @@ namespace w32::display::sdl {
 // The platform's virtual key of an SDL key; 0 for keys the platform's programs never see.
 int vk_of(SDL_Keycode key);
 Button button_of(Uint8 sdl_button);
+// The wheel's turn in notches, the same way whatever the desktop's flipped-wheel setting.
+int wheel_notches(const SDL_MouseWheelEvent& wheel);
+// Hands a key or typed text on to the platform; false for any other event.
+bool hand_on_keys(const SDL_Event& e);
 // Closing the window that stands for the whole machine switches the machine off: its session
 // ends, every window of the machine closes.
 void switch_machine_off();
